@@ -1,0 +1,47 @@
+// The program-wide state and services every window's logic shares. One instance lives for the
+// whole run; it is created before the windows and destroyed after them. UI thread only.
+#pragma once
+
+#include "core/Clock.h"
+#include "core/Dialogs.h"
+#include "core/MessageBus.h"
+#include "core/Scheduler.h"
+#include "settings/ProjectSettings.h"
+
+#include <QString>
+
+class ProjektDaten;
+class TInfo;
+class TSystem;
+class TTrassolin;
+
+struct Programm {
+    Programm(MessageBus& bus_, Scheduler& scheduler_, const Clock& clock_, Dialogs& dialogs_, QString programFolder_)
+        : bus(bus_), scheduler(scheduler_), clock(clock_), dialogs(dialogs_), programFolder(std::move(programFolder_))
+    {
+    }
+
+    MessageBus& bus;
+    Scheduler& scheduler;
+    const Clock& clock;
+    Dialogs& dialogs;
+    QString programFolder; // absolute, with a trailing '/'
+    QString userName;      // the logged-in user, for the start window's caption
+
+    QString ProjektName = QStringLiteral("Default");
+    ProjectSettings settings;
+    InstallationParameters parameters;
+    bool ZentraleVerbunden = false;
+    bool ProjektDateiGeladen = false;
+
+    // The windows' logic objects that others call directly; set by StartProgram, which owns them.
+    TTrassolin* hauptfenster = nullptr;
+    TInfo* info = nullptr;
+    TSystem* system = nullptr;
+    ProjektDaten* daten = nullptr;
+
+    // `Projekte/<project>/` and the path of one of its files.
+    QString projectFolder() const { return programFolder + QStringLiteral("Projekte/") + ProjektName + u'/'; }
+    QString projectFile(const QString& suffix) const { return projectFolder() + ProjektName + suffix; }
+    int ZentraleTyp() const { return settings.ZentraleTyp; }
+};
