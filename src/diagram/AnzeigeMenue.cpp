@@ -178,7 +178,10 @@ void TAnzeigeMenue::routenEintraege(Menue& menue, THaltestelle& haltestelle, TFa
     if (route.FahrstrasseStatus == 1) {
         menue.push_back(datenEditorEintrag(name + QStringLiteral(" bearbeiten"), BildBearbeiten, zug, &route));
         menue.push_back(eintrag(name + QStringLiteral(" Fahren"), BildRouteFahren, [this, &haltestelle, &route, &zug] {
-            fahrstrassen().FahrstrasseSetzen(route, false);
+            if (!fahrstrassen().FahrstrasseSetzen(route, false)) {
+                zugverfolgung(zug); // taken back: the train waits again
+                return;
+            }
             zug.ZugStatus = 2;
             zug.ZugStartHaltestelleID = haltestelle.HaltestelleID;
             zug.ZugFahrstrasseID = route.FahrstrasseID;
@@ -248,13 +251,18 @@ MenueEintrag TAnzeigeMenue::routenAuswahl(THaltestelle& haltestelle, TZug& zug)
         MenueEintrag e = eintrag(route.FahrstrasseName, zielBild(station(route.ZielHaltestelleID)), [this, &haltestelle, &route, &zug] {
             // Without the train's driving data the route cannot be run: nothing is chosen.
             TZugDaten* daten = ZugDatenVon(route, zug);
-            if (daten == nullptr) {
+            // The menu may have stood open while another route took an element of this one.
+            if (daten == nullptr || !fahrstrassen().FahrstrasseCheck(route).isEmpty()) {
                 return;
             }
             haltestelle.AktiveFahrstrasse = &route;
             route.AktuelleZugDaten = daten;
+            if (!fahrstrassen().FahrstrasseReservieren(route)) {
+                haltestelle.AktiveFahrstrasse = nullptr;
+                route.AktuelleZugDaten = nullptr;
+                return;
+            }
             haltestelle.HaltestelleBelegt = true;
-            fahrstrassen().FahrstrasseReservieren(route);
             zug.ZugStatus = 1;
             zugverfolgung(zug);
         });

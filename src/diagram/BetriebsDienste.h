@@ -30,6 +30,8 @@ public:
     // An exit-signal button of a station's display with "SignalSchalten": the preselected or
     // reserved route of that end is checked and set. Called after the signal was toggled.
     virtual void SignalMitFahrstrasse(TGleisBildElement& display, bool links) = 0;
+    // The name of the route (start station id, route id); empty when there is none.
+    virtual QString FahrstrasseName(int haltestelleID, int fahrstrasseID) const = 0;
 };
 
 class KeineBetriebsDienste final : public BetriebsDienste {
@@ -41,4 +43,5 @@ public:
     void ProgrammMenueOeffnen(TGleisBildElement&, QPoint, bool, bool, bool) override {}
     int HaltestellenZustand(int) const override { return 0; }
     void SignalMitFahrstrasse(TGleisBildElement&, bool) override {}
+    QString FahrstrasseName(int, int) const override { return {}; }
 };

@@ -100,6 +100,12 @@ public:
                                             // on a loco display: the display chosen)
     bool DiagnoseMarkiert = false;          // route diagnosis highlights this element
     FahrstrassenVerweis FahrstrasseBelegt;  // the set route that holds this element
+    // The reserved or running route that owns this element; no second route may pass over it
+    // until the first is freed or cancelled.
+    FahrstrassenVerweis FahrstrasseReserviert;
+    // Loco displays: the train standing here runs a route that was stopped because a contact it
+    // waited for did not come; drawn with a red frame until the route is cancelled.
+    bool ZugAngehalten = false;
     bool BahnuebergangAnforderung = false;  // two-track level crossing: this track asks it closed
 
     // --- loco displays

@@ -25,12 +25,40 @@ void TGleisKontaktListe::SetContactState(int nr, int state)
         qCWarning(lcKontakte) << "feedback contact" << nr << "is outside 1..512; ignored";
         return;
     }
-    const std::lock_guard<std::recursive_mutex> lock(GleisKontaktLock);
-    Kontakt& k = kontakte_[nr];
-    k.GleiskontaktBesetzt = state == 1;
-    for (TGleisBildElement* e : k.Elemente) {
-        e->SetBesetzt(k.GleiskontaktBesetzt);
+    bool wurdeBesetzt = false;
+    {
+        const std::lock_guard<std::recursive_mutex> lock(GleisKontaktLock);
+        Kontakt& k = kontakte_[nr];
+        wurdeBesetzt = state == 1 && !k.GleiskontaktBesetzt;
+        k.GleiskontaktBesetzt = state == 1;
+        if (wurdeBesetzt) {
+            ++k.Besetztmeldungen;
+        }
+        for (TGleisBildElement* e : k.Elemente) {
+            e->SetBesetzt(k.GleiskontaktBesetzt);
+        }
     }
+    if (wurdeBesetzt) {
+        // A copy: an observer may come or go while it is told.
+        const std::vector<KontaktBeobachter*> beobachter = beobachter_;
+        for (KontaktBeobachter* b : beobachter) {
+            if (std::find(beobachter_.begin(), beobachter_.end(), b) != beobachter_.end()) {
+                b->KontaktBesetzt(nr);
+            }
+        }
+    }
+}
+
+void TGleisKontaktListe::Beobachten(KontaktBeobachter* beobachter)
+{
+    if (beobachter != nullptr && std::find(beobachter_.begin(), beobachter_.end(), beobachter) == beobachter_.end()) {
+        beobachter_.push_back(beobachter);
+    }
+}
+
+void TGleisKontaktListe::NichtMehrBeobachten(KontaktBeobachter* beobachter)
+{
+    std::erase(beobachter_, beobachter);
 }
 
 void TGleisKontaktListe::SetModuleState(int modul, quint32 bits)

@@ -10,6 +10,14 @@
 
 class TGleisBildElement;
 
+// Told when a contact becomes occupied, after the contact lock is released: automatic control
+// reacts at once instead of at its next tick. Observers are not owned.
+class KontaktBeobachter {
+public:
+    virtual ~KontaktBeobachter() = default;
+    virtual void KontaktBesetzt(int nr) = 0;
+};
+
 inline constexpr int GleisKontaktMax = 512;
 inline constexpr int S88ModulMax = 32;
 
@@ -17,6 +25,7 @@ class TGleisKontaktListe {
 public:
     struct Kontakt {
         bool GleiskontaktBesetzt = false;
+        quint64 Besetztmeldungen = 0; // how often it went from free to occupied
         std::vector<TGleisBildElement*> Elemente; // not owned
     };
 
@@ -37,6 +46,16 @@ public:
 
     // Contact k is occupied when its flag is set; 0 and numbers outside 1..512 never are.
     bool Besetzt(int nr) const { return KontaktGueltig(nr) && kontakte_[nr].GleiskontaktBesetzt; }
+    // How often contact `nr` went from free to occupied (0 outside 1..512). A reader that keeps
+    // the count from when it began to wait sees a pulse that came and went between two of its
+    // looks (`BesetztSeit`); each reader keeps its own count, so none hides a pulse from another.
+    quint64 Besetztmeldungen(int nr) const { return KontaktGueltig(nr) ? kontakte_[nr].Besetztmeldungen : 0; }
+    // Occupied now, or occupied at some moment after the count `stand` was taken.
+    bool BesetztSeit(int nr, quint64 stand) const { return Besetzt(nr) || Besetztmeldungen(nr) > stand; }
+
+    void Beobachten(KontaktBeobachter* beobachter);
+    void NichtMehrBeobachten(KontaktBeobachter* beobachter);
+
     // The entry of `nr`; nullptr outside 1..512.
     const Kontakt* kontakt(int nr) const { return KontaktGueltig(nr) ? &kontakte_[nr] : nullptr; }
 
@@ -44,4 +63,5 @@ public:
 
 private:
     std::array<Kontakt, GleisKontaktMax + 1> kontakte_{}; // index 0 unused
+    std::vector<KontaktBeobachter*> beobachter_;
 };

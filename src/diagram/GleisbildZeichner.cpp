@@ -207,6 +207,11 @@ void lokAnzeigeZeichnen(QPainter& p, const TGleisBildElement& e, const ZeichenOp
             textZentriert(p, lay.text, stationName, schriftFarbe(band));
         }
         p.restore();
+        if (e.ZugAngehalten) {
+            // The train was stopped on its route: a red frame until the route is cancelled.
+            p.setPen(QPen(kRot, 2));
+            p.drawRect(lay.rahmen.adjusted(1, 1, -1, -1));
+        }
         if (e.Zug == nullptr && e.DurchfahrenderZug.isEmpty() && e.ErwarteterZug.isEmpty() && station
             && zuege.HaltestelleHierNichtFahren(e.HaltestelleNr)) {
             const int von = e.LokAnzeigeVariante == 0 ? 0 : 20;

@@ -80,7 +80,11 @@ void TGleisbildBetrieb::laufbetriebKlick(TGleisBildElement& e, Qt::MouseButton b
     case ElementKategorie::Geschaltet:
     case ElementKategorie::Signal:
     case ElementKategorie::Doppelkreuzweiche:
-        if (links) {
+        if (links && e.FahrstrasseReserviert.gesetzt()) {
+            // A route holds it: a train is on its way over it or about to depart.
+            bild().StatusText(QStringLiteral("Weiche gehört zu Fahrstrasse ")
+                              + dienste_->FahrstrasseName(e.FahrstrasseReserviert.HaltestelleID, e.FahrstrasseReserviert.FahrstrasseID));
+        } else if (links) {
             e.Schalten(e.Stellung == 1 ? 0 : 1);
         } else {
             Umkehr = {true, e.Name, QRect(e.rect.left() + e.rect.width() + 20, e.rect.top(), 220, 40), e.StellungDrehen};

@@ -8,6 +8,7 @@
 #include "operation/Zugsteuerung.h"
 #include "settings/TSystem.h"
 #include "settings/ZentraleNamen.h"
+#include "vehicles/LogBuch.h"
 #include "vehicles/TFahrzeug.h"
 
 TTrassolin::TTrassolin(Programm& programm)
@@ -244,6 +245,20 @@ void TTrassolin::MessageRecieveVERBUNDEN()
 
 void TTrassolin::MessageRecieveGETRENNT()
 {
+    // The command station keeps its trains running on their last speed, and no contact reaches
+    // the program any more: automatic operation ends and the running routes are held where they
+    // are, with their reservations, until the link is back.
+    const bool automatik = AutomaticAn;
+    if (automatik) {
+        AutomaticSchalten();
+    }
+    const int gehalten = fahrstrassen().VerbindungVerloren();
+    verbindungVerloren_ = verbindungVerloren_ || automatik || gehalten > 0;
+    if ((automatik || gehalten > 0) && programm_.logbuch != nullptr) {
+        programm_.logbuch->LogBuchAdd(QStringLiteral("Verbindung zur Zentrale unterbrochen - Automatik ausgeschaltet, ")
+                                          + QString::number(gehalten) + QStringLiteral(" Fahrstrassen angehalten"),
+                                      TLogBuch::ArtFehler);
+    }
     programm_.ZentraleVerbunden = false;
     ZeigePower(0);
     UpdateStatusbar(0, 0, QStringLiteral("Nicht verbunden mit ") + zentraleName());
@@ -271,6 +286,13 @@ void TTrassolin::MessageRecievePOWEROFF()
 
 void TTrassolin::MessageRecieveVERBINDENFERTIG()
 {
+    // Before anything else reaches the command station: the trains that ran a route when the
+    // link was lost are stopped; automatic operation stays off until the user switches it on.
+    fahrstrassen().VerbindungWiederhergestellt();
+    if (verbindungVerloren_) {
+        verbindungVerloren_ = false;
+        programm_.dialogs.information(QStringLiteral("Verbindung zur Zentrale war unterbrochen. Züge wurden angehalten."));
+    }
     UpdateStatusbar(1, 1, QStringLiteral("Modus : Betrieb"));
     const int typ = programm_.ZentraleTyp();
     programm_.bus.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, typ);
@@ -547,6 +569,7 @@ void TTrassolin::AlleFahrstrassenLoeschen()
         }
         for (const auto& route : station->HaltestelleFahrstrassen) {
             route->FahrstrasseStatus = 0;
+            route->FahrstrasseAngehalten = false;
             dienste.DeleteFahrstrasse(station->HaltestelleID, route->FahrstrasseID);
             for (const FahrstrasseElement& fe : route->FahrstrasseElemente) {
                 if (TGleisBildElement* e = bild != nullptr ? bild->Zelle(fe.Spalte, fe.Zeile) : nullptr) {
@@ -561,6 +584,8 @@ void TTrassolin::AlleFahrstrassenLoeschen()
     if (bild != nullptr) {
         for (const auto& e : bild->Elemente()) {
             e->InFahrstrasse = false;
+            e->FahrstrasseReserviert = {};
+            e->ZugAngehalten = false;
         }
         Q_EMIT bild->allesNeuZeichnen();
     }
@@ -672,6 +697,13 @@ void TTrassolin::SignalMitFahrstrasse(TGleisBildElement& display, bool links)
     if (programm_.zugsteuerung != nullptr) {
         programm_.zugsteuerung->stellwerk().SignalMitFahrstrasse(display, links);
     }
+}
+
+QString TTrassolin::FahrstrasseName(int haltestelleID, int fahrstrasseID) const
+{
+    const THaltestelle* s = programm_.betriebsdaten != nullptr ? programm_.betriebsdaten->HaltestelleVonId(haltestelleID) : nullptr;
+    const TFahrstrasse* route = s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr;
+    return route != nullptr ? route->FahrstrasseName : QString();
 }
 
 int TTrassolin::ZugeInAutomaticAktiv() const

@@ -176,6 +176,7 @@ private:
     void ProgrammMenueOeffnen(TGleisBildElement& taste, QPoint pos, bool zuweisen, bool starten, bool zuweisungLoeschen) override;
     int HaltestellenZustand(int haltestelleNr) const override;
     void SignalMitFahrstrasse(TGleisBildElement& display, bool links) override;
+    QString FahrstrasseName(int haltestelleID, int fahrstrasseID) const override;
 
     void ablaufZuweisen(const QString& element, const QString& name);
     void limitAendern(int schritt);
@@ -198,5 +199,8 @@ private:
     std::array<QString, 4> panels_;
     Steuerzustand state_ = Steuerzustand::ProjektOffen;
     bool datenbankOffen_ = false;
+    // The link was lost while automatic operation was on or routes ran: shown once when it is
+    // back.
+    bool verbindungVerloren_ = false;
     Steuerzustand vorDatenbank_ = Steuerzustand::Betrieb;
 };

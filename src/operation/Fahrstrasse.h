@@ -101,6 +101,13 @@ public:
     std::vector<TFahrstrassenBefehl> AnkunftBefehle;
     QString FahrstrasseMagnetArtikel = KeineMagnetArtikel;
     QStringList FahrstrassenFurAlleZugeStringlist;
+    // Run time only: the route was held because a contact its train waited for did not come or
+    // the link to the command station was lost. It keeps its reservation; nothing of it is
+    // carried out until the user cancels it.
+    bool FahrstrasseAngehalten = false;
+    // Run time only: the target command has run and the arrival is booked; the route waits for
+    // its arrival command to free it.
+    bool FahrstrasseZugAngekommen = false;
 
     // Empties the lists and the contact slots, frees the route (done when a route is created).
     void FahrstrasseLeeren();

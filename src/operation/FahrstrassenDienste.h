@@ -19,8 +19,14 @@ public:
     virtual QStringList FahrstrasseCheck(TFahrstrasse& route) = 0;
     // `ZugDatenAktiv` of the driving-data block of the train called `zugName` (false if none).
     virtual bool FahrstrasseAktivFurZug(const TFahrstrasse& route, const QString& zugName) const = 0;
-    virtual void FahrstrasseReservieren(TFahrstrasse& route) = 0;
-    virtual void FahrstrasseSetzen(TFahrstrasse& route, bool ohneSound) = 0;
+    // Reserves every element of the route for it; false (nothing reserved) when another route
+    // owns one of them.
+    virtual bool FahrstrasseReservieren(TFahrstrasse& route) = 0;
+    // Sets a reserved route and starts its train once its accessories are switched; false when
+    // it cannot run (no train, a station missing): the reservation is then taken back.
+    virtual bool FahrstrasseSetzen(TFahrstrasse& route, bool ohneSound) = 0;
+    // Frees the route; when its train did not arrive (a reservation given up) both stations are
+    // as before the route.
     virtual void FahrstrasseFreigeben(TFahrstrasse& route) = 0;
     // Cancels a reserved or running route: its queued commands and scheduled steps go, a running
     // train stops.
@@ -43,14 +49,20 @@ public:
     virtual void setAktivAnzeige(std::function<void(int)> anzeige) = 0;
     // One line for the diagnosis window: kind 0 red, 1 green, 2 blue.
     virtual void DiagnoseZeile(const QString& zeile, int art = 2) = 0;
+
+    // The link to the command station is lost: every running route is held (nothing of it is
+    // carried out any more, its reservation stays) and its train remembered; the number held.
+    virtual int VerbindungVerloren() = 0;
+    // The link is back: every remembered train gets speed 0; the number stopped.
+    virtual int VerbindungWiederhergestellt() = 0;
 };
 
 class KeineFahrstrassenDienste final : public FahrstrassenDienste {
 public:
     QStringList FahrstrasseCheck(TFahrstrasse&) override { return {QStringLiteral("Fahrstrassen nicht verfügbar")}; }
     bool FahrstrasseAktivFurZug(const TFahrstrasse&, const QString&) const override { return false; }
-    void FahrstrasseReservieren(TFahrstrasse&) override {}
-    void FahrstrasseSetzen(TFahrstrasse&, bool) override {}
+    bool FahrstrasseReservieren(TFahrstrasse&) override { return false; }
+    bool FahrstrasseSetzen(TFahrstrasse&, bool) override { return false; }
     void FahrstrasseFreigeben(TFahrstrasse&) override {}
     void FahrstrasseLoeschen(TFahrstrasse&) override {}
     void FahrstrasseAnzeigen(TFahrstrasse&, bool) override {}
@@ -62,6 +74,8 @@ public:
     void ZugeInAutomaticAktivSetzen(int) override {}
     void setAktivAnzeige(std::function<void(int)>) override {}
     void DiagnoseZeile(const QString&, int) override {}
+    int VerbindungVerloren() override { return 0; }
+    int VerbindungWiederhergestellt() override { return 0; }
 };
 
 // The services in `dienste`, or the do-nothing ones while none are attached.

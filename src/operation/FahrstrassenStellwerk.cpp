@@ -172,12 +172,8 @@ QStringList FahrstrassenStellwerk::FahrstrasseCheck(TFahrstrasse& route)
             liste << QStringLiteral("Kontakt (") + zahl(k) + QStringLiteral(") Besetzt");
         }
     }
-    for (const FahrstrasseElement& e : route.FahrstrasseElemente) {
-        const TGleisBildElement* g = e.ElementTyp == 7 || e.ElementTyp == 8 ? nullptr : element(e);
-        if (g != nullptr && g->InFahrstrasse && IstWeiche(g->GleisBildNr)) {
-            liste << QStringLiteral("Min 1 Element in andere Fahrstrasse ") + g->Name;
-        }
-    }
+    zielKontaktPruefen(route, *s, liste);
+    reservierungPruefen(route, liste);
     if (!s->WartezeitVorbei) {
         liste << QStringLiteral("Haltstelle ") + s->HaltestelleName + QStringLiteral(" wartezeit noch nicht abgelaufen ");
     }
@@ -188,15 +184,54 @@ QStringList FahrstrassenStellwerk::FahrstrasseCheck(TFahrstrasse& route)
     return liste;
 }
 
+// A route needs a target contact that is not its start contact: otherwise "Ziel" would fire at
+// once and book an arrival that never happened. The train's own block names the contact it
+// stops at.
+void FahrstrassenStellwerk::zielKontaktPruefen(const TFahrstrasse& route, const THaltestelle& s, QStringList& liste) const
+{
+    const int start = route.FahrstrasseKontakte[1];
+    bool andererKontakt = false;
+    for (int i = 2; i <= FahrstrasseKontaktSlots && !andererKontakt; ++i) {
+        andererKontakt = route.FahrstrasseKontakte[i] != 0 && route.FahrstrasseKontakte[i] != start;
+    }
+    const TZug* zug = s.HaltestelleElement != nullptr ? s.HaltestelleElement->Zug : nullptr;
+    const TZugDaten* d = zug != nullptr ? ZugDatenFur(route, *zug) : nullptr;
+    const bool datenOhneZiel = d != nullptr
+        && (d->ZugDatenZielkontakt == 0 || d->ZugDatenZielkontakt == start || d->ZugDatenZielkontakt == d->ZugDatenStartkontakt);
+    if (!andererKontakt || datenOhneZiel) {
+        liste << QStringLiteral("Fahrstrasse hat keinen Ziel Kontakt");
+    }
+}
+
+// Every element of the route that another route owns, each once. A turnout that shows a route
+// mark without being owned (a route only shown on the plan) counts as taken too.
+void FahrstrassenStellwerk::reservierungPruefen(const TFahrstrasse& route, QStringList& liste) const
+{
+    for (const TGleisBildElement* g : reservierbareElemente(route)) {
+        const FahrstrassenVerweis& r = g->FahrstrasseReserviert;
+        const bool fremd = r.gesetzt() && (r.HaltestelleID != route.StartHaltestelleID || r.FahrstrasseID != route.FahrstrasseID);
+        const bool markiert = !r.gesetzt() && g->InFahrstrasse && IstWeiche(g->GleisBildNr);
+        if (fremd || markiert) {
+            liste << QStringLiteral("Min 1 Element in andere Fahrstrasse ") + g->Name;
+        }
+    }
+}
+
 void FahrstrassenStellwerk::zielPruefen(const TFahrstrasse& route, const THaltestelle& s, QStringList& liste) const
 {
     const TZug* zug = s.HaltestelleElement != nullptr ? s.HaltestelleElement->Zug : nullptr;
     const THaltestelle* z = daten().HaltestelleVonId(route.ZielHaltestelleID);
     if (zug == nullptr) {
         liste << QStringLiteral("Zug nicht in ") + s.HaltestelleName;
-    } else if (z != nullptr && z->HaltestelleGeloescht) {
+    }
+    if (z == nullptr) {
+        // The target was deleted: a route there could never finish.
+        liste << QStringLiteral("Ziel Haltestelle gelöscht");
+        return;
+    }
+    if (zug != nullptr && z->HaltestelleGeloescht) {
         liste << QStringLiteral("Ziel Haltestelle (") + z->HaltestelleName + QStringLiteral(") wurde gelösscht");
-    } else if (z != nullptr) {
+    } else if (zug != nullptr) {
         if (z->HaltestelleHierNichtFahren) {
             liste << QStringLiteral("In (") + z->HaltestelleName + QStringLiteral(") darf nicht befahren werden");
         }
@@ -215,9 +250,7 @@ void FahrstrassenStellwerk::zielPruefen(const TFahrstrasse& route, const THaltes
             liste << zug->ZugName + QStringLiteral(" darf nicht nach (") + z->HaltestelleName + QStringLiteral(") Fahren");
         }
     }
-    if (z != nullptr) {
-        zwischenhalteplaetzePruefen(route, s, *z, liste);
-    }
+    zwischenhalteplaetzePruefen(route, s, *z, liste);
 }
 
 // Stations the route passes through. The start station is left out: "no route may bring a
@@ -265,9 +298,61 @@ void FahrstrassenStellwerk::FahrstrasseAnzeigen(TFahrstrasse& route, bool an)
     }
 }
 
-void FahrstrassenStellwerk::FahrstrasseReservieren(TFahrstrasse& route)
+// The grid elements a route owns: every element of its list except the halves of two-track level
+// crossings (two tracks share them; the crossing closes for either), each once.
+std::vector<TGleisBildElement*> FahrstrassenStellwerk::reservierbareElemente(const TFahrstrasse& route) const
 {
+    std::vector<TGleisBildElement*> liste;
+    liste.reserve(route.FahrstrasseElemente.size());
+    for (const FahrstrasseElement& e : route.FahrstrasseElemente) {
+        TGleisBildElement* g = e.ElementTyp == 7 || e.ElementTyp == 8 ? nullptr : element(e);
+        if (g != nullptr && !IstBahnuebergangHaelfte(g->GleisBildNr) && std::find(liste.begin(), liste.end(), g) == liste.end()) {
+            liste.push_back(g);
+        }
+    }
+    return liste;
+}
+
+// Owns every element for the route; nothing when another route owns one of them.
+bool FahrstrassenStellwerk::reservieren(TFahrstrasse& route)
+{
+    const std::vector<TGleisBildElement*> elemente = reservierbareElemente(route);
+    const FahrstrassenVerweis eigene{route.StartHaltestelleID, route.FahrstrasseID};
+    for (const TGleisBildElement* g : elemente) {
+        const FahrstrassenVerweis& r = g->FahrstrasseReserviert;
+        if (r.gesetzt() && (r.HaltestelleID != eigene.HaltestelleID || r.FahrstrasseID != eigene.FahrstrasseID)) {
+            logbuch(QStringLiteral("Fahrstrasse ") + route.FahrstrasseName + QStringLiteral(" nicht reserviert: Min 1 Element in andere Fahrstrasse ")
+                        + g->Name,
+                    TLogBuch::ArtFehler);
+            return false;
+        }
+    }
+    for (TGleisBildElement* g : elemente) {
+        g->FahrstrasseReserviert = eigene;
+    }
+    return true;
+}
+
+// Every element the route owns is free again (found on the whole plan, so that nothing stays
+// owned even when the route's list changed meanwhile).
+void FahrstrassenStellwerk::reservierungAufheben(const TFahrstrasse& route)
+{
+    for (const auto& g : bild().Elemente()) {
+        const FahrstrassenVerweis& r = g->FahrstrasseReserviert;
+        if (r.HaltestelleID == route.StartHaltestelleID && r.FahrstrasseID == route.FahrstrasseID) {
+            g->FahrstrasseReserviert = {};
+        }
+    }
+}
+
+bool FahrstrassenStellwerk::FahrstrasseReservieren(TFahrstrasse& route)
+{
+    if (!reservieren(route)) {
+        return false;
+    }
     route.FahrstrasseStatus = 1;
+    route.FahrstrasseAngehalten = false;
+    route.FahrstrasseZugAngekommen = false;
     FahrstrasseAnzeigen(route, true);
     const QString hinweis = QStringLiteral("Fahrstraße (") + route.FahrstrasseName + QStringLiteral(") Setzen");
     for (THaltestelle* s : stationen(route.StartHaltestelleID)) {
@@ -291,6 +376,7 @@ void FahrstrassenStellwerk::FahrstrasseReservieren(TFahrstrasse& route)
         z->HaltestelleStatus = 3;
     }
     BefehlListe_Erstellen(route);
+    return true;
 }
 
 // ---- the command lists -----------------------------------------------------------------------------
@@ -418,16 +504,23 @@ bool FahrstrassenStellwerk::FahrstrasseStarten(TFahrstrasse& route, TZugDaten& d
 {
     THaltestelle* s = daten().HaltestelleVonId(route.StartHaltestelleID);
     TZug* zug = zugVon(d);
-    if (s == nullptr || zug == nullptr) {
+    // Everything the route needs is there before anything is reserved.
+    const bool zugImStart = s != nullptr && s->HaltestelleElement != nullptr && s->HaltestelleElement->Zug == zug;
+    if (s == nullptr || zug == nullptr || !zugImStart || daten().HaltestelleVonId(route.ZielHaltestelleID) == nullptr) {
         return false;
     }
+    TFahrstrasse* vorher = s->AktiveFahrstrasse;
     s->AktiveFahrstrasse = &route;
     route.AktuelleZugDaten = &d;
-    s->HaltestelleBelegt = true;
-    FahrstrasseReservieren(route);
-    zug->ZugStatus = 1;
-    if (!setzen(route, false)) {
+    if (!FahrstrasseReservieren(route)) {
+        s->AktiveFahrstrasse = vorher;
+        route.AktuelleZugDaten = nullptr;
         return false;
+    }
+    s->HaltestelleBelegt = true;
+    zug->ZugStatus = 1;
+    if (!FahrstrasseSetzen(route, false)) {
+        return false; // taken back by FahrstrasseSetzen
     }
     zug->ZugStatus = 2;
     zug->ZugStartHaltestelleID = s->HaltestelleID;
@@ -436,17 +529,27 @@ bool FahrstrassenStellwerk::FahrstrasseStarten(TFahrstrasse& route, TZugDaten& d
     return true;
 }
 
-void FahrstrassenStellwerk::FahrstrasseSetzen(TFahrstrasse& route, bool ohneSound)
+bool FahrstrassenStellwerk::FahrstrasseSetzen(TFahrstrasse& route, bool ohneSound)
 {
-    setzen(route, ohneSound);
+    if (setzen(route, ohneSound)) {
+        return true;
+    }
+    if (route.FahrstrasseStatus == 1) {
+        // A reserved route that cannot be set would block its elements for good.
+        zuruecknehmen(route);
+    }
+    return false;
 }
 
+// Sets the route: the target is announced, the sounds play and the switching chain starts. The
+// train departs only when the chain has switched the last accessory of the route and the wait
+// after it is over (`abfahren`).
 bool FahrstrassenStellwerk::setzen(TFahrstrasse& route, bool ohneSound)
 {
     THaltestelle* s = daten().HaltestelleVonId(route.StartHaltestelleID);
     THaltestelle* z = daten().HaltestelleVonId(route.ZielHaltestelleID);
     TZug* zug = s != nullptr && s->HaltestelleElement != nullptr ? s->HaltestelleElement->Zug : nullptr;
-    if (s == nullptr || z == nullptr || zug == nullptr) {
+    if (s == nullptr || z == nullptr || zug == nullptr || route.FahrstrasseStatus != 1) {
         return false;
     }
     logbuch(QStringLiteral("Fahrstrasse von ") + s->HaltestelleName + QStringLiteral(" nach ") + z->HaltestelleName
@@ -461,10 +564,45 @@ bool FahrstrassenStellwerk::setzen(TFahrstrasse& route, bool ohneSound)
     if (!ohneSound) {
         abfahrtSoundsSpielen(route);
     }
-    TThreatMagnetArtCheck::Starten(programm_, {route.StartHaltestelleID, route.FahrstrasseID, zug->ZugNr}, tag(route));
-    folgeschaltungenEinreihen(route);
-    abfahrtBefehleAusfuehren(route);
-    steuerung_.AddFahrstrassenBefehl(befehl(route, 40, 0, 0, 0, route.FahrstrasseKontakte[2], 0));
+    route.FahrstrasseStatus = 2;
+    const int sId = route.StartHaltestelleID;
+    const int fId = route.FahrstrasseID;
+    const int zugNr = zug->ZugNr;
+    const QStringList gruppen = magnetArtikelGruppen(route);
+    TThreatMagnetArtCheck::Starten(programm_, {sId, fId, zugNr}, tag(route),
+                                   [this, sId, fId, zugNr, gruppen] { magnetArtikelSchalten(sId, fId, zugNr, gruppen); });
+    return true;
+}
+
+// The route's own accessories ("aaa-p" groups) after its turnouts, `WartezeitzwischenMagnetArt`
+// apart, then the departure.
+void FahrstrassenStellwerk::magnetArtikelSchalten(int sId, int fId, int zugNr, QStringList gruppen)
+{
+    const TFahrstrasse* r = route(sId, fId);
+    if (r == nullptr || r->FahrstrasseStatus != 2 || r->FahrstrasseAngehalten) {
+        return;
+    }
+    if (gruppen.isEmpty()) {
+        abfahren(sId, fId, zugNr);
+        return;
+    }
+    const QString gruppe = gruppen.takeFirst();
+    ausfuehrenOderMelden(befehl(*r, 10, *feld(gruppe, 5, 5), 0, 0, 0, *feld(gruppe, 1, 3)));
+    programm_.scheduler.after(programm_.settings.WartezeitzwischenMagnetArt, tag(*r),
+                              [this, sId, fId, zugNr, gruppen] { magnetArtikelSchalten(sId, fId, zugNr, gruppen); });
+}
+
+// Everything is switched: the exit signal turns green, the commands of the run are queued and
+// the departure commands start the train; the watchdog starts.
+void FahrstrassenStellwerk::abfahren(int sId, int fId, int zugNr)
+{
+    TFahrstrasse* r = route(sId, fId);
+    THaltestelle* s = daten().HaltestelleVonId(sId);
+    if (r == nullptr || s == nullptr || r->FahrstrasseStatus != 2 || r->FahrstrasseAngehalten) {
+        return;
+    }
+    folgeschaltungenEinreihen(*r);
+    steuerung_.AddFahrstrassenBefehl(befehl(*r, 40, 0, 0, 0, r->FahrstrasseKontakte[2], 0));
     if (TGleisBildElement* e = s->HaltestelleElement) {
         if (s->HaltestelleRichtung == 1) {
             e->SetSignalRechts(1);
@@ -472,13 +610,19 @@ bool FahrstrassenStellwerk::setzen(TFahrstrasse& route, bool ohneSound)
             e->SetSignalLinks(1);
         }
     }
-    for (const TFahrstrassenBefehl& b : route.FahrBefehle) {
+    for (const TFahrstrassenBefehl& b : r->FahrBefehle) {
         steuerung_.AddFahrstrassenBefehl(b);
     }
-    route.FahrstrasseStatus = 2;
-    zwischensignaleEinreihen(route);
-    kontakteSimulieren(route);
-    return true;
+    zwischensignaleEinreihen(*r);
+    kontakteSimulieren(*r);
+    int startVerzoegerung = 0;
+    for (const TFahrstrassenBefehl& b : r->AbfahrtBefehle) {
+        if (b.ZugOderMag == 1 && b.BefehlAuswahl == 1 && b.Addresse == zugNr) {
+            startVerzoegerung = std::max(startVerzoegerung, b.WarteZeit);
+        }
+    }
+    abfahrtBefehleAusfuehren(*r);
+    waechterStarten(*r, startVerzoegerung + 1000 * std::clamp(programm_.settings.FahrstrasseZeitlimit, 10, 999));
 }
 
 void FahrstrassenStellwerk::zielAnkuendigen(const TFahrstrasse& route, THaltestelle& z, const TZug& zug)
@@ -525,8 +669,8 @@ QString FahrstrassenStellwerk::soundPfad(const QString& datei) const
     return QFileInfo(pfad).isFile() ? pfad : QString();
 }
 
-// The route's switchings for every train: the entries "ccc-ddddd-aaa--p" and the five groups
-// "aaa-p" of `FahrstrasseMagnetArtikel`. Unreadable entries are left out.
+// The route's switchings for every train at their contacts: the entries "ccc-ddddd-aaa--p".
+// Unreadable entries are left out.
 void FahrstrassenStellwerk::folgeschaltungenEinreihen(const TFahrstrasse& route)
 {
     for (const QString& eintrag : route.FahrstrassenFurAlleZugeStringlist) {
@@ -538,13 +682,19 @@ void FahrstrassenStellwerk::folgeschaltungenEinreihen(const TFahrstrasse& route)
             steuerung_.AddFahrstrassenBefehl(befehl(route, 10, *stellung, 0, *warte, *kontakt, *adresse));
         }
     }
+}
+
+// The groups "aaa-p" of `FahrstrasseMagnetArtikel` that name an accessory; unreadable ones are
+// left out.
+QStringList FahrstrassenStellwerk::magnetArtikelGruppen(const TFahrstrasse& route) const
+{
+    QStringList gruppen;
     for (const QString& gruppe : route.FahrstrasseMagnetArtikel.split(u'/')) {
-        const auto adresse = feld(gruppe, 1, 3);
-        const auto stellung = feld(gruppe, 5, 5);
-        if (Columns(gruppe, 1, 3) != QStringLiteral("000") && adresse && stellung) {
-            steuerung_.AddFahrstrassenBefehl(befehl(route, 10, *stellung, 0, 0, 0, *adresse));
+        if (Columns(gruppe, 1, 3) != QStringLiteral("000") && feld(gruppe, 1, 3) && feld(gruppe, 5, 5)) {
+            gruppen << gruppe;
         }
     }
+    return gruppen;
 }
 
 // Departure commands: at once, or after their delay on the route's tag.
@@ -611,6 +761,8 @@ void FahrstrassenStellwerk::ZugIstAngekommen(TFahrstrasse& route)
     }
     z->WartezeitVorbei = false;
     z->HaltestelleStatus = 3;
+    route.FahrstrasseZugAngekommen = true;
+    programm_.scheduler.cancel(WaechterTag(route));
     // What is left of the run (a braking contact never seen, a switching on the way) must not
     // act on the standing train or on the next one.
     steuerung_.DeleteFahrstrasse(route.StartHaltestelleID, route.FahrstrasseID);
@@ -634,23 +786,59 @@ void FahrstrassenStellwerk::haltestelleFreigeben(THaltestelle& s)
 {
     if (TGleisBildElement* e = s.HaltestelleElement) {
         signaleZuruecksetzen(*e);
+        e->ZugAngehalten = false;
         neuZeichnen(e);
     }
     s.HaltestelleStatus = 0;
 }
 
+// The target station of a route whose train did not arrive is as before the route: free, not
+// announced, its buttons plain signals again.
+void FahrstrassenStellwerk::zielZuruecksetzen(const TFahrstrasse& route)
+{
+    for (THaltestelle* z : stationen(route.ZielHaltestelleID)) {
+        TGleisBildElement* e = z->HaltestelleElement;
+        if (e != nullptr && e->Zug != nullptr) {
+            continue; // a train stands there: the station is its
+        }
+        z->HaltestelleBelegt = false;
+        if (z->HaltestelleStatus == 3) {
+            z->HaltestelleStatus = 0;
+        }
+        if (e != nullptr) {
+            e->ErwarteterZug.clear();
+            e->ImageLinks.Hint = kSignal;
+            e->ImageRechts.Hint = kSignal;
+            neuZeichnen(e);
+        }
+    }
+}
+
 void FahrstrassenStellwerk::FahrstrasseFreigeben(TFahrstrasse& route)
 {
+    const bool angekommen = route.FahrstrasseZugAngekommen;
+    programm_.scheduler.cancel(WaechterTag(route));
     route.FahrstrasseStatus = 0;
+    route.FahrstrasseAngehalten = false;
+    route.FahrstrasseZugAngekommen = false;
     for (THaltestelle* s : stationen(route.StartHaltestelleID)) {
         haltestelleFreigeben(*s);
+        if (!angekommen && s->AktiveFahrstrasse == &route) {
+            // A reservation given up: the train stays, the station forgets the route.
+            s->AktiveFahrstrasse = nullptr;
+            s->HaltestelleBelegt = false;
+        }
     }
     for (THaltestelle* z : stationen(route.ZielHaltestelleID)) {
         if (TGleisBildElement* e = z->HaltestelleElement) {
             (z->HaltestelleRichtung == 0 ? e->ImageLinks : e->ImageRechts).Hint = kSignal;
         }
     }
+    if (!angekommen) {
+        zielZuruecksetzen(route);
+    }
     routenElementeLeeren(route, false);
+    reservierungAufheben(route);
     FahrstrasseAnzeigen(route, false);
 }
 
@@ -694,6 +882,7 @@ void FahrstrassenStellwerk::FahrstrasseLoeschen(TFahrstrasse& route)
     const bool lief = route.FahrstrasseStatus == 2;
     const bool aktiv = route.FahrstrasseStatus != 0;
     programm_.scheduler.cancel(tag(route));
+    programm_.scheduler.cancel(WaechterTag(route));
     s->HaltestelleBelegt = false;
     routenElementeLeeren(route, true);
     if (s->AktiveFahrstrasse == &route) {
@@ -708,13 +897,7 @@ void FahrstrassenStellwerk::FahrstrasseLoeschen(TFahrstrasse& route)
         zug->ZugStatus = 0;
         ZugverfolgungAktualisieren(*zug);
     }
-    if (THaltestelle* z = daten().HaltestelleVonId(route.ZielHaltestelleID)) {
-        z->HaltestelleBelegt = false;
-        const bool zugDort = z->HaltestelleElement != nullptr && z->HaltestelleElement->Zug != nullptr;
-        if (z->HaltestelleStatus == 3 && !zugDort) {
-            z->HaltestelleStatus = 0;
-        }
-    }
+    zielZuruecksetzen(route);
     steuerung_.DeleteFahrstrasse(route.StartHaltestelleID, route.FahrstrasseID);
     for (const FahrstrasseElement& w : route.FahrstrasseWeichenListe) {
         if (TGleisBildElement* g = element(w)) {
@@ -722,7 +905,125 @@ void FahrstrassenStellwerk::FahrstrasseLoeschen(TFahrstrasse& route)
         }
     }
     route.FahrstrasseStatus = 0;
+    route.FahrstrasseAngehalten = false;
+    route.FahrstrasseZugAngekommen = false;
+    reservierungAufheben(route);
     FahrstrasseAnzeigen(route, false);
+}
+
+// Something failed after the route was reserved: everything it set is taken back.
+void FahrstrassenStellwerk::zuruecknehmen(TFahrstrasse& route)
+{
+    FahrstrasseLoeschen(route);
+}
+
+// ---- holding a route: the watchdog and the lost link ---------------------------------------------
+
+TFahrstrasse* FahrstrassenStellwerk::route(int sId, int fId) const
+{
+    const THaltestelle* s = daten().HaltestelleVonId(sId);
+    return s != nullptr ? s->FahrstrasseVonId(fId) : nullptr;
+}
+
+QString FahrstrassenStellwerk::WaechterTag(const TFahrstrasse& route) const
+{
+    return steuerung_.FahrstrassenTag(route.StartHaltestelleID, route.FahrstrasseID, QStringLiteral("Waechter"));
+}
+
+void FahrstrassenStellwerk::waechterStarten(const TFahrstrasse& route, int ms)
+{
+    const QString t = WaechterTag(route);
+    programm_.scheduler.cancel(t);
+    const int sId = route.StartHaltestelleID;
+    const int fId = route.FahrstrasseID;
+    programm_.scheduler.after(ms, t, [this, sId, fId] { waechterAbgelaufen(sId, fId); });
+}
+
+void FahrstrassenStellwerk::KontaktErreicht(const TFahrstrassenBefehl& b)
+{
+    TFahrstrasse* r = route(b.BefehlHaltestelleID, b.BefehlFahrstrasseID);
+    if (r == nullptr || r->FahrstrasseStatus != 2 || r->FahrstrasseAngehalten) {
+        return;
+    }
+    if (b.BefehlText == QStringLiteral("Ziel") || b.BefehlText == QStringLiteral("Nachste")) {
+        programm_.scheduler.cancel(WaechterTag(*r)); // the train is at its target
+    } else {
+        waechterStarten(*r, 1000 * std::clamp(programm_.settings.FahrstrasseZeitlimit, 10, 999));
+    }
+}
+
+// The next contact did not come in time: a dead contact, a stalled or derailed train, a contact
+// wired to another number. The train must not run on blind.
+void FahrstrassenStellwerk::waechterAbgelaufen(int sId, int fId)
+{
+    TFahrstrasse* r = route(sId, fId);
+    const int kontakt = steuerung_.NaechsterKontakt(sId, fId);
+    if (r == nullptr || r->FahrstrasseStatus != 2 || r->FahrstrasseAngehalten || kontakt == 0) {
+        return;
+    }
+    const TZug* zug = r->AktuelleZugDaten != nullptr ? zugVon(*r->AktuelleZugDaten) : nullptr;
+    FahrstrasseAnhalten(*r, true);
+    const QString text = QStringLiteral("Zug ") + (zug != nullptr ? zug->ZugName : QString()) + QStringLiteral(": Kontakt ")
+        + zahl(kontakt) + QStringLiteral(" nicht erreicht - Zug angehalten");
+    logbuch(text, TLogBuch::ArtFehler);
+    DiagnoseZeile(text, 0);
+}
+
+void FahrstrassenStellwerk::FahrstrasseAnhalten(TFahrstrasse& route, bool stoppen)
+{
+    programm_.scheduler.cancel(tag(route));
+    programm_.scheduler.cancel(WaechterTag(route));
+    steuerung_.DeleteFahrstrasse(route.StartHaltestelleID, route.FahrstrasseID);
+    route.FahrstrasseAngehalten = true;
+    THaltestelle* s = daten().HaltestelleVonId(route.StartHaltestelleID);
+    TZug* zug = route.AktuelleZugDaten != nullptr ? zugVon(*route.AktuelleZugDaten) : nullptr;
+    if (zug == nullptr && s != nullptr) {
+        zug = laufenderZug(route, *s);
+    }
+    if (zug != nullptr) {
+        if (stoppen) {
+            zug->Set_Speed(0);
+        } else {
+            zug->SpeedUnbekannt();
+        }
+        zug->AutomaticAktivSetzen(false);
+        ZugverfolgungAktualisieren(*zug);
+    }
+    if (TGleisBildElement* e = s != nullptr ? s->HaltestelleElement : nullptr) {
+        e->ZugAngehalten = true;
+        neuZeichnen(e);
+    }
+}
+
+int FahrstrassenStellwerk::VerbindungVerloren()
+{
+    int n = 0;
+    for (const auto& s : daten().HaltestellenListe) {
+        for (const auto& r : s->HaltestelleFahrstrassen) {
+            if (r->FahrstrasseStatus != 2 || r->FahrstrasseAngehalten || r->FahrstrasseZugAngekommen) {
+                continue;
+            }
+            const TZug* zug = r->AktuelleZugDaten != nullptr ? zugVon(*r->AktuelleZugDaten) : nullptr;
+            FahrstrasseAnhalten(*r, false);
+            if (zug != nullptr) {
+                gehalteneZuege_.push_back(zug->ZugNr);
+            }
+            ++n;
+        }
+    }
+    return n;
+}
+
+int FahrstrassenStellwerk::VerbindungWiederhergestellt()
+{
+    const std::vector<int> zuege = std::exchange(gehalteneZuege_, {});
+    for (int nr : zuege) {
+        if (TZug* zug = daten().ZugVonNr(nr)) {
+            zug->SpeedUnbekannt();
+            zug->Set_Speed(0);
+        }
+    }
+    return static_cast<int>(zuege.size());
 }
 
 bool FahrstrassenStellwerk::FahrstrasseIstGesetzt(const TFahrstrasse& route, int kontakt) const
@@ -795,7 +1096,7 @@ void FahrstrassenStellwerk::SignalMitFahrstrasse(TGleisBildElement& display, boo
     }
     TFahrstrasse* route = s->AktiveFahrstrasse;
     TZug* zug = display.Zug;
-    if (route == nullptr || route->FahrstrasseStatus != 1 || zug == nullptr || !setzen(*route, false)) {
+    if (route == nullptr || route->FahrstrasseStatus != 1 || zug == nullptr || !FahrstrasseSetzen(*route, false)) {
         return;
     }
     taste.Hint = QStringLiteral("Fahrstraße gesetzt");
@@ -822,7 +1123,11 @@ bool FahrstrassenStellwerk::FahrzielAnfahren(TGleisBildElement& start, TZug* zug
         }
         s->AktiveFahrstrasse = route.get();
         route->AktuelleZugDaten = d;
-        FahrstrasseReservieren(*route);
+        if (!FahrstrasseReservieren(*route)) {
+            s->AktiveFahrstrasse = nullptr;
+            route->AktuelleZugDaten = nullptr;
+            continue;
+        }
         zug->ZugStatus = 1;
         ZugverfolgungAktualisieren(*zug);
         return true;
@@ -841,6 +1146,7 @@ void FahrstrassenStellwerk::ZugverfolgungAktualisieren(TZug& zug)
 void FahrstrassenStellwerk::DeleteFahrstrasse(int haltestelleID, int fahrstrasseID)
 {
     programm_.scheduler.cancel(steuerung_.FahrstrassenTag(haltestelleID, fahrstrasseID));
+    programm_.scheduler.cancel(steuerung_.FahrstrassenTag(haltestelleID, fahrstrasseID, QStringLiteral("Waechter")));
     steuerung_.DeleteFahrstrasse(haltestelleID, fahrstrasseID);
 }
 

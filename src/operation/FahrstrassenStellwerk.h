@@ -5,6 +5,11 @@
 //
 // Every scheduled step of a route (delayed commands, the turnout chain, the stops) runs under
 // the route's tag (TZugsteuerung::FahrstrassenTag), so that cancelling the route cancels them.
+//
+// Safety: a route owns every element it passes over from its reservation until it is freed or
+// cancelled (`FahrstrasseReserviert`), so no second route is checked free over them; its train
+// departs only after the last accessory of the route is switched; and a watchdog stops the train
+// when the next contact it waits for does not come within the project's time limit.
 #pragma once
 
 #include "operation/Fahrstrasse.h"
@@ -31,8 +36,8 @@ public:
     // --- FahrstrassenDienste
     QStringList FahrstrasseCheck(TFahrstrasse& route) override;
     bool FahrstrasseAktivFurZug(const TFahrstrasse& route, const QString& zugName) const override;
-    void FahrstrasseReservieren(TFahrstrasse& route) override;
-    void FahrstrasseSetzen(TFahrstrasse& route, bool ohneSound) override;
+    bool FahrstrasseReservieren(TFahrstrasse& route) override;
+    bool FahrstrasseSetzen(TFahrstrasse& route, bool ohneSound) override;
     void FahrstrasseFreigeben(TFahrstrasse& route) override;
     void FahrstrasseLoeschen(TFahrstrasse& route) override;
     void FahrstrasseAnzeigen(TFahrstrasse& route, bool an) override;
@@ -44,6 +49,18 @@ public:
     void ZugeInAutomaticAktivSetzen(int n) override;
     void setAktivAnzeige(std::function<void(int)> anzeige) override;
     void DiagnoseZeile(const QString& zeile, int art = 2) override;
+    int VerbindungVerloren() override;
+    int VerbindungWiederhergestellt() override;
+
+    // A high-priority command of a route fired at its contact: the route's watchdog waits anew
+    // for the next contact, or ends with the target.
+    void KontaktErreicht(const TFahrstrassenBefehl& befehl);
+    // Holds a running route: its queued commands and scheduled steps go, its train gets speed 0
+    // (unless `stoppen` is false: the link is down), it no longer counts as active, its start
+    // station's display shows it framed red. The reservation stays until the route is cancelled.
+    void FahrstrasseAnhalten(TFahrstrasse& route, bool stoppen);
+    // The watchdog's tag of a route (cancelled with the route).
+    QString WaechterTag(const TFahrstrasse& route) const;
 
     // Builds `AbfahrtBefehle`, `FahrBefehle` and `AnkunftBefehle` from `AktuelleZugDaten`.
     void BefehlListe_Erstellen(TFahrstrasse& route);
@@ -94,6 +111,18 @@ private:
                                int adresse, const QString& text = {}) const;
 
     void zielPruefen(const TFahrstrasse& route, const THaltestelle& start, QStringList& liste) const;
+    void zielKontaktPruefen(const TFahrstrasse& route, const THaltestelle& start, QStringList& liste) const;
+    void reservierungPruefen(const TFahrstrasse& route, QStringList& liste) const;
+    std::vector<TGleisBildElement*> reservierbareElemente(const TFahrstrasse& route) const;
+    bool reservieren(TFahrstrasse& route);
+    void reservierungAufheben(const TFahrstrasse& route);
+    void zielZuruecksetzen(const TFahrstrasse& route);
+    void zuruecknehmen(TFahrstrasse& route);
+    void abfahren(int startHaltestelleID, int fahrstrasseID, int zugNr);
+    void magnetArtikelSchalten(int startHaltestelleID, int fahrstrasseID, int zugNr, QStringList gruppen);
+    void waechterStarten(const TFahrstrasse& route, int ms);
+    void waechterAbgelaufen(int startHaltestelleID, int fahrstrasseID);
+    TFahrstrasse* route(int startHaltestelleID, int fahrstrasseID) const;
     void zwischenhalteplaetzePruefen(const TFahrstrasse& route, const THaltestelle& start, const THaltestelle& ziel,
                                      QStringList& liste) const;
     bool setzen(TFahrstrasse& route, bool ohneSound);
@@ -101,6 +130,7 @@ private:
     void abfahrtSoundsSpielen(const TFahrstrasse& route);
     QString soundPfad(const QString& datei) const;
     void folgeschaltungenEinreihen(const TFahrstrasse& route);
+    QStringList magnetArtikelGruppen(const TFahrstrasse& route) const;
     void abfahrtBefehleAusfuehren(const TFahrstrasse& route);
     void ausfuehrenOderMelden(const TFahrstrassenBefehl& befehl);
     void zwischensignaleEinreihen(const TFahrstrasse& route);
@@ -120,5 +150,6 @@ private:
     TZugsteuerung& steuerung_;
     TDiagnose& diagnose_;
     KeinSound keinSound_;
+    std::vector<int> gehalteneZuege_; // `ZugNr` of the trains held when the link was lost
     SoundAbspielen* sound_ = &keinSound_;
 };

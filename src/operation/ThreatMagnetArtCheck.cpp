@@ -14,6 +14,7 @@ struct Lauf {
     Programm& programm;
     TThreatMagnetArtCheck::Auftrag auftrag;
     QString tag;
+    std::function<void()> fertig;
     std::size_t index = 1;
     // The station display whose signal was set before the wait: it shows the passing train
     // once the wait is over.
@@ -102,8 +103,8 @@ bool schalten(Lauf& lauf, const FahrstrasseElement& e, int richtung)
 void schritt(const std::shared_ptr<Lauf>& lauf)
 {
     const TFahrstrasse* route = lauf->route();
-    if (route == nullptr || route->FahrstrasseStatus == 0) {
-        return; // cancelled or already freed
+    if (route == nullptr || route->FahrstrasseStatus == 0 || route->FahrstrasseAngehalten) {
+        return; // cancelled, already freed or held
     }
     durchfahrtZeigen(*lauf);
     const auto& elemente = route->FahrstrasseElemente;
@@ -116,11 +117,14 @@ void schritt(const std::shared_ptr<Lauf>& lauf)
             return;
         }
     }
+    if (lauf->fertig) {
+        lauf->fertig();
+    }
 }
 } // namespace
 
-void TThreatMagnetArtCheck::Starten(Programm& programm, const Auftrag& auftrag, const QString& tag)
+void TThreatMagnetArtCheck::Starten(Programm& programm, const Auftrag& auftrag, const QString& tag, std::function<void()> fertig)
 {
-    auto lauf = std::make_shared<Lauf>(Lauf{programm, auftrag, tag});
+    auto lauf = std::make_shared<Lauf>(Lauf{programm, auftrag, tag, std::move(fertig)});
     programm.scheduler.after(0, tag, [lauf] { schritt(lauf); });
 }

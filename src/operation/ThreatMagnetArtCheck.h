@@ -1,11 +1,13 @@
 // The switching of a route that has been set, as a chain of steps on the scheduler: the elements
 // between the two stations in route order, turnouts and double slips to the route's position,
 // stations passed through with their signal, `WartezeitzwischenMagnetArt` ms after every switched
-// accessory. Every step looks the route up again by its ids and ends when the route is gone or
-// free; the route's tag lets cancelling the route stop the chain.
+// accessory. Every step looks the route up again by its ids and ends when the route is gone,
+// free or held; the route's tag lets cancelling the route stop the chain. When the last wait is
+// over the chain calls `fertig`: only then may the train depart.
 #pragma once
 
 #include <QString>
+#include <functional>
 
 struct Programm;
 
@@ -18,5 +20,5 @@ public:
     };
 
     // Starts the chain under `tag`; its first step runs from the event loop, never inline.
-    static void Starten(Programm& programm, const Auftrag& auftrag, const QString& tag);
+    static void Starten(Programm& programm, const Auftrag& auftrag, const QString& tag, std::function<void()> fertig = {});
 };

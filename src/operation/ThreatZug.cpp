@@ -15,14 +15,17 @@ struct Lauf {
     ZugBefehlDienste& dienste;
     TThreatZug::Auftrag auftrag;
     QString tag;
+    quint64 kontaktStand = 0; // occupations of the awaited contact when the wait began
 
     TZug* zug() const
     {
         return programm.betriebsdaten ? programm.betriebsdaten->ZugVonNr(auftrag.ZugNr) : nullptr;
     }
-    bool besetzt(int kontakt) const
+    // The awaited contact is occupied, or was at some moment since the wait began.
+    bool kontaktErreicht() const
     {
-        return programm.gleisbild != nullptr && programm.gleisbild->Kontakte().Besetzt(kontakt);
+        return programm.gleisbild != nullptr
+            && programm.gleisbild->Kontakte().BesetztSeit(auftrag.ZielKontakt, kontaktStand);
     }
 };
 
@@ -35,7 +38,7 @@ void gestuftWarten(const std::shared_ptr<Lauf>& lauf)
 
 void kontaktAbwarten(const std::shared_ptr<Lauf>& lauf)
 {
-    if (lauf->besetzt(lauf->auftrag.ZielKontakt)) {
+    if (lauf->kontaktErreicht()) {
         gestuftWarten(lauf);
         return;
     }
@@ -126,8 +129,9 @@ int TThreatZug::GestufteWartezeit(int delay)
 
 void TThreatZug::Starten(Programm& programm, ZugBefehlDienste& dienste, const Auftrag& auftrag, const QString& tag)
 {
-    auto lauf = std::make_shared<Lauf>(Lauf{programm, dienste, auftrag, tag});
-    if (auftrag.Text == kZuKontakt && auftrag.ZielKontakt != 0) {
+    const quint64 stand = programm.gleisbild != nullptr ? programm.gleisbild->Kontakte().Besetztmeldungen(auftrag.ZielKontakt) : 0;
+    auto lauf = std::make_shared<Lauf>(Lauf{programm, dienste, auftrag, tag, stand});
+    if (auftrag.Text == kZuKontakt && auftrag.ZielKontakt != 0 && !auftrag.ZielKontaktErreicht) {
         programm.scheduler.after(0, tag, [lauf] { kontaktAbwarten(lauf); });
     } else if (auftrag.Text == kVorfahren) {
         programm.scheduler.after(auftrag.Delay, tag, [lauf] { gestuftWarten(lauf); });

@@ -39,6 +39,7 @@ public:
         int ZugNr = 0;
         QString Text;
         int ZielKontakt = 0;
+        bool ZielKontaktErreicht = false; // the contact was reached already: no wait for it
         bool VonAblauf = false;        // started by a sequence step
         bool AblaufFortsetzen = false; // the sequence continues after the command
     };

@@ -64,6 +64,13 @@ void TZug::Set_Speed(int v)
     Neuzeichnen();
 }
 
+void TZug::SpeedGemeldet(int speed)
+{
+    ZugSpeed = std::clamp(speed, 0, 127);
+    ZugSpeedLetzte = ZugSpeed;
+    Neuzeichnen();
+}
+
 void TZug::Set_Richtung(int d)
 {
     ZugRichtung = d == 1 ? 1 : 0;

@@ -25,6 +25,12 @@ public:
     void Wenden();
     void Set_Licht(bool on);
     void Set_Funk(int n, bool on);
+    // The command station reports the speed step it drives the train at: the panel shows it, and
+    // a later request is compared with it.
+    void SpeedGemeldet(int speed);
+    // The speed the station drives the train at is not known (the link was lost): the next
+    // request is sent whatever it is.
+    void SpeedUnbekannt() { ZugSpeedLetzte = -1; }
 
     // The panel's operations: close (hide, leave automatic), the automatic key (joins only
     // while automatic operation is on), and moving the panel.

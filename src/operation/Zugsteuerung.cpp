@@ -47,10 +47,16 @@ TZugsteuerung::TZugsteuerung(Programm& programm, TDiagnose& diagnose)
 {
     programm_.scheduler.every(HiPriorityIntervall, kHiTimer, [this] { ZugSteuerungHiPriorityTimerTimer(); });
     programm_.scheduler.every(LoPriorityIntervall, kLoTimer, [this] { ZugSteuerungLoPriorityTimerTimer(); });
+    if (programm_.gleisbild != nullptr) {
+        programm_.gleisbild->Kontakte().Beobachten(this);
+    }
 }
 
 TZugsteuerung::~TZugsteuerung()
 {
+    if (programm_.gleisbild != nullptr) {
+        programm_.gleisbild->Kontakte().NichtMehrBeobachten(this);
+    }
     programm_.scheduler.cancel(kHiTimer);
     programm_.scheduler.cancel(kLoTimer);
     programm_.scheduler.cancel(kAutomaticTimer);
@@ -66,9 +72,58 @@ TZug* TZugsteuerung::zug(int zugNr) const
     return programm_.betriebsdaten != nullptr ? programm_.betriebsdaten->ZugVonNr(zugNr) : nullptr;
 }
 
-bool TZugsteuerung::besetzt(int kontakt) const
+quint64 TZugsteuerung::kontaktStand(int kontakt) const
 {
-    return programm_.gleisbild != nullptr && programm_.gleisbild->Kontakte().Besetzt(kontakt);
+    return programm_.gleisbild != nullptr ? programm_.gleisbild->Kontakte().Besetztmeldungen(kontakt) : 0;
+}
+
+// The command's contact is occupied, or was at some moment since the command was queued.
+bool TZugsteuerung::erreicht(const Eintrag& e) const
+{
+    return programm_.gleisbild != nullptr && programm_.gleisbild->Kontakte().BesetztSeit(e.befehl.KontaktNr, e.stand);
+}
+
+std::vector<TFahrstrassenBefehl> TZugsteuerung::befehle(const std::vector<Eintrag>& queue)
+{
+    std::vector<TFahrstrassenBefehl> liste;
+    liste.reserve(queue.size());
+    for (const Eintrag& e : queue) {
+        liste.push_back(e.befehl);
+    }
+    return liste;
+}
+
+int TZugsteuerung::NaechsterKontakt(int haltestelleID, int fahrstrasseID) const
+{
+    for (const Eintrag& e : hi_) {
+        if (e.befehl.BefehlHaltestelleID == haltestelleID && e.befehl.BefehlFahrstrasseID == fahrstrasseID) {
+            return e.befehl.KontaktNr;
+        }
+    }
+    return 0;
+}
+
+void TZugsteuerung::receive(const CoreMessage& m)
+{
+    if (m.id == Msg::WM_LOKSPEED_CHANGE) {
+        speedGemeldet(static_cast<int>(m.w.toInt()), static_cast<int>(m.l.toInt()));
+    }
+}
+
+// The train with that locomotive key shows the speed the station reports. The LocoNet station
+// reports nothing this way.
+void TZugsteuerung::speedGemeldet(int adresse, int speed)
+{
+    const int typ = programm_.ZentraleTyp();
+    if (programm_.betriebsdaten == nullptr || typ == 3 || typ == 4) {
+        return;
+    }
+    const bool perId = typ == 5 || typ == 7 || typ == 8;
+    for (const auto& t : programm_.betriebsdaten->ZugListe) {
+        if (!t->ZugGeloescht && (perId ? t->ECOSID == QString::number(adresse) : t->Addr == adresse)) {
+            t->SpeedGemeldet(speed & 0xFF);
+        }
+    }
 }
 
 void TZugsteuerung::diagnose(const QString& text, int art) const
@@ -90,9 +145,12 @@ void TZugsteuerung::aktivAnzeigen() const
     }
 }
 
-QString TZugsteuerung::FahrstrassenTag(int haltestelleID, int fahrstrasseID)
+QString TZugsteuerung::FahrstrassenTag(int haltestelleID, int fahrstrasseID, const QString& zusatz)
 {
-    const QString tag = QStringLiteral("Fahrstrasse.%1.%2").arg(haltestelleID).arg(fahrstrasseID);
+    QString tag = QStringLiteral("Fahrstrasse.%1.%2").arg(haltestelleID).arg(fahrstrasseID);
+    if (!zusatz.isEmpty()) {
+        tag += u'.' + zusatz;
+    }
     tags_.insert(tag);
     return tag;
 }
@@ -114,16 +172,17 @@ void TZugsteuerung::ZugIstAngekommen(int startHaltestelleID, int fahrstrasseID, 
 
 void TZugsteuerung::AddFahrstrassenBefehl(const TFahrstrassenBefehl& befehl)
 {
+    const Eintrag e{befehl, kontaktStand(befehl.KontaktNr)};
     if (befehl.ZugOderMag == 1 && befehl.BefehlAuswahl == 1) {
-        hi_.push_back(befehl);
+        hi_.push_back(e);
     } else {
-        lo_.push_back(befehl);
+        lo_.push_back(e);
     }
 }
 
 void TZugsteuerung::DeleteFahrstrassenBefehl(int liste, int index)
 {
-    std::vector<TFahrstrassenBefehl>* queue = liste == HiPriority ? &hi_ : liste == LoPriority ? &lo_ : nullptr;
+    std::vector<Eintrag>* queue = liste == HiPriority ? &hi_ : liste == LoPriority ? &lo_ : nullptr;
     if (queue != nullptr && index >= 0 && index < static_cast<int>(queue->size())) {
         queue->erase(queue->begin() + index);
     }
@@ -131,14 +190,14 @@ void TZugsteuerung::DeleteFahrstrassenBefehl(int liste, int index)
 
 void TZugsteuerung::DeleteFahrstrasse(int haltestelleID, int fahrstrasseID)
 {
-    const auto gehoert = [=](const TFahrstrassenBefehl& b) {
-        return b.BefehlHaltestelleID == haltestelleID && b.BefehlFahrstrasseID == fahrstrasseID;
+    const auto gehoert = [=](const Eintrag& e) {
+        return e.befehl.BefehlHaltestelleID == haltestelleID && e.befehl.BefehlFahrstrasseID == fahrstrasseID;
     };
     std::erase_if(hi_, gehoert);
     std::erase_if(lo_, gehoert);
 }
 
-void TZugsteuerung::ThreatZugStarten(const TFahrstrassenBefehl& b, const QString& text, int zielKontakt)
+void TZugsteuerung::ThreatZugStarten(const TFahrstrassenBefehl& b, const QString& text, int zielKontakt, bool erreicht)
 {
     TThreatZug::Auftrag a;
     a.StartHaltestelleID = b.BefehlHaltestelleID;
@@ -149,6 +208,7 @@ void TZugsteuerung::ThreatZugStarten(const TFahrstrassenBefehl& b, const QString
     a.ZugNr = b.Addresse;
     a.Text = text;
     a.ZielKontakt = zielKontakt;
+    a.ZielKontaktErreicht = erreicht;
     TThreatZug::Starten(programm_, *this, a, FahrstrassenTag(b.BefehlHaltestelleID, b.BefehlFahrstrasseID));
 }
 
@@ -196,10 +256,29 @@ bool TZugsteuerung::lokBefehl(const TFahrstrassenBefehl& b)
     }
 }
 
+// An element another route owns is not switched: that route's train runs over it or is about to.
+bool TZugsteuerung::fremdReserviert(const TGleisBildElement* e, const TFahrstrassenBefehl& b) const
+{
+    if (e == nullptr || !e->FahrstrasseReserviert.gesetzt()) {
+        return false;
+    }
+    const FahrstrassenVerweis& r = e->FahrstrasseReserviert;
+    if (r.HaltestelleID == b.BefehlHaltestelleID && r.FahrstrasseID == b.BefehlFahrstrasseID) {
+        return false;
+    }
+    logbuch(QStringLiteral("MagnetArtNr ") + QString::number(b.Addresse) + QStringLiteral(" nicht geschaltet: ") + e->Name
+                + QStringLiteral(" gehört zu einer anderen Fahrstrasse"),
+            TLogBuch::ArtFehler);
+    return true;
+}
+
 bool TZugsteuerung::magnetArtBefehl(const TFahrstrassenBefehl& b)
 {
     const bool stellung01 = b.BefehlAuswahl == 0 || b.BefehlAuswahl == 1;
     TGleisBildElement* e = MagnetArtElementImPlan(programm_, b.Addresse);
+    if (fremdReserviert(e, b)) {
+        return false;
+    }
     if (e != nullptr && IstBahnuebergangHaelfte(e->GleisBildNr)) {
         // The request is the command; the crossing decides whether it closes or opens.
         if (programm_.hauptfenster != nullptr) {
@@ -287,32 +366,56 @@ void TZugsteuerung::ZugSteuerungHiPriorityTimerTimer()
         return;
     }
     const TickSperre sperre(imTick_);
-    for (std::size_t i = 0; i < hi_.size(); ++i) {
-        TZug* t = zug(hi_[i].Addresse);
-        if (t == nullptr) {
-            continue;
-        }
-        if (hi_[i].KontaktNr == 0) {
-            t->Set_Speed(0); // a speed without contact holds its train until the route goes
-            continue;
-        }
-        if (besetzt(hi_[i].KontaktNr) && hiAusfuehrbar(hi_[i])) {
-            const TFahrstrassenBefehl befehl = hi_[i];
-            hi_.erase(hi_.begin() + static_cast<std::ptrdiff_t>(i));
-            hiAusfuehren(befehl, *t);
-            return;
-        }
+    hiDurchgang(true);
+}
+
+void TZugsteuerung::KontaktBesetzt(int)
+{
+    hiDurchgang(false);
+}
+
+// Carries out every command whose contact was reached, in queue order: a second train's braking
+// does not wait for the first's. Only the tick holds the trains of commands without contact at
+// speed 0. A contact that becomes occupied during the pass is looked at again after it.
+void TZugsteuerung::hiDurchgang(bool tick)
+{
+    if (hiLaeuft_) {
+        hiNochmal_ = true;
+        return;
     }
+    const TickSperre sperre(hiLaeuft_);
+    do {
+        hiNochmal_ = false;
+        for (std::size_t i = 0; i < hi_.size();) {
+            const Eintrag e = hi_[i];
+            TZug* t = zug(e.befehl.Addresse);
+            if (t != nullptr && e.befehl.KontaktNr == 0) {
+                if (tick) {
+                    t->Set_Speed(0); // a speed without contact holds its train until the route goes
+                }
+                ++i;
+                continue;
+            }
+            if (t == nullptr || !erreicht(e) || !hiAusfuehrbar(e.befehl)) {
+                ++i;
+                continue;
+            }
+            hi_.erase(hi_.begin() + static_cast<std::ptrdiff_t>(i));
+            hiAusfuehren(e.befehl, *t);
+            i = 0; // carrying out may have removed other commands
+        }
+    } while (hiNochmal_);
 }
 
 void TZugsteuerung::hiAusfuehren(const TFahrstrassenBefehl& b, TZug& t)
 {
+    stellwerk_.KontaktErreicht(b);
     if (b.BefehlText == QStringLiteral("Bremskontakt1") || b.BefehlText == QStringLiteral("Bremskontakt2")) {
         t.Set_Speed(b.Speed);
     } else if (b.BefehlText == QStringLiteral("Bremskontakt3")) {
         ThreatZugStarten(b, b.BefehlText);
     } else if (b.BefehlText == kZuKontakt) {
-        ThreatZugStarten(b, kZuKontakt, b.KontaktNr);
+        ThreatZugStarten(b, kZuKontakt, b.KontaktNr, true);
     } else {
         ThreatZugStarten(b, b.BefehlText, b.KontaktNr);
         if (t.ZugZielKontakt == b.KontaktNr) {
@@ -346,7 +449,7 @@ void TZugsteuerung::ZugSteuerungLoPriorityTimerTimer()
     }
     for (std::size_t i = 0; i < lo_.size(); ++i) {
         if (loAusfuehrbar(lo_[i])) {
-            const TFahrstrassenBefehl befehl = lo_[i];
+            const TFahrstrassenBefehl befehl = lo_[i].befehl;
             lo_.erase(lo_.begin() + static_cast<std::ptrdiff_t>(i));
             loAusfuehren(befehl);
             return;
@@ -363,7 +466,7 @@ bool TZugsteuerung::aufraeumen()
     }
     LoeschenAktiv = false;
     for (auto it = lo_.rbegin(); it != lo_.rend(); ++it) {
-        if (it->BefehlHaltestelleID == LoeschenHaltestelleID && it->BefehlFahrstrasseID == loeschenFahrstrasseID_) {
+        if (it->befehl.BefehlHaltestelleID == LoeschenHaltestelleID && it->befehl.BefehlFahrstrasseID == loeschenFahrstrasseID_) {
             lo_.erase(std::next(it).base());
             LoeschenAktiv = true;
             return true;
@@ -374,8 +477,9 @@ bool TZugsteuerung::aufraeumen()
     return false;
 }
 
-bool TZugsteuerung::loAusfuehrbar(const TFahrstrassenBefehl& b)
+bool TZugsteuerung::loAusfuehrbar(const Eintrag& e)
 {
+    const TFahrstrassenBefehl& b = e.befehl;
     switch (b.ZugOderMag) {
     case 1: {
         TZug* t = zug(b.Addresse);
@@ -392,16 +496,16 @@ bool TZugsteuerung::loAusfuehrbar(const TFahrstrassenBefehl& b)
             t->ZugKontakt = b.KontaktNr;
             ZugverfolgungMelden(*t);
         }
-        return b.KontaktNr == 0 || b.KontaktNr == KeineId || besetzt(b.KontaktNr);
+        return b.KontaktNr == 0 || b.KontaktNr == KeineId || erreicht(e);
     }
     case 10:
-        return magnetArtAusfuehrbar(b);
+        return magnetArtAusfuehrbar(e);
     case 30:
         return ankunftAusfuehrbar(b);
     case 40:
-        return besetzt(b.KontaktNr) && programm_.betriebsdaten->HaltestelleVonId(b.BefehlHaltestelleID) != nullptr;
+        return erreicht(e) && programm_.betriebsdaten->HaltestelleVonId(b.BefehlHaltestelleID) != nullptr;
     case 41:
-        return besetzt(b.KontaktNr);
+        return erreicht(e);
     case 50:
         return true;
     default:
@@ -447,8 +551,9 @@ void TZugsteuerung::loAusfuehren(const TFahrstrassenBefehl& b)
     }
 }
 
-bool TZugsteuerung::magnetArtAusfuehrbar(const TFahrstrassenBefehl& b) const
+bool TZugsteuerung::magnetArtAusfuehrbar(const Eintrag& eintrag) const
 {
+    const TFahrstrassenBefehl& b = eintrag.befehl;
     if (b.Addresse == 0) {
         return false;
     }
@@ -456,7 +561,7 @@ bool TZugsteuerung::magnetArtAusfuehrbar(const TFahrstrassenBefehl& b) const
     if (e != nullptr && e->istLokAnzeige()) {
         return true;
     }
-    if (b.KontaktNr != 0 && !besetzt(b.KontaktNr)) {
+    if (b.KontaktNr != 0 && !erreicht(eintrag)) {
         return false;
     }
     // Without a plan element a delay is honoured whether or not there is a contact.
@@ -475,7 +580,7 @@ void TZugsteuerung::magnetArtAusfuehren(const TFahrstrassenBefehl& b)
         }
         return;
     }
-    if (e->istLokAnzeige()) {
+    if (e->istLokAnzeige() || fremdReserviert(e, b)) {
         return;
     }
     if (IstBahnuebergangHaelfte(e->GleisBildNr)) {
@@ -784,7 +889,7 @@ bool TZugsteuerung::zugStarten(TZug& t, THaltestelle& s, int& aktiv)
 void TZugsteuerung::HiPriorityButtonClick()
 {
     Memo << QStringLiteral("++++++++++ZugsteuerungHiPriorityListe++++++++++++");
-    for (const TFahrstrassenBefehl& b : hi_) {
+    for (const TFahrstrassenBefehl& b : befehle(hi_)) {
         Memo << QStringLiteral("ZugOderMag ") + QString::number(b.ZugOderMag) << QStringLiteral("BefehlAuswahl ") + QString::number(b.BefehlAuswahl)
              << QStringLiteral("Speed ") + QString::number(b.Speed) << QStringLiteral("WarteZeit ") + QString::number(b.WarteZeit)
              << QStringLiteral("KontaktNr ") + QString::number(b.KontaktNr) << QStringLiteral("Addresse ") + QString::number(b.Addresse)
@@ -795,7 +900,7 @@ void TZugsteuerung::HiPriorityButtonClick()
 void TZugsteuerung::LoPriorityButtonClick()
 {
     Memo << QStringLiteral("++++++++++ZugsteuerungLoPriorityListe++++++++++++");
-    for (const TFahrstrassenBefehl& b : lo_) {
+    for (const TFahrstrassenBefehl& b : befehle(lo_)) {
         const THaltestelle* s = programm_.betriebsdaten->HaltestelleVonId(b.BefehlHaltestelleID);
         const TFahrstrasse* route = s != nullptr ? s->FahrstrasseVonId(b.BefehlFahrstrasseID) : nullptr;
         if (route != nullptr) {

@@ -2,8 +2,11 @@
 // the timers and a listing for debugging):
 //
 // - two command queues, polled for as long as the program runs: the high-priority queue (speeds
-//   at contacts) every 400 ms, the low-priority queue (everything else) every 500 ms; each tick
-//   samples the contacts and carries out at most one command. The queues hold copies.
+//   at contacts) every 400 ms and at once whenever a contact becomes occupied, carrying out every
+//   command whose contact was reached, in queue order; the low-priority queue (everything else)
+//   every 500 ms, one command per tick, which spaces accessory commands. The queues hold copies.
+//   A command counts its contact as reached when it was occupied at any moment since the
+//   command was queued, so a short pulse between two looks is never missed.
 // - the arrival, the wait in the target station (`TThreatHaltestelle`) and its end
 //   (`UpdateHaltestelle`), which may offer the next route on the station's signal;
 // - `AutomaticTimer`: while automatic mode is on, it starts routes for the trains in automatic
@@ -15,6 +18,7 @@
 #pragma once
 
 #include "core/MessageBus.h"
+#include "diagram/GleisKontaktListe.h"
 #include "operation/Fahrstrasse.h"
 #include "operation/FahrstrassenStellwerk.h"
 #include "operation/ThreatZug.h"
@@ -31,7 +35,7 @@ class TGleisBildElement;
 class THaltestelle;
 class TZug;
 
-class TZugsteuerung final : public MessageReceiver, public ZugBefehlDienste {
+class TZugsteuerung final : public MessageReceiver, public ZugBefehlDienste, public KontaktBeobachter {
 public:
     static constexpr int HiPriorityIntervall = 400;
     static constexpr int LoPriorityIntervall = 500;
@@ -43,7 +47,9 @@ public:
     TZugsteuerung(const TZugsteuerung&) = delete;
     TZugsteuerung& operator=(const TZugsteuerung&) = delete;
 
-    void receive(const CoreMessage&) override {}
+    // Speed reports of the command station (`WM_LOKSPEED_CHANGE`): the train shows the speed
+    // the station has, and the next speed asked for is compared with it.
+    void receive(const CoreMessage& m) override;
 
     FahrstrassenStellwerk& stellwerk() { return stellwerk_; }
 
@@ -55,8 +61,12 @@ public:
     void DeleteFahrstrassenBefehl(int liste, int index);
     // Removes every command of the route (start station id, route id) from both queues.
     void DeleteFahrstrasse(int haltestelleID, int fahrstrasseID);
-    const std::vector<TFahrstrassenBefehl>& ZugsteuerungHiPriorityListe() const { return hi_; }
-    const std::vector<TFahrstrassenBefehl>& ZugsteuerungLoPriorityListe() const { return lo_; }
+    // Copies of the queued commands, in queue order.
+    std::vector<TFahrstrassenBefehl> ZugsteuerungHiPriorityListe() const { return befehle(hi_); }
+    std::vector<TFahrstrassenBefehl> ZugsteuerungLoPriorityListe() const { return befehle(lo_); }
+    // The contact of the first high-priority command of the route: the next contact its train
+    // waits for; 0 when none waits.
+    int NaechsterKontakt(int haltestelleID, int fahrstrasseID) const;
     // The clean-up mode of a class-50 command.
     int LoeschenHaltestelleID = KeineId;
     bool LoeschenAktiv = false;
@@ -69,12 +79,16 @@ public:
     // The text of a command in logs and listings.
     QString BefehlBeschreibung(const TFahrstrassenBefehl& befehl) const;
     // A delayed locomotive command of a route (`TThreatZug`) on the route's tag.
-    void ThreatZugStarten(const TFahrstrassenBefehl& befehl, const QString& text, int zielKontakt = 0);
-    // The tag of the scheduled steps of a route; cancelled when the route is cancelled.
-    QString FahrstrassenTag(int haltestelleID, int fahrstrasseID);
+    // `erreicht`: the target contact was reached already (a high-priority command fired on it).
+    void ThreatZugStarten(const TFahrstrassenBefehl& befehl, const QString& text, int zielKontakt = 0, bool erreicht = false);
+    // The tag of the scheduled steps of a route; cancelled when the route is cancelled. A
+    // `zusatz` names a further chain of the route that is cancelled on its own.
+    QString FahrstrassenTag(int haltestelleID, int fahrstrasseID, const QString& zusatz = {});
 
     // --- timer ticks (run by the scheduler; public for tests and the debug window)
     void ZugSteuerungHiPriorityTimerTimer();
+    // KontaktBeobachter: a contact became occupied; the high-priority queue looks at once.
+    void KontaktBesetzt(int nr) override;
     void ZugSteuerungLoPriorityTimerTimer();
 
     // --- automatic operation
@@ -103,22 +117,33 @@ public:
     void ZugverfolgungMelden(TZug& zug) override;
 
 private:
+    // A queued command with the count of its contact's occupations when it was queued.
+    struct Eintrag {
+        TFahrstrassenBefehl befehl;
+        quint64 stand = 0;
+    };
+    static std::vector<TFahrstrassenBefehl> befehle(const std::vector<Eintrag>& queue);
+
     TZug* zug(int zugNr) const;
-    bool besetzt(int kontakt) const;
+    bool erreicht(const Eintrag& eintrag) const;
+    quint64 kontaktStand(int kontakt) const;
+    void hiDurchgang(bool tick);
     void diagnose(const QString& text, int art) const;
     void logbuch(const QString& text, int art) const;
     void aktivAnzeigen() const;
 
     bool lokBefehl(const TFahrstrassenBefehl& befehl);
     bool magnetArtBefehl(const TFahrstrassenBefehl& befehl);
+    bool fremdReserviert(const TGleisBildElement* element, const TFahrstrassenBefehl& befehl) const;
     bool hiAusfuehrbar(const TFahrstrassenBefehl& befehl) const;
     void hiAusfuehren(const TFahrstrassenBefehl& befehl, TZug& zug);
     bool aufraeumen();
-    bool loAusfuehrbar(const TFahrstrassenBefehl& befehl);
+    bool loAusfuehrbar(const Eintrag& eintrag);
     void loAusfuehren(const TFahrstrassenBefehl& befehl);
-    bool magnetArtAusfuehrbar(const TFahrstrassenBefehl& befehl) const;
+    bool magnetArtAusfuehrbar(const Eintrag& eintrag) const;
     void magnetArtAusfuehren(const TFahrstrassenBefehl& befehl);
     bool ankunftAusfuehrbar(const TFahrstrassenBefehl& befehl) const;
+    void speedGemeldet(int adresse, int speed);
     void ankunft(const TFahrstrassenBefehl& befehl);
     void ankunftZeigen(THaltestelle& ziel);
     void haltestelleSignaleRot(int haltestelleID, bool durchfahrtLoeschen);
@@ -132,8 +157,10 @@ private:
     Programm& programm_;
     TDiagnose& diagnose_;
     FahrstrassenStellwerk stellwerk_;
-    std::vector<TFahrstrassenBefehl> hi_;
-    std::vector<TFahrstrassenBefehl> lo_;
+    std::vector<Eintrag> hi_;
+    std::vector<Eintrag> lo_;
+    bool hiLaeuft_ = false;  // a pass over the high-priority queue runs
+    bool hiNochmal_ = false; // a contact came during that pass: look again after it
     int loeschenFahrstrasseID_ = KeineId;
     bool automaticLaeuft_ = false;
     bool imTick_ = false;

@@ -67,6 +67,9 @@ struct ProjectSettings {
     QString FullenStr = QStringLiteral("clGreen");
     QString ClockFarbeOffStr = QStringLiteral("clMaroon");
     int FunctionKeyCount = 16;
+    // Seconds a running route waits for its next contact before its train is stopped (10..999).
+    static constexpr int FahrstrasseZeitlimitStandard = 180;
+    int FahrstrasseZeitlimit = FahrstrasseZeitlimitStandard;
 
     bool SettingsChanged = false;
     bool SoundSettingsChanged = false;

@@ -236,6 +236,7 @@ public:
     }
     int HaltestellenZustand(int) const override { return 0; }
     void SignalMitFahrstrasse(TGleisBildElement&, bool links) override { calls << (links ? "signal links" : "signal rechts"); }
+    QString FahrstrasseName(int s, int f) const override { return QStringLiteral("Route %1/%2").arg(s).arg(f); }
 };
 
 } // namespace

@@ -19,8 +19,16 @@ struct RouteRecorder final : FahrstrassenDienste {
         return r.FahrstrasseName.startsWith(QStringLiteral("Frei")) ? QStringList() : QStringList{QStringLiteral("Weiche belegt")};
     }
     bool FahrstrasseAktivFurZug(const TFahrstrasse& r, const QString&) const override { return !r.FahrstrasseName.endsWith(u'X'); }
-    void FahrstrasseReservieren(TFahrstrasse& r) override { calls << "reservieren " + r.FahrstrasseName; }
-    void FahrstrasseSetzen(TFahrstrasse& r, bool) override { calls << "setzen " + r.FahrstrasseName; }
+    bool FahrstrasseReservieren(TFahrstrasse& r) override
+    {
+        calls << "reservieren " + r.FahrstrasseName;
+        return true;
+    }
+    bool FahrstrasseSetzen(TFahrstrasse& r, bool) override
+    {
+        calls << "setzen " + r.FahrstrasseName;
+        return true;
+    }
     void FahrstrasseFreigeben(TFahrstrasse& r) override { calls << "freigeben " + r.FahrstrasseName; }
     void FahrstrasseLoeschen(TFahrstrasse& r) override { calls << "loeschen " + r.FahrstrasseName; }
     void FahrstrasseAnzeigen(TFahrstrasse& r, bool an) override { calls << QStringLiteral("anzeigen %1 %2").arg(r.FahrstrasseName).arg(an); }
@@ -32,6 +40,17 @@ struct RouteRecorder final : FahrstrassenDienste {
     int ZugeInAutomaticAktiv() const override { return aktiv; }
     void ZugeInAutomaticAktivSetzen(int n) override { aktiv = n; }
     void setAktivAnzeige(std::function<void(int)>) override {}
+    int VerbindungVerloren() override
+    {
+        calls << "verbindung verloren";
+        return gehalten;
+    }
+    int VerbindungWiederhergestellt() override
+    {
+        calls << "verbindung wieder";
+        return std::exchange(gehalten, 0);
+    }
+    int gehalten = 0;
     const bool* automaticAn = nullptr;
     int aktiv = 0;
 };

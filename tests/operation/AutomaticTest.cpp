@@ -22,6 +22,10 @@ struct Automatik : Strecke {
         TFahrstrasse& r = route(*a, *b, {}, 1, 1);
         r.FahrstrasseElemente = ab->FahrstrasseElemente;
         r.FahrstrasseKontakte = ab->FahrstrasseKontakte;
+        r.ZugDatenListe.clear(); // the driving data follows the route's contacts
+        for (const auto& z : d().ZugListe) {
+            d().ZugDatenErstellen(r, *z);
+        }
         std::rotate(a->HaltestelleFahrstrassen.begin(), a->HaltestelleFahrstrassen.end() - 1, a->HaltestelleFahrstrassen.end());
         return r;
     }

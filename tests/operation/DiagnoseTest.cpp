@@ -66,13 +66,14 @@ TEST(TDiagnose, ARouteRunsOnTheSimulation)
     Strecke s;
     s.diagnose().SimulationEinschalten();
     ASSERT_TRUE(s.starten());
+    s.scheduler.advance(600); // the contacts are handed over when the train departs
     EXPECT_EQ(s.diagnose().SimulationQueue(), std::deque<int>({2, 3, 4, 5, 6}));
-    s.scheduler.advance(12500);
-    EXPECT_EQ(besetzt(s, 10), QList<int>({1, 2, 3, 4, 5, 6}));
-    s.scheduler.advance(300); // the target seen at 12800: the train has left every other contact
+    s.scheduler.advance(12499);
+    EXPECT_EQ(besetzt(s, 10), QList<int>({1, 2, 3, 4, 5}));
+    s.scheduler.advance(1); // the target at 13100, seen at once: the train has left every other contact
     EXPECT_EQ(besetzt(s, 10), QList<int>({6}));
     s.scheduler.advance(2500);
-    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=0 1002 80", "t=14800 1002 0"}));
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=600 1002 80", "t=15100 1002 0"}));
     EXPECT_EQ(s.b->HaltestelleElement->Zug, s.zug);
     EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
 }

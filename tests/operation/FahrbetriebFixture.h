@@ -116,6 +116,22 @@ struct Fahrbetrieb : DiagramFixture {
         }
         return *r;
     }
+    // A second route of the same station over the same elements as `r`.
+    TFahrstrasse& kopie(const TFahrstrasse& r)
+    {
+        THaltestelle* start = d().HaltestelleVonId(r.StartHaltestelleID);
+        TFahrstrasse* k = d().FahrstrasseAnlegen(*start, r.FahrstrasseName + QStringLiteral("_2"));
+        k->ZielHaltestelleID = r.ZielHaltestelleID;
+        k->FahrstrasseRichtung = r.FahrstrasseRichtung;
+        k->FahrstrasseRichtungZiel = r.FahrstrasseRichtungZiel;
+        k->FahrstrasseElemente = r.FahrstrasseElemente;
+        k->FahrstrasseKontakte = r.FahrstrasseKontakte;
+        k->WeichenListeErstellen();
+        for (const auto& zug : d().ZugListe) {
+            d().ZugDatenErstellen(*k, *zug);
+        }
+        return *k;
+    }
     // Puts the train into the station's display and marks the display's contact occupied.
     void abstellen(THaltestelle& station, TZug& zug)
     {
@@ -126,8 +142,8 @@ struct Fahrbetrieb : DiagramFixture {
     int befehleInQueues(const TFahrstrasse& r)
     {
         int n = 0;
-        for (const auto* queue : {&steuerung().ZugsteuerungHiPriorityListe(), &steuerung().ZugsteuerungLoPriorityListe()}) {
-            for (const TFahrstrassenBefehl& b : *queue) {
+        for (const auto& queue : {steuerung().ZugsteuerungHiPriorityListe(), steuerung().ZugsteuerungLoPriorityListe()}) {
+            for (const TFahrstrassenBefehl& b : queue) {
                 n += b.BefehlHaltestelleID == r.StartHaltestelleID && b.BefehlFahrstrasseID == r.FahrstrasseID ? 1 : 0;
             }
         }

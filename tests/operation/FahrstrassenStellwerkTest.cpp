@@ -67,7 +67,8 @@ std::vector<CheckFall> checkFaelle()
                 s.ab->FahrstrasseElemente.insert(s.ab->FahrstrasseElemente.begin() + 4, zwischen);
             },
             {"In (M) darf nicht befahren werden"}},
-        {"a route without contacts never runs", [](Strecke& s) { s.ab->FahrstrasseKontakte.fill(0); }, {"Start Kontakt (0) nicht Besetzt"}},
+        {"a route without contacts never runs", [](Strecke& s) { s.ab->FahrstrasseKontakte.fill(0); },
+            {"Start Kontakt (0) nicht Besetzt", "Fahrstrasse hat keinen Ziel Kontakt"}},
     };
 }
 
@@ -99,8 +100,12 @@ TEST(FahrstrasseReservieren, MarksTheRouteAndBothStations)
     EXPECT_EQ(b.ImageRechts.Hint, "Fahrstraße hierher gesetzt");
     EXPECT_EQ(s.b->HaltestelleStatus, 3);
     EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG), QStringList({"t=0 11 0", "t=0 12 0"}));
-    // A second route over the same turnouts is refused while this one holds them.
-    EXPECT_TRUE(s.stellwerk().FahrstrasseCheck(*s.ab).contains("Min 1 Element in andere Fahrstrasse Element_Weiche_063_0009_0005"));
+    // A second route over the same elements is refused while this one holds them; the route
+    // itself is not in its own way.
+    EXPECT_FALSE(s.stellwerk().FahrstrasseCheck(*s.ab).join(u'|').contains("Min 1"));
+    TFahrstrasse& zweite = s.kopie(*s.ab);
+    EXPECT_TRUE(s.stellwerk().FahrstrasseCheck(zweite).contains("Min 1 Element in andere Fahrstrasse Element_Weiche_063_0009_0005"));
+    EXPECT_TRUE(s.stellwerk().FahrstrasseCheck(zweite).contains("Min 1 Element in andere Fahrstrasse Element_Gleis_021_0010_0005"));
 }
 
 // Each command of the three lists as "<list> <class>/<sub> <description> | <text>".
@@ -201,23 +206,26 @@ TEST(BefehlListe_Erstellen, TrainsOwnListsNextRouteAndOwnSound)
     EXPECT_TRUE(s.ab->BefehlListeErstellt);
 }
 
-TEST(FahrstrasseSetzen, StartsTheTrainThenSwitchesTheTurnoutsApart)
+TEST(FahrstrasseSetzen, SwitchesTheTurnoutsApartThenStartsTheTrain)
 {
+    for (const int wartezeit : {300, 450}) {
+        SCOPED_TRACE(wartezeit);
+        Strecke s;
+        s.programm->settings.WartezeitzwischenMagnetArt = wartezeit;
+        ASSERT_TRUE(s.starten());
+        s.scheduler.advance(5000);
+        // A's signals red (reserve), the two turnouts `wartezeit` apart, and only when the wait
+        // after the last one is over A's right signal green and the start speed; nothing for
+        // the two station displays at the ends.
+        const QString w1 = QString::number(wartezeit);
+        const QString w2 = QString::number(2 * wartezeit);
+        EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG), QStringList({"t=0 11 0", "t=0 12 0", "t=0 5 1", "t=" + w1 + " 6 0", "t=" + w2 + " 12 1"}));
+        EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=" + w2 + " 1002 80"}));
+    }
     Strecke s;
     s.programm->settings.WartezeitzwischenMagnetArt = 300;
     ASSERT_TRUE(s.starten());
     s.scheduler.advance(5000);
-    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=0 1002 80"}));
-    // A's signals red (reserve), A's right signal green (set), then the two turnouts 300 ms
-    // apart; nothing for the two station displays at the ends.
-    EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG), QStringList({"t=0 11 0", "t=0 12 0", "t=0 12 1", "t=0 5 1", "t=300 6 0"}));
-    const auto erste = [&s](Msg id) {
-        return std::find_if(s.zeiten.eintraege.begin(), s.zeiten.eintraege.end(), [id](const auto& e) { return e.message.id == id; });
-    };
-    EXPECT_LT(erste(Msg::WM_LOKSPEED) - s.zeiten.eintraege.begin(),
-              std::find_if(s.zeiten.eintraege.begin(), s.zeiten.eintraege.end(),
-                           [](const auto& e) { return e.message.id == Msg::WM_MAG && e.message.w.toInt() == 5; })
-                  - s.zeiten.eintraege.begin());
     EXPECT_EQ(s.weiche1->Stellung, 1);
     EXPECT_EQ(s.weiche1->AnkunftRichtung, 3);
     EXPECT_TRUE(s.weiche1->FahrstrasseBelegt.gesetzt());
@@ -241,17 +249,20 @@ TEST(FahrstrasseSetzen, StartsTheTrainThenSwitchesTheTurnoutsApart)
     EXPECT_EQ(logbuch.count("Weichen setzen"), 2);
 }
 
-TEST(FahrstrasseSetzen, WithoutTrainOrTargetNothingHappens)
+TEST(FahrstrasseSetzen, WithoutTrainTheReservationIsTakenBack)
 {
     Strecke s;
     s.ab->AktuelleZugDaten = &s.daten();
-    s.stellwerk().FahrstrasseReservieren(*s.ab);
+    ASSERT_TRUE(s.stellwerk().FahrstrasseReservieren(*s.ab));
     s.a->HaltestelleElement->Zug = nullptr;
     s.zeiten.eintraege.clear();
-    s.stellwerk().FahrstrasseSetzen(*s.ab, false);
+    EXPECT_FALSE(s.stellwerk().FahrstrasseSetzen(*s.ab, false));
     s.scheduler.advance(2000);
-    EXPECT_TRUE(s.zeiten.eintraege.empty());
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 1) << "stays reserved";
+    EXPECT_TRUE(s.zeiten.liste(Msg::WM_LOKSPEED).isEmpty());
+    EXPECT_EQ(s.weiche1->Stellung, 0) << "nothing switched";
+    EXPECT_EQ(s.ab->FahrstrasseStatus, 0) << "a route that cannot be set does not stay reserved";
+    EXPECT_FALSE(s.weiche1->FahrstrasseReserviert.gesetzt());
+    EXPECT_EQ(s.b->HaltestelleStatus, 0);
     EXPECT_EQ(s.befehleInQueues(*s.ab), 0);
 }
 
@@ -272,13 +283,16 @@ TEST(FahrstrasseSetzen, RouteSwitchingsAndIntermediateSignalsAreQueued)
     s.ab->FahrstrasseMagnetArtikel = "031-1/000-0/032-0/abc-1/000-0";
     s.signal->GleisKontaktNr = 3; // the signal's contact is followed by 4
     ASSERT_TRUE(s.starten());
+    EXPECT_EQ(s.befehleInQueues(*s.ab), 0) << "nothing is queued before the route is switched";
+    s.scheduler.advance(1200);
+    // The route's own accessories follow its turnouts, 300 ms apart; then the train departs.
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG), QStringList({"t=0 11 0", "t=0 12 0", "t=0 5 1", "t=300 6 0", "t=600 31 1", "t=900 32 0", "t=1200 12 1"}));
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=1200 1002 80"}));
     std::vector<TFahrstrassenBefehl> lo = s.steuerung().ZugsteuerungLoPriorityListe();
     const int sid = s.a->HaltestelleID;
     const int fid = s.ab->FahrstrasseID;
     EXPECT_EQ(lo, (std::vector<TFahrstrassenBefehl>{
                       {sid, fid, 10, 1, 0, 2000, 4, 30, ""},
-                      {sid, fid, 10, 1, 0, 0, 0, 31, ""},
-                      {sid, fid, 10, 0, 0, 0, 0, 32, ""},
                       {sid, fid, 40, 0, 0, 0, 2, 0, ""},
                       {sid, fid, 10, 3, 0, 0, 4, 7, ""},
                   }));
@@ -288,23 +302,25 @@ TEST(FahrstrasseSetzen, RouteSwitchingsAndIntermediateSignalsAreQueued)
 struct AbbruchFall {
     const char* name;
     int startdelay;
+    qint64 abbruchNach;
     QStringList speedBeimAbbruch;
 };
 
 TEST(FahrstrasseLoeschen, CancelDuringSwitchingSendsNothingMoreAndLeavesTheQueuesClean)
 {
     const AbbruchFall faelle[] = {
-        {"before the delayed start", 1000, {}},
-        {"after the start: the train stops", 0, {"t=0 1002 0"}},
+        {"while the turnouts are switched", 0, 0, {}},
+        {"before the delayed start", 1000, 700, {}},
+        {"after the start: the train stops", 0, 700, {"t=700 1002 0"}},
     };
     for (const AbbruchFall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         Strecke s;
         s.daten().ZugDatenStartdelay = fall.startdelay;
         ASSERT_TRUE(s.starten());
-        s.scheduler.advance(0); // the first turnout
-        EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG).last(), "t=0 5 1");
-        ASSERT_GT(s.befehleInQueues(*s.ab), 0);
+        s.scheduler.advance(fall.abbruchNach);
+        EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG)[2], "t=0 5 1");
+        EXPECT_EQ(s.befehleInQueues(*s.ab) > 0, fall.abbruchNach > 0) << "queued at the departure";
         s.zeiten.eintraege.clear();
         s.stellwerk().FahrstrasseLoeschen(*s.ab);
         EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), fall.speedBeimAbbruch);
@@ -363,10 +379,11 @@ TEST(SignalMitFahrstrasse, TheOfferedRouteStartsFromTheExitSignal)
     EXPECT_EQ(s.ab->FahrstrasseStatus, 2);
     EXPECT_EQ(s.anzeigeA().ImageRechts.Hint, "Fahrstraße gesetzt");
     EXPECT_FALSE(s.anzeigeA().FahrstrasseRechts.gesetzt());
-    EXPECT_EQ(s.anzeigeA().SignalRechts, 1);
     EXPECT_EQ(s.zug->ZugStatus, 2);
     EXPECT_EQ(s.zug->ZugFahrstrasseID, s.ab->FahrstrasseID);
-    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=0 1002 80"}));
+    s.scheduler.advance(600); // the two turnouts
+    EXPECT_EQ(s.anzeigeA().SignalRechts, 1);
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=600 1002 80"}));
     EXPECT_TRUE(s.dialogs.informations.isEmpty());
 }
 
@@ -405,7 +422,8 @@ TEST(SignalMitFahrstrasse, DriveToReservesAndTheExitSignalSets)
     EXPECT_EQ(s.ab->FahrstrasseStatus, 2);
     EXPECT_EQ(s.anzeigeA().ImageRechts.Hint, "Fahrstraße gesetzt");
     EXPECT_EQ(s.zug->ZugStatus, 2);
-    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=0 1002 80"}));
+    s.scheduler.advance(600);
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=600 1002 80"}));
 
     // No free route to the chosen station: the message of the diagram.
     Signaltasten t;

@@ -41,7 +41,10 @@ TEST(Zugsteuerung, QueuesSortAndHoldCopies)
     EXPECT_EQ(z.ZugsteuerungLoPriorityListe(), std::vector<Befehl>({magnetArt(31, 1, 0, 0, 2, 1)}));
 }
 
-TEST(Zugsteuerung, OneCommandPerTickInQueueOrder)
+// The low-priority queue carries out one command per tick, which spaces accessory commands; the
+// high-priority queue carries out every command whose contact was reached, at its tick or at
+// once when the contact comes.
+TEST(Zugsteuerung, LowPriorityOneCommandPerTickHighPriorityAllAtOnce)
 {
     Strecke s;
     TZugsteuerung& z = s.steuerung();
@@ -49,32 +52,68 @@ TEST(Zugsteuerung, OneCommandPerTickInQueueOrder)
     for (int a : {41, 42, 43}) {
         z.AddFahrstrassenBefehl(magnetArt(a, 1));
     }
+    s.bild().SetContactState(3, 1);
+    s.bild().SetContactState(4, 1);
     for (int k : {3, 4, 5}) {
         z.AddFahrstrassenBefehl(speed("Bremskontakt2", k, 10 * k));
-        s.bild().SetContactState(k, 1);
     }
-    s.scheduler.advance(1500);
+    s.scheduler.advance(1000);
+    s.bild().SetContactState(5, 1);
+    s.scheduler.advance(500);
     s.bild().SetContactState(9, 1);
     s.scheduler.advance(500);
     EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG), QStringList({"t=500 41 1", "t=1000 42 1", "t=1500 43 1", "t=2000 40 1"}));
-    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=400 1002 30", "t=800 1002 40", "t=1200 1002 50"}));
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=400 1002 30", "t=400 1002 40", "t=1000 1002 50"}));
     EXPECT_TRUE(z.ZugsteuerungHiPriorityListe().empty());
     EXPECT_TRUE(z.ZugsteuerungLoPriorityListe().empty());
 }
 
-TEST(Zugsteuerung, ContactsAreSampledAtTheTick)
+// A contact occupied and freed again between two looks of a reader (a fast train over a short
+// contact, a reed or Hall sensor) counts as reached at that reader's next look; every reader
+// sees the pulse for itself. A pulse from before a command was queued does not count for it.
+TEST(Zugsteuerung, AShortPulseIsNeverMissed)
 {
     Strecke s;
-    s.steuerung().AddFahrstrassenBefehl(speed("Bremskontakt1", 3, 40));
+    TZugsteuerung& z = s.steuerung();
+    QDir().mkpath(s.programm->projectFolder());
+    s.daten().ZugDatenBremskontakt[0] = 3;
+    s.daten().ZugDatenBremstempo[0] = 40;
+    s.daten().ZugDatenFolgeKontakt = {3, 0, 0, 0, 0}; // a switching on the way at the same contact
+    s.daten().ZugDatenFolgeschaltungBild = {2, 0, 0, 0, 0};
+    s.daten().ZugDatenFolgeMagnetArt = {44, 0, 0, 0, 0};
+    ASSERT_TRUE(s.starten());
+    s.scheduler.advance(650); // departed at 600
+    TThreatZug::Auftrag warten;
+    warten.Text = QStringLiteral("Zu Kontakt");
+    warten.ZielKontakt = 3;
+    warten.ZugNr = s.zug->ZugNr;
+    TThreatZug::Starten(*s.programm, z, warten, QStringLiteral("Warten"));
+    s.zeiten.eintraege.clear();
+    s.scheduler.advance(50);        // 700
+    s.bild().SetContactState(3, 1); // 100 ms between the ticks at 400/800 (high), 500/1000 (low)
     s.scheduler.advance(100);
-    s.bild().SetContactState(3, 1);
-    s.scheduler.advance(200);
-    s.bild().SetContactState(3, 0); // occupied only between two ticks
-    s.scheduler.advance(600);
+    s.bild().SetContactState(3, 0);
+    s.scheduler.advance(150); // 950
+    s.bild().SetContactState(6, 1);
+    s.scheduler.advance(100);
+    s.bild().SetContactState(6, 0); // the target contact: another 100 ms pulse
+    s.scheduler.advance(3000);
+    // Braking at once at the pulse, the stop of "Zu Kontakt" (its own reader, polling every
+    // 500 ms from 650) at its next look, the switching on the way at the low queue's tick, and
+    // the target's pulse books the arrival: the train is moved into B.
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=700 1002 40", "t=1150 1002 0"}));
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG).filter(QStringLiteral(" 44 ")), QStringList({"t=1000 44 1"}));
+    EXPECT_EQ(s.b->HaltestelleElement->Zug, s.zug) << "the arrival was booked";
+    EXPECT_TRUE(z.ZugsteuerungHiPriorityListe().empty());
+
+    // A pulse that came and went before the command was queued is not taken for its contact.
+    s.bild().SetContactState(5, 1);
+    s.bild().SetContactState(5, 0);
+    s.zeiten.eintraege.clear();
+    z.AddFahrstrassenBefehl(speed("Bremskontakt1", 5, 20));
+    s.scheduler.advance(2000);
     EXPECT_TRUE(s.zeiten.liste(Msg::WM_LOKSPEED).isEmpty());
-    s.bild().SetContactState(3, 1);
-    s.scheduler.advance(400);
-    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=1200 1002 40"}));
+    EXPECT_EQ(z.ZugsteuerungHiPriorityListe().size(), 1u);
 }
 
 TEST(Zugsteuerung, HighPriorityCommands)
@@ -85,13 +124,12 @@ TEST(Zugsteuerung, HighPriorityCommands)
     z.AddFahrstrassenBefehl(speed("Unbekannt", 3, 10)); // another text stays
     z.AddFahrstrassenBefehl(speed("Bremskontakt3", 3, 20, 1500));
     z.AddFahrstrassenBefehl(speed("Zu Kontakt", 3, 0, 0));
-    s.bild().SetContactState(3, 1);
     s.zeiten.eintraege.clear();
-    s.scheduler.advance(400);
-    EXPECT_TRUE(s.zeiten.liste(Msg::WM_LOKSPEED).isEmpty());
-    s.scheduler.advance(1500);
-    // "Zu Kontakt" stops the train at the next tick; braking contact 3 sets its speed 1.5 s late.
-    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=800 1002 0", "t=1900 1002 20"}));
+    s.bild().SetContactState(3, 1);
+    s.scheduler.advance(1900);
+    // "Zu Kontakt" stops the train as soon as its contact comes; braking contact 3 sets its
+    // speed 1.5 s later.
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=0 1002 0", "t=1500 1002 20"}));
     EXPECT_EQ(z.ZugsteuerungHiPriorityListe(), std::vector<Befehl>({speed("Unbekannt", 3, 10)}));
     EXPECT_EQ(s.zug->ZugKontakt, 3);
 
@@ -125,13 +163,12 @@ TEST(Zugsteuerung, ArrivalBooksFreesAndWaits)
         s.b->HaltestelleWarteZeit = 2000;
         ASSERT_TRUE(s.starten());
         s.zug->AutomaticAktivSetzen(true);
-        s.scheduler.advance(1000);
+        s.scheduler.advance(1200);      // departed at 600 after the two turnouts
         s.bild().SetContactState(6, 1); // the target contact: braking contact 3 was never seen
-        s.scheduler.advance(200);       // hi tick at 1200
         s.scheduler.advance(1999);
-        EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=0 1002 80"}));
+        EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=600 1002 80"}));
         s.scheduler.advance(1); // 2000 ms later the train stops and the arrival is booked
-        EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=0 1002 80", "t=3200 1002 0"}));
+        EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=600 1002 80", "t=3200 1002 0"}));
         EXPECT_FALSE(s.zug->ZugAktiv);
         EXPECT_TRUE(s.steuerung().ZugsteuerungHiPriorityListe().empty()) << "the brake command went with the arrival";
         EXPECT_EQ(s.b->HaltestelleStatus, 3);
@@ -180,28 +217,28 @@ TEST(Zugsteuerung, CleanUpRemovesOneLeftoverPerTick)
     s.daten().ZugDatenFolgeKontakt = {6, 6, 0, 0, 0};
     s.daten().ZugDatenFolgeschaltungBild = {2, 2, 0, 0, 0};
     ASSERT_TRUE(s.starten());
-    s.scheduler.advance(1000);
+    s.scheduler.advance(1200);
     s.bild().SetContactState(6, 1);
-    s.scheduler.advance(2200); // hi tick 1200, stop and arrival booked at 3200
-    const auto& lo = s.steuerung().ZugsteuerungLoPriorityListe();
-    ASSERT_EQ(lo.size(), 4u) << "two switchings, arrival, clean-up";
+    s.scheduler.advance(2000); // the target seen at once, stop and arrival booked at 3200
+    const auto lo = [&s] { return s.steuerung().ZugsteuerungLoPriorityListe(); };
+    ASSERT_EQ(lo().size(), 4u) << "two switchings, arrival, clean-up";
     const int sid = s.a->HaltestelleID;
     s.scheduler.advance(300); // 3500: the arrival
-    EXPECT_EQ(lo.size(), 3u);
+    EXPECT_EQ(lo().size(), 3u);
     s.scheduler.advance(500); // 4000: the clean-up starts
-    EXPECT_EQ(lo.size(), 2u);
+    EXPECT_EQ(lo().size(), 2u);
     EXPECT_TRUE(s.steuerung().LoeschenAktiv);
     EXPECT_EQ(s.steuerung().LoeschenHaltestelleID, sid);
     s.steuerung().AddFahrstrassenBefehl(magnetArt(0, 1, 0, 0, 7, 7)); // another route's command stays
     s.scheduler.advance(500);
-    EXPECT_EQ(lo.size(), 2u);
+    EXPECT_EQ(lo().size(), 2u);
     s.scheduler.advance(500);
-    EXPECT_EQ(lo.size(), 1u);
+    EXPECT_EQ(lo().size(), 1u);
     EXPECT_TRUE(s.steuerung().LoeschenAktiv);
     s.scheduler.advance(500); // nothing left: the clean-up ends
     EXPECT_FALSE(s.steuerung().LoeschenAktiv);
     EXPECT_EQ(s.steuerung().LoeschenHaltestelleID, KeineId);
-    EXPECT_EQ(lo, std::vector<Befehl>({magnetArt(0, 1, 0, 0, 7, 7)}));
+    EXPECT_EQ(lo(), std::vector<Befehl>({magnetArt(0, 1, 0, 0, 7, 7)}));
 }
 
 TEST(Zugsteuerung, AccessoryCommandsOfTheLowPriorityQueue)
@@ -410,7 +447,8 @@ TEST(Zugsteuerung, ContinuingRouteThroughAStation)
     f.scheduler.advance(300);
     EXPECT_EQ(anzeigeM->DurchfahrenderZug, "Lok1");
     // Its signals go back to red at the contact after it.
-    EXPECT_TRUE(std::any_of(f.steuerung().ZugsteuerungLoPriorityListe().begin(), f.steuerung().ZugsteuerungLoPriorityListe().end(),
+    const std::vector<Befehl> lo = f.steuerung().ZugsteuerungLoPriorityListe();
+    EXPECT_TRUE(std::any_of(lo.begin(), lo.end(),
                             [&](const Befehl& c) { return c.ZugOderMag == 41 && c.BefehlAuswahl == m->HaltestelleID && c.KontaktNr == 4; }));
     f.bild().SetContactState(4, 1);
     f.scheduler.advance(1000);
@@ -426,9 +464,9 @@ TEST(Zugsteuerung, ShadowStationSwitchesAllFunctionsOffOnArrival)
     ASSERT_TRUE(s.starten());
     s.zug->Set_Funk(3, true);
     s.bild().SetContactState(6, 1);
-    s.scheduler.advance(2400); // the target seen at 400, the stop and the arrival 2000 ms later
+    s.scheduler.advance(2400); // the target (queued at the departure at 600) seen at 800, the stop 2000 ms later
     EXPECT_TRUE(s.zug->Funktion[3]);
-    s.scheduler.advance(1000); // the arrival command, then all functions off
+    s.scheduler.advance(1600); // the arrival command at 3000, then all functions off at 3500
     EXPECT_FALSE(s.zug->Funktion[3]);
     EXPECT_EQ(s.b->HaltestelleElement->Zug, s.zug);
 }
