@@ -167,6 +167,19 @@ std::vector<S88Modul> BuildS88Module(int gleiskontaktAnzahl)
     return module;
 }
 
+QString FahrstrasseZeitlimitText(int sekunden)
+{
+    const int wert = std::clamp(sekunden, 10, 999);
+    return wert == ProjectSettings::FahrstrasseZeitlimitStandard ? QStringLiteral("Reserve") : QStringLiteral("Zeitlimit ") + ZeroPad5(wert);
+}
+
+int FahrstrasseZeitlimitAusText(const QString& text)
+{
+    const QString kopf = QStringLiteral("Zeitlimit ");
+    const std::optional<int> wert = text.startsWith(kopf) ? ParseInt(text.mid(kopf.size())) : std::nullopt;
+    return wert ? std::clamp(*wert, 10, 999) : ProjectSettings::FahrstrasseZeitlimitStandard;
+}
+
 QStringList ProjectSettingsLines(const ProjectSettings& s, const ProjectFileContext& context)
 {
     const QString defaultMaintenance = DefaultMaintenanceFile(context.programFolder, context.projectName);
@@ -215,7 +228,7 @@ QStringList ProjectSettingsLines(const ProjectSettings& s, const ProjectFileCont
         GeometryTextToWrite(s.LogbookWindowGeometry, ProjectSettings{}.LogbookWindowGeometry),
         !s.AlternativeVehicleDatabase.isEmpty() && context.fileExisted ? u'X' + s.AlternativeVehicleDatabase
                                                                         : kNoAlternativeDatabase,
-        QStringLiteral("Reserve"),
+        FahrstrasseZeitlimitText(s.FahrstrasseZeitlimit),
         FixedField(s.WartezeitzwischenMagnetArt, 3),
         FixedField(s.InfoAnzeigenDauer, 4),
         kClockfarbeLabel + s.ClockfarbeStr,
@@ -356,7 +369,6 @@ ProjectSettingsReadResult ReadProjectSettings(const QStringList& lines, const Pr
         case 1:
         case 27:
         case 33:
-        case 37:
             break;
         case 2:
             result.projectName = v;
@@ -501,6 +513,9 @@ ProjectSettingsReadResult ReadProjectSettings(const QStringList& lines, const Pr
             s.AlternativeMaintenanceFile = s.AlternativeVehicleDatabase.isEmpty()
                 ? defaultMaintenance
                 : QFileInfo(s.AlternativeVehicleDatabase).path() + u'/' + context.projectName + QStringLiteral(".war");
+            break;
+        case 37:
+            s.FahrstrasseZeitlimit = FahrstrasseZeitlimitAusText(v);
             break;
         case 38:
             s.WartezeitzwischenMagnetArt = number(v, QStringLiteral("WartezeitzwischenMagnetArt"), 0);

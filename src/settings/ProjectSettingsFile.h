@@ -43,6 +43,12 @@ std::optional<QRect> WindowGeometryRect(const QString& text);
 // module n holding contacts (n-1)*16+1 .. n*16.
 std::vector<S88Modul> BuildS88Module(int gleiskontaktAnzahl);
 
+// Pair 37: "Reserve" while the route time limit is the default (so existing files re-save
+// unchanged), else "Zeitlimit " + five digits. Reading takes "Reserve" and anything that is
+// not such a line as the default; a number outside 10..999 is clamped.
+QString FahrstrasseZeitlimitText(int sekunden);
+int FahrstrasseZeitlimitAusText(const QString& text);
+
 // The 84 lines of the file for `settings`. Numbers are clamped to their fields, so the reader
 // always reads the lines back.
 QStringList ProjectSettingsLines(const ProjectSettings& settings, const ProjectFileContext& context);

@@ -3,6 +3,7 @@
 #include "core/FileSave.h"
 #include "core/Programm.h"
 #include "core/SerialPorts.h"
+#include "core/TextFields.h"
 #include "core/TInfo.h"
 #include "diagram/GleisBild.h"
 #include "diagram/GleisbildZeichner.h"
@@ -358,6 +359,19 @@ void TSystem::InfoAnzeigenDauerDown()
         v -= 500;
         markChanged();
     }
+}
+
+QString TSystem::setFahrstrasseZeitlimitText(const QString& text)
+{
+    int& limit = programm_.settings.FahrstrasseZeitlimit;
+    const std::optional<int> wert = ParseInt(text.trimmed());
+    if (!wert || *wert < 10 || *wert > 999) {
+        programm_.dialogs.information(QStringLiteral("Fahrstrasse Zeitlimit: 10 bis 999 Sekunden"));
+    } else if (*wert != limit) {
+        limit = *wert;
+        markChanged();
+    }
+    return QString::number(limit);
 }
 
 QString TSystem::setMagnetArtikelAnzahlText(const QString& text)

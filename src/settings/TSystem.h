@@ -92,6 +92,9 @@ public:
     void InfoAnzeigenDauerDown();
     // The accessory count as typed: digits only, at most 250. Returns the text the field shows.
     QString setMagnetArtikelAnzahlText(const QString& text);
+    // "Fahrstrasse Zeitlimit (Sek)" when its field is left: 10..999 is taken; anything else is
+    // refused with a message. Returns the value in effect, as the field shows it.
+    QString setFahrstrasseZeitlimitText(const QString& text);
 
     // Check boxes and choices of the "Anzeige" and "Optionen" pages; each marks the settings
     // changed.

@@ -321,6 +321,23 @@ QWidget* TSystemForm::buildOptionen()
         }
     });
 
+    auto* zeitlimit = new QHBoxLayout;
+    layout->addLayout(zeitlimit);
+    auto* zeitlimitLabel = plainLabel(QStringLiteral("Fahrstrasse Zeitlimit (Sek)"), page);
+    zeitlimitLabel->setMinimumWidth(260);
+    zeitlimit_ = new QLineEdit(page);
+    zeitlimit_->setObjectName(QStringLiteral("FahrstrasseZeitlimitEdit"));
+    zeitlimit_->setFixedWidth(70);
+    zeitlimit_->setAlignment(Qt::AlignRight);
+    zeitlimit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), zeitlimit_));
+    zeitlimit_->setToolTip(QStringLiteral("Kommt der nächste Kontakt einer Fahrstrasse nicht in dieser Zeit, wird der Zug angehalten"));
+    zeitlimit->addWidget(zeitlimitLabel);
+    zeitlimit->addWidget(zeitlimit_);
+    zeitlimit->addStretch(1);
+    connect(zeitlimit_, &QLineEdit::editingFinished, this, [this] {
+        zeitlimit_->setText(system_.setFahrstrasseZeitlimitText(zeitlimit_->text()));
+    });
+
     layout->addWidget(optionBox(QStringLiteral("SignalSchaltenCheck"),
                                 QStringLiteral("Signale nur schalten wenn Fahrstrasse damit gesetzt wird"), s.SignalSchalten, page));
     layout->addWidget(optionBox(QStringLiteral("AlleLokfunktionenausschaltenCheck"),
@@ -578,6 +595,9 @@ void TSystemForm::refresh()
 
     if (!accessoryCount_->hasFocus()) {
         accessoryCount_->setText(QString::number(s.MagnetArtikelAnzahl));
+    }
+    if (!zeitlimit_->hasFocus()) {
+        zeitlimit_->setText(QString::number(s.FahrstrasseZeitlimit));
     }
 
     if (!locoFolder_->hasFocus()) {

@@ -72,6 +72,7 @@ private:
     QButtonGroup* iconSets_ = nullptr;
 
     QLineEdit* accessoryCount_ = nullptr;
+    QLineEdit* zeitlimit_ = nullptr;
 
     QListWidget* soundBoxes_ = nullptr;
     QLineEdit* soundName_ = nullptr;

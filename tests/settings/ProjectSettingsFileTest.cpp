@@ -207,6 +207,28 @@ TEST(ProjectSettingsFile, WritesEveryPairByteForByteAndReadsItBack)
     EXPECT_EQ(read.S88Module[2].Name, QStringLiteral("S88 3"));
 }
 
+// The route time limit lives in the value line of pair 37: "Reserve" while it is the default,
+// so that files of projects that never changed it are written back as they were.
+TEST(ProjectSettingsFile, RouteTimeLimitRoundTrip)
+{
+    const ProjectFileContext context = testContext();
+    for (const int limit : {180, 45, 999, 10}) {
+        ProjectSettings s = goldenSettings();
+        s.FahrstrasseZeitlimit = limit;
+        const QStringList lines = ProjectSettingsLines(s, context);
+        EXPECT_EQ(lines[72], QStringLiteral("37.Reserve"));
+        EXPECT_EQ(lines[73], limit == 180 ? QStringLiteral("Reserve") : QStringLiteral("Zeitlimit %1").arg(limit, 5, 10, QLatin1Char('0')));
+        ProjectSettings read;
+        ASSERT_TRUE(ReadProjectSettings(lines, context, read).ok);
+        EXPECT_EQ(read.FahrstrasseZeitlimit, limit);
+        EXPECT_EQ(ProjectSettingsLines(read, context), lines);
+    }
+    // The golden file holds "Reserve" there and is written back byte for byte (above).
+    ProjectSettings read;
+    ASSERT_TRUE(ReadProjectSettings(LineReader::SplitLines(kGoldenBytes), context, read).ok);
+    EXPECT_EQ(read.FahrstrasseZeitlimit, 180);
+}
+
 TEST(ProjectSettingsFile, FirstSaveStoresStandardFoldersAndNoAlternativeDatabase)
 {
     ProjectFileContext context = testContext();
@@ -316,6 +338,7 @@ TEST(ProjectSettingsFile, EachValueIsReadByItsOwnRule)
         return s.AlternativeVehicleDatabase + u'|' + s.AlternativeMaintenanceFile;
     };
     const Field clockColor = [](const ProjectSettings& s) { return s.ClockfarbeStr; };
+    const Field zeitlimit = [](const ProjectSettings& s) { return QString::number(s.FahrstrasseZeitlimit); };
 
     struct Row {
         int pair;
@@ -375,6 +398,13 @@ TEST(ProjectSettingsFile, EachValueIsReadByItsOwnRule)
         {32, "x PowerOnByStart", power, "1"},
         {36, "X/srv/alt/Fahrzeuge20.lda", alternative, "/srv/alt/Fahrzeuge20.lda|/srv/alt/Anlage.war"},
         {36, "....Alternative Lokdatenbank", alternative, "|/opt/Trassolin/Projekte/Anlage/Anlage.war"},
+        {37, "Reserve", zeitlimit, "180"},
+        {37, "Zeitlimit 00045", zeitlimit, "45"},
+        {37, "Zeitlimit 00002", zeitlimit, "10"},
+        {37, "Zeitlimit 01500", zeitlimit, "999"},
+        {37, "Zeitlimit", zeitlimit, "180"},
+        {37, "Zeitlimit abc", zeitlimit, "180"},
+        {37, "Frei", zeitlimit, "180"},
         {40, "Uhr ClockfarbeStr    clRed", clockColor, "clRed"},
         {40, "Reserve", clockColor, "clYellow"},
     };

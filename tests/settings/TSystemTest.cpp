@@ -53,6 +53,30 @@ TEST(TSystem, AccessoryCountTakesDigitsUpTo250)
     EXPECT_TRUE(f.s().SettingsChanged);
 }
 
+// The route time limit: 10..999 seconds; anything else is refused with a message and the field
+// shows the value in effect again.
+TEST(TSystem, RouteTimeLimitTakesTenToNineHundredNinetyNineSeconds)
+{
+    Settings f;
+    const struct {
+        const char* getippt;
+        const char* angezeigt;
+        int limit;
+        bool meldung;
+    } faelle[] = {
+        {"45", "45", 45, false},   {"10", "10", 10, false}, {"999", "999", 999, false},
+        {"9", "999", 999, true},   {"", "999", 999, true},  {"1000", "999", 999, true},
+        {"120", "120", 120, false},
+    };
+    for (const auto& fall : faelle) {
+        f.dialogs.asked.clear();
+        EXPECT_EQ(f.system().setFahrstrasseZeitlimitText(QString::fromLatin1(fall.getippt)), QString::fromLatin1(fall.angezeigt)) << fall.getippt;
+        EXPECT_EQ(f.s().FahrstrasseZeitlimit, fall.limit) << fall.getippt;
+        EXPECT_EQ(f.dialogs.asked, fall.meldung ? QStringList({"Fahrstrasse Zeitlimit: 10 bis 999 Sekunden"}) : QStringList()) << fall.getippt;
+    }
+    EXPECT_TRUE(f.s().SettingsChanged);
+}
+
 TEST(TSystem, ChoosingAStationSetsItsPortAndTakingItOverBroadcastsTheConnection)
 {
     Settings f;

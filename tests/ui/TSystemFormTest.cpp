@@ -141,6 +141,15 @@ TEST_F(TSystemFormTest, OptionControlsChangeTheSettings)
     EXPECT_EQ(accessories->text(), QStringLiteral("250"));
     EXPECT_EQ(s.MagnetArtikelAnzahl, 250);
     EXPECT_EQ(child<QLabel>(QStringLiteral("MaxMagnetartikelLabel"))->text(), QStringLiteral("Max Magnetartikel : 250"));
+
+    // The route time limit is taken when the field is left.
+    auto* zeitlimit = child<QLineEdit>(QStringLiteral("FahrstrasseZeitlimitEdit"));
+    EXPECT_EQ(zeitlimit->text(), QStringLiteral("180"));
+    zeitlimit->setFocus();
+    zeitlimit->clear();
+    QTest::keyClicks(zeitlimit, QStringLiteral("45"));
+    QTest::keyClick(zeitlimit, Qt::Key_Return);
+    EXPECT_EQ(s.FahrstrasseZeitlimit, 45);
 }
 
 TEST_F(TSystemFormTest, FolderFieldIsRedWhileTheFolderIsMissing)
