@@ -504,9 +504,10 @@ bool FahrstrassenStellwerk::FahrstrasseStarten(TFahrstrasse& route, TZugDaten& d
 {
     THaltestelle* s = daten().HaltestelleVonId(route.StartHaltestelleID);
     TZug* zug = zugVon(d);
-    // Everything the route needs is there before anything is reserved.
+    // Everything the route needs is there, and the check still passes, before anything is
+    // reserved: time may have passed since the caller checked.
     const bool zugImStart = s != nullptr && s->HaltestelleElement != nullptr && s->HaltestelleElement->Zug == zug;
-    if (s == nullptr || zug == nullptr || !zugImStart || daten().HaltestelleVonId(route.ZielHaltestelleID) == nullptr) {
+    if (!zugImStart || zug == nullptr || !FahrstrasseCheck(route).isEmpty()) {
         return false;
     }
     TFahrstrasse* vorher = s->AktiveFahrstrasse;

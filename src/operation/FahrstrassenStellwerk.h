@@ -75,8 +75,8 @@ public:
     // The first driving-data block of `zug` on `route` that may run (`ZugDatenAktiv`).
     static TZugDaten* ZugDatenFur(const TFahrstrasse& route, const TZug& zug);
     // The order every caller follows once the check passed: the start station's active route,
-    // the block, reserve, set, and the train's run fields. False (nothing set) when the start
-    // station or the block's train is missing or no train stands in the start station.
+    // the block, reserve, set, and the train's run fields. False (nothing set, nothing reserved)
+    // when the block's train does not stand in the start station or the check no longer passes.
     bool FahrstrasseStarten(TFahrstrasse& route, TZugDaten& daten);
 
     // An exit-signal button of a station's display with "SignalSchalten", after the signal was

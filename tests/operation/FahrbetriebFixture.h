@@ -132,6 +132,17 @@ struct Fahrbetrieb : DiagramFixture {
         }
         return *k;
     }
+    // The elements the route owns, by name.
+    QStringList reserviertVon(const TFahrstrasse& r)
+    {
+        QStringList l;
+        for (const auto& g : bild().Elemente()) {
+            if (g->FahrstrasseReserviert.HaltestelleID == r.StartHaltestelleID && g->FahrstrasseReserviert.FahrstrasseID == r.FahrstrasseID) {
+                l << g->Name;
+            }
+        }
+        return l;
+    }
     // Puts the train into the station's display and marks the display's contact occupied.
     void abstellen(THaltestelle& station, TZug& zug)
     {
