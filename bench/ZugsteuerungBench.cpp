@@ -1,10 +1,11 @@
 // Automatic control's reaction to a feedback contact: from the contact report on the bus
 // (WM_S88_CHANGE, as the drivers send it) through the contact table to the braking speed on the
-// bus (WM_LOKSPEED). The high-priority queue samples the contacts every 400 ms, so the command
-// must go out at the first tick after the change: the program adds nothing beyond that tick.
-// Time is manual; the change falls at a different point of the tick period in every iteration.
-// Counters: the scheduler time from change to command (mean and maximum) and the number of
-// high-priority ticks it took (always 1). The real time is that of the report and the tick.
+// bus (WM_LOKSPEED). The high-priority queue looks at its commands as soon as a contact becomes
+// occupied, so the command goes out in the same event handling, whatever the point of the
+// 400 ms tick period the change falls on (time is manual; it falls elsewhere in every
+// iteration). Counters: the scheduler time from change to command (mean and maximum, both 0)
+// and the number of high-priority ticks it took (0). The real time is that of the report and
+// the rest of the tick period.
 #include "BenchProgramm.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
@@ -74,7 +75,7 @@ static void BM_KontaktZuBremsbefehl(benchmark::State& state)
         p.scheduler.advance(periode);
         state.PauseTiming();
         if (p.empfaenger.zeit < 0 || p.empfaenger.speed != 40) {
-            state.SkipWithError("no braking command within one tick");
+            state.SkipWithError("no braking command at the change");
             break;
         }
         const qint64 latenz = p.empfaenger.zeit - start;

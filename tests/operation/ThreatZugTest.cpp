@@ -62,11 +62,15 @@ TEST(ThreatZug, ZuKontaktPollsTheContactThenWaitsSteppedAndStops)
     f.programm->gleisbild->RebuildContactLists();
     f.zug->Set_Speed(60);
     f.recorder.messages.clear();
+    f.programm->gleisbild->SetContactState(21, 1);
+    f.programm->gleisbild->SetContactState(21, 0); // a pulse before the wait began does not count
     f.start({.BefehlAuswahl = 1, .Delay = 2000, .Text = "Zu Kontakt", .ZielKontakt = 21, .VonAblauf = true});
     f.scheduler.advance(10000);
     EXPECT_EQ(f.speeds(), 0) << "still driving towards the contact";
     f.programm->gleisbild->SetContactState(21, 1);
-    f.scheduler.advance(500); // the next poll sees it
+    f.scheduler.advance(100);
+    f.programm->gleisbild->SetContactState(21, 0); // gone again before the next poll
+    f.scheduler.advance(400); // the next poll sees that it came
     f.scheduler.advance(2999);
     EXPECT_EQ(f.speeds(), 0);
     f.scheduler.advance(1);

@@ -82,14 +82,8 @@ TEST(Zugsteuerung, AShortPulseIsNeverMissed)
     s.daten().ZugDatenFolgeschaltungBild = {2, 0, 0, 0, 0};
     s.daten().ZugDatenFolgeMagnetArt = {44, 0, 0, 0, 0};
     ASSERT_TRUE(s.starten());
-    s.scheduler.advance(650); // departed at 600
-    TThreatZug::Auftrag warten;
-    warten.Text = QStringLiteral("Zu Kontakt");
-    warten.ZielKontakt = 3;
-    warten.ZugNr = s.zug->ZugNr;
-    TThreatZug::Starten(*s.programm, z, warten, QStringLiteral("Warten"));
+    s.scheduler.advance(700); // departed at 600
     s.zeiten.eintraege.clear();
-    s.scheduler.advance(50);        // 700
     s.bild().SetContactState(3, 1); // 100 ms between the ticks at 400/800 (high), 500/1000 (low)
     s.scheduler.advance(100);
     s.bild().SetContactState(3, 0);
@@ -98,10 +92,10 @@ TEST(Zugsteuerung, AShortPulseIsNeverMissed)
     s.scheduler.advance(100);
     s.bild().SetContactState(6, 0); // the target contact: another 100 ms pulse
     s.scheduler.advance(3000);
-    // Braking at once at the pulse, the stop of "Zu Kontakt" (its own reader, polling every
-    // 500 ms from 650) at its next look, the switching on the way at the low queue's tick, and
-    // the target's pulse books the arrival: the train is moved into B.
-    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=700 1002 40", "t=1150 1002 0"}));
+    // Braking at once at the pulse, the switching on the way (its own reader) at the low queue's
+    // tick, and the target's pulse stops the train 2 s later and books the arrival: the train
+    // is moved into B.
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=700 1002 40", "t=2950 1002 0"}));
     EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG).filter(QStringLiteral(" 44 ")), QStringList({"t=1000 44 1"}));
     EXPECT_EQ(s.b->HaltestelleElement->Zug, s.zug) << "the arrival was booked";
     EXPECT_TRUE(z.ZugsteuerungHiPriorityListe().empty());
