@@ -102,6 +102,8 @@ int main(int argc, char** argv)
         if (e->GleisKontaktNr != 0 && n % 2 == 0) {
             bild.SetContactState(e->GleisKontaktNr, 1);
         }
+        // Every second loco display as if its train had been stopped on its route.
+        e->ZugAngehalten = e->istLokAnzeige() && n % 2 == 0;
     }
     TGleisbildWidget diagramm(bild);
     ok = diagramm.grab().save(out + QStringLiteral("plan.png")) && ok;
