@@ -158,3 +158,42 @@ TEST_F(SimFixture, AViewOfAFeedbackModuleStartsWithTheContactsOccupied)
     sim->server().receive(2, QStringLiteral("request(1002, view)"));
     EXPECT_TRUE(received.isEmpty()) << "only feedback modules report their state";
 }
+
+// A broken contact: the station never reports it occupied, in events or in the state a new view
+// gets, while the train runs over it as before and the other contacts report as usual.
+TEST_F(SimFixture, ADeadContactNeverReportsOccupied)
+{
+    ASSERT_TRUE(start({"place 1002 4/5 E 2 0.05"})); // covers contacts 1 and 2
+    for (const char* wrong : {"dead 101 3", "dead 100 17", "alive 100 0", "dead 100"}) {
+        EXPECT_TRUE(sim->execute(QString::fromLatin1(wrong)).startsWith("ERROR")) << wrong;
+    }
+    EXPECT_EQ(sim->execute(QStringLiteral("dead 100 3")), "OK");
+    EXPECT_TRUE(received.isEmpty()) << "contact 3 was free: nothing to tell";
+    drive(1002, 100);
+    received.clear();
+    sim->advance(500); // the front runs onto contact 3 at once, the rear leaves it at 600 ms
+    const auto states = [](std::initializer_list<const char*> list) {
+        QByteArray bytes;
+        for (const char* state : list) {
+            bytes += QByteArray("<EVENT 100>\r\n100 state[") + state + "]\r\n<END 0 (OK)>\r\n";
+        }
+        return bytes;
+    };
+    // Contact 3 entered (0 ms) is no event; then -1, +4 (200 ms), -2, +5 (400 ms).
+    EXPECT_EQ(received, states({"0x2", "0xa", "0x8", "0x18"}));
+    EXPECT_EQ(trace(), steps("0 +3|200 -1|200 +4|400 -2|400 +5")) << "the layout itself knows where the train is";
+    EXPECT_EQ(station().layout().modules[0].reported(), 0x18u);
+
+    received.clear();
+    sim->server().receive(2, QStringLiteral("request(100, view)"));
+    EXPECT_EQ(received, states({"0x18"})) << "a new view does not see contact 3 either";
+    sim->server().receive(2, QStringLiteral("release(100, view)"));
+    received.clear();
+    EXPECT_TRUE(send(QStringLiteral("get(100, state)")).contains("100 state[0x18]"));
+
+    // Repaired while the train still covers it: reported at once; broken again: freed at once.
+    EXPECT_EQ(sim->execute(QStringLiteral("alive 100 3")), "OK");
+    EXPECT_EQ(sim->execute(QStringLiteral("dead 100 3")), "OK");
+    sim->advance(500); // 600 ms: -3 (unseen), 800 ms: -4
+    EXPECT_EQ(received, states({"0x1c", "0x18", "0x10"}));
+}

@@ -105,7 +105,7 @@ QStringList EcosStation::attributes(int id, const QStringList& names)
             else if (name == u"state") value = QString::number(a->state);
         } else if (Module* m = moduleById(id)) {
             if (name == u"ports") value = QString::number(m->ports);
-            else if (name == u"state") value = QStringLiteral("0x%1").arg(m->state, 0, 16);
+            else if (name == u"state") value = QStringLiteral("0x%1").arg(m->reported(), 0, 16);
         }
         if (!value.isNull()) {
             parts << sid + u' ' + name + u'[' + value + u']';
@@ -133,11 +133,11 @@ QByteArray EcosStation::handle(ClientId client, const QString& line)
             // A feedback module reports what it sees as soon as a client looks: the client learns
             // the contacts that trains standing on the layout occupy already.
             const Module* m = moduleById(id);
-            if (m != nullptr && m->state != 0 && sink_) {
+            if (m != nullptr && m->reported() != 0 && sink_) {
                 Ecos::Block block;
                 block.kind = Ecos::Block::Kind::Event;
                 block.head = QString::number(id);
-                block.lines = QStringList{QStringLiteral("%1 state[0x%2]").arg(id).arg(m->state, 0, 16)};
+                block.lines = QStringList{QStringLiteral("%1 state[0x%2]").arg(id).arg(m->reported(), 0, 16)};
                 sink_(client, block.encode());
             }
         }
@@ -299,8 +299,28 @@ bool EcosStation::setModuleState(int moduleId, quint32 state)
     if (!m) {
         return false;
     }
+    const quint32 changed = m->state ^ (state & 0xFFFF);
     m->state = state & 0xFFFF;
-    event(moduleId, {QStringLiteral("%1 state[0x%2]").arg(moduleId).arg(m->state, 0, 16)});
+    // A change on dead ports only is a change the station does not see.
+    if (changed != 0 && (changed & ~m->dead) == 0) {
+        return true;
+    }
+    event(moduleId, {QStringLiteral("%1 state[0x%2]").arg(moduleId).arg(m->reported(), 0, 16)});
+    return true;
+}
+
+bool EcosStation::setPortDead(int moduleId, int port, bool dead)
+{
+    Module* m = moduleById(moduleId);
+    if (!m || port < 1 || port > 16) {
+        return false;
+    }
+    const quint32 before = m->reported();
+    const quint32 bit = 1u << (port - 1);
+    m->dead = dead ? (m->dead | bit) : (m->dead & ~bit);
+    if (m->reported() != before) {
+        event(moduleId, {QStringLiteral("%1 state[0x%2]").arg(moduleId).arg(m->reported(), 0, 16)});
+    }
     return true;
 }
 
@@ -459,6 +479,9 @@ QString EcosControl::execute(const QString& line)
     const QString& c = w[0];
     if ((c == u"occupy" || c == u"free") && num(1) && num(2)) {
         return ok(st.setPort(*num(1), *num(2), c == u"occupy"));
+    }
+    if ((c == u"dead" || c == u"alive") && num(1) && num(2)) {
+        return ok(st.setPortDead(*num(1), *num(2), c == u"dead"));
     }
     if (c == u"state" && num(1)) {
         bool good = false;

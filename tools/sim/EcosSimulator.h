@@ -47,6 +47,10 @@ public:
     // Occupies or frees port 1..16 of a module; false when there is no such module or port.
     bool setPort(int moduleId, int port, bool occupied);
     bool setModuleState(int moduleId, quint32 state);
+    // A broken contact: from now on port 1..16 of the module never reports occupied (the layout
+    // still runs over it); `dead` false repairs it. A change the clients can see is reported at
+    // once. False when there is no such module or port.
+    bool setPortDead(int moduleId, int port, bool dead);
     // A hand controller changes a locomotive's speed; false for an unknown id.
     bool handSpeed(int locoId, int speed);
 
@@ -127,7 +131,8 @@ class LayoutModel;
 // Text controls on a second port, one command per line, answered "OK" or "ERROR <reason>";
 // "status" answers one line per train of the layout, then "OK":
 inline constexpr const char* kControlHelp =
-    "occupy <module> <port> | free <module> <port> | state <module> <hex> | speed <loco> <n> | "
+    "occupy <module> <port> | free <module> <port> | state <module> <hex> | dead <module> <port> | "
+    "alive <module> <port> | speed <loco> <n> | "
     "power go|stop | drop | delay <ms> | refuse on|off | status | "
     "place <loco> <element or x/y> <heading> <length> <scale> | advance <ms> | quit";
 

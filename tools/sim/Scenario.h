@@ -35,7 +35,10 @@ struct Accessory {
 struct Module {
     int id = 100;
     int ports = 16;
-    quint32 state = 0;
+    quint32 state = 0; // what the layout occupies, bit n-1 for port n
+    quint32 dead = 0;  // ports that never report occupied (control "dead"), same bits
+    // The state the station reports: dead ports always free.
+    quint32 reported() const { return state & ~dead; }
 };
 
 // Where a locomotive stands on the plan: its front at the far end of `element` (a name) or of the
