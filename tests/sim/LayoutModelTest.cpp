@@ -3,7 +3,12 @@
 // on time, report them as the station's feedback events, and stop at obstacles.
 #include "SimFixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -196,4 +201,45 @@ TEST_F(SimFixture, ADeadContactNeverReportsOccupied)
     EXPECT_EQ(sim->execute(QStringLiteral("dead 100 3")), "OK");
     sim->advance(500); // 600 ms: -3 (unseen), 800 ms: -4
     EXPECT_EQ(received, states({"0x1c", "0x18", "0x10"}));
+}
+
+// A real command station keeps its locomotives running when the link to the computer is lost;
+// so does the simulated one when every client link is dropped.
+TEST_F(SimFixture, TrainsKeepRunningWhenEveryClientLinkIsDropped)
+{
+    QString error;
+    const auto parsed = Sim::Scenario::parse(scenario({"place 1002 3/5 E 1 0.1"}), &error, dir.path());
+    ASSERT_TRUE(parsed.has_value()) << error.toStdString();
+    sim = Sim::Simulator::create(*parsed, &error);
+    ASSERT_TRUE(sim) << error.toStdString();
+    ASSERT_TRUE(sim->listen(0));
+    sim->run(clock, 50);
+    // Only the loopback sockets take time here; the layout's time stands still meanwhile.
+    const auto bis = [](const std::function<bool()>& done) {
+        QElapsedTimer uhr;
+        uhr.start();
+        QTimer wecker;
+        wecker.start(1);
+        while (!done() && uhr.elapsed() < 5000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return done();
+    };
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, sim->port());
+    ASSERT_TRUE(bis([&] { return sim->server().clientCount() == 1; }));
+    client.write("request(1002, control)\nset(1, go)\nset(1002, speed[100])\n");
+    ASSERT_TRUE(bis([&] { return station().loco(1002)->speed == 100; }));
+
+    clock.advance(200); // two cells on, the front on the turnout
+    EXPECT_EQ(sim->model().train(1002)->front, "Element_Weiche_063_0005_0005");
+    EXPECT_EQ(sim->execute(QStringLiteral("drop")), "OK");
+    ASSERT_TRUE(bis([&] { return sim->server().clientCount() == 0 && client.state() == QAbstractSocket::UnconnectedState; }));
+    clock.advance(300);
+    const auto train = sim->model().train(1002);
+    ASSERT_TRUE(train.has_value());
+    EXPECT_EQ(train->speed, 100);
+    EXPECT_EQ(train->front, "Element_LokAnz_099_0007_0005") << "three cells further, into the display";
+    EXPECT_FALSE(train->derailed);
+    EXPECT_TRUE(station().power());
 }
