@@ -2,7 +2,10 @@
 //   make-demo DATAFOLDER                 writes DATAFOLDER/Demo
 //   make-demo --szenario PROJECTFOLDER   prints the scenario with the trains where the project's
 //                                        station file puts them
+//   make-demo --kreuzung FOLDER          writes FOLDER/Kreuzung, the crossing test layout (never
+//                                        shipped; the end-to-end tests build it themselves)
 #include "DemoProjekt.h"
+#include "KreuzungProjekt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,11 +27,13 @@ int main(int argc, char** argv)
         out << szenario->join(u'\n') << '\n';
         return 0;
     }
-    if (args.size() != 2) {
-        err << "Aufruf: make-demo DATENORDNER | make-demo --szenario PROJEKTORDNER\n";
+    const bool kreuzung = args.size() == 3 && args[1] == QLatin1String("--kreuzung");
+    if (args.size() != 2 && !kreuzung) {
+        err << "Aufruf: make-demo DATENORDNER | make-demo --szenario PROJEKTORDNER | make-demo --kreuzung ORDNER\n";
         return 2;
     }
-    const QString error = DemoProjektSchreiben(QDir(args[1]).filePath(DemoProjektName));
+    const QString error = kreuzung ? KreuzungProjektSchreiben(QDir(args[2]).filePath(KreuzungProjektName))
+                                   : DemoProjektSchreiben(QDir(args[1]).filePath(DemoProjektName));
     if (!error.isEmpty()) {
         err << error << '\n';
         return 1;
