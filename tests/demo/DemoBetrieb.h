@@ -1,8 +1,8 @@
-// The demo project in the whole program without widgets, connected through the real ECoS driver
-// over loopback TCP to the simulator playing the demo layout. Time is the program's manual
-// scheduler, which moves the simulated trains too; after every step the event loop runs until
-// every byte either side wrote has arrived, before time goes on, so nothing depends on the
-// machine's speed.
+// A project in the whole program without widgets, connected through the real ECoS driver over
+// loopback TCP to the simulator playing its layout: the shipped demo, or another project folder
+// with its scenario. Time is the program's manual scheduler, which moves the simulated trains
+// too; after every step the event loop runs until every byte either side wrote has arrived,
+// before time goes on, so nothing depends on the machine's speed.
 //
 // While time runs, everything that must never happen is collected as a finding: a derailment
 // (buffer stop, end of track, a turnout set against the train, a collision), a turnout switched
@@ -16,11 +16,13 @@
 #include "common/RecordingSoundBackend.h"
 #include "common/ScriptedDialogs.h"
 #include "core/Clock.h"
+#include "core/LineFile.h"
 #include "core/ManualScheduler.h"
 #include "core/MessageBus.h"
 #include "core/Programm.h"
 #include "core/StartProgram.h"
 #include "core/TInfo.h"
+#include "core/TextFields.h"
 #include "diagram/TTrassolin.h"
 #include "drivers/ecos/TProtokolEcos.h"
 #include "drivers/transport/TcpTransport.h"
@@ -32,6 +34,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -73,6 +76,16 @@ private:
     TcpTransport tcp_;
 };
 
+// A project folder to run: copied into the program folder's Projekte/ under its name; its
+// scenario file lies in it.
+struct BetriebsProjekt {
+    QString ordner;
+    QString name;
+    QString szenario;
+};
+
+inline BetriebsProjekt ShippedDemo() { return {ShippedDemoFolder(), DemoProjektName, DemoSzenarioDatei}; }
+
 class DemoBetrieb {
 public:
     static constexpr qint64 SchrittMs = 50;
@@ -87,15 +100,16 @@ public:
     };
 
     // `szenario` may change the simulated layout before it starts (train speeds).
-    explicit DemoBetrieb(const std::function<void(Sim::Scenario&)>& szenario = {})
+    explicit DemoBetrieb(const std::function<void(Sim::Scenario&)>& szenario = {}) : DemoBetrieb(ShippedDemo(), szenario) {}
+    explicit DemoBetrieb(const BetriebsProjekt& quelle, const std::function<void(Sim::Scenario&)>& szenario = {})
     {
-        const QString projekt = root.path() + QStringLiteral("/Projekte/") + DemoProjektName;
-        CopyFolderTree(ShippedDemoFolder(), projekt);
+        const QString projekt = root.path() + QStringLiteral("/Projekte/") + quelle.name;
+        CopyFolderTree(quelle.ordner, projekt);
         QDir().mkpath(root.path() + QStringLiteral("/data"));
-        WriteParameterFile(root.path() + u'/', InstallationParameters{}, DemoProjektName, nullptr);
+        WriteParameterFile(root.path() + u'/', InstallationParameters{}, quelle.name, nullptr);
 
         QString error;
-        std::optional<Sim::Scenario> s = Sim::Scenario::read(projekt + u'/' + DemoSzenarioDatei, &error);
+        std::optional<Sim::Scenario> s = Sim::Scenario::read(projekt + u'/' + quelle.szenario, &error);
         if (s && szenario) {
             szenario(*s);
         }
@@ -322,3 +336,54 @@ private:
         besucht[l.zug].insert(ziel->HaltestelleName.chopped(1));
     }
 };
+
+// What must hold once automatic operation has been switched off and every train has arrived:
+// nothing went wrong on the way, every route that started was freed, the queues are empty,
+// every train stands inside a station and is booked there as the station file says, and each
+// reached at least `mindestens` of `stationen` (names without track number) and no other.
+inline void AmEndePruefen(DemoBetrieb& b, const std::set<QString>& stationen, size_t mindestens)
+{
+    EXPECT_TRUE(b.befunde.isEmpty()) << b.befunde.join(u'\n').toStdString();
+    for (const TFahrstrasse* route : b.routen) {
+        const DemoBetrieb::Lauf& l = b.laeufe[route];
+        EXPECT_EQ(l.gestartet, l.freigegeben) << route->FahrstrasseName.toStdString();
+        EXPECT_EQ(route->FahrstrasseStatus, 0) << route->FahrstrasseName.toStdString();
+    }
+    EXPECT_TRUE(b.steuerung().ZugsteuerungHiPriorityListe().empty());
+    EXPECT_TRUE(b.steuerung().ZugsteuerungLoPriorityListe().empty());
+
+    std::map<const THaltestelle*, const TZug*> imBahnhof;
+    for (const auto& zug : b.d().ZugListe) {
+        if (zug->ZugGeloescht) {
+            continue;
+        }
+        const std::set<QString>& erreicht = b.besucht[zug.get()];
+        EXPECT_TRUE(std::includes(stationen.begin(), stationen.end(), erreicht.begin(), erreicht.end()))
+            << zug->ZugName.toStdString() << ": " << QStringList(erreicht.begin(), erreicht.end()).join(u',').toStdString();
+        EXPECT_GE(erreicht.size(), mindestens)
+            << zug->ZugName.toStdString() << ": " << QStringList(erreicht.begin(), erreicht.end()).join(u',').toStdString();
+        const std::optional<Sim::TrainState> t = b.simZug(*zug);
+        ASSERT_TRUE(t.has_value()) << zug->ZugName.toStdString();
+        const THaltestelle* station = b.stationUm(*t);
+        ASSERT_NE(station, nullptr) << zug->ZugName.toStdString() << " stands at " << t->elements.join(u',').toStdString();
+        EXPECT_EQ(zug->ZugHaltestelleID, station->HaltestelleID) << zug->ZugName.toStdString();
+        imBahnhof[station] = zug.get();
+    }
+
+    // The station file, written at every arrival, names the train the layout has in each station.
+    const QStringList datei = LineReader::SplitLines(
+        [&] {
+            QFile f(b.programm->projectFile(QStringLiteral(".hs2")));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }());
+    const auto& liste = b.d().HaltestellenListe;
+    ASSERT_GE(datei.size(), 7 + 15 * static_cast<qsizetype>(liste.size()));
+    for (size_t i = 0; i < liste.size(); ++i) {
+        const THaltestelle* s = liste[i].get();
+        const TZug* zug = imBahnhof.count(s) ? imBahnhof[s] : nullptr;
+        EXPECT_EQ(datei[7 + 15 * static_cast<qsizetype>(i) + 1], s->HaltestelleName);
+        EXPECT_EQ(Columns(datei[7 + 15 * static_cast<qsizetype>(i) + 8], 1, 5),
+                  zug != nullptr ? ZeroPad5(zug->ZugDatanbankNr) : QStringLiteral("00000"))
+            << s->HaltestelleName.toStdString();
+    }
+}
