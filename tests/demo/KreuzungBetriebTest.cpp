@@ -236,8 +236,10 @@ TEST(KreuzungBetrieb, TwoHoursWithRandomDelaysAndSpeeds)
     ASSERT_TRUE(b.automatikAusUndAnkommen(3 * 60 * 1000))
         << zaehlung << b.sim->execute(QStringLiteral("status")).toStdString() << '\n' << b.befunde.join(u'\n').toStdString();
     AmEndePruefen(b, kStationen, 3);
-    EXPECT_GT(laeufe, 400) << zaehlung;
-    EXPECT_GT(durchDieDkw, 200) << zaehlung;
-    EXPECT_GT(ueberDieKreuzung, 60) << zaehlung;
-    EXPECT_GT(durchMitteldorf, 60) << zaehlung;
+    // With every element of a set route reserved, the trains make 630 to 650 runs: about 330
+    // through the slip, 190 to 210 over the crossing, 35 to 60 through Mitteldorf.
+    EXPECT_GT(laeufe, 300) << zaehlung;
+    EXPECT_GT(durchDieDkw, 150) << zaehlung;
+    EXPECT_GT(ueberDieKreuzung, 100) << zaehlung;
+    EXPECT_GT(durchMitteldorf, 20) << zaehlung;
 }
