@@ -29,9 +29,9 @@ using namespace ProjektBau;
 // back without stopping. The branch from Nordheim turns off at T(44) towards the double slip
 // DKW(46), which it crosses the main line in; behind the slip, T(48) leads over the flat
 // crossing X(50), where it crosses the way into Ostburg 2. So routes that share no turnout
-// meet: the main line's first branch towards Ostburg is the slip (never marked by a set
-// route), the ways over the crossing share only the crossing, and a train through Mitteldorf
-// meets one from Ostburg into Mitteldorf head-on.
+// meet, and only a route that holds every element it passes keeps them apart: the main line's
+// first branch towards Ostburg is the slip, the ways over the crossing share only the
+// crossing, and a train through Mitteldorf meets one from Ostburg 4 into Mitteldorf head-on.
 //
 // Contacts: 1, 2 Westheim, 3 its throat, 4 and 5 towards Mitteldorf, 6 Mitteldorf, 7 and 8
 // towards Ostburg, 9 T(44) with the way to the crossing, 10 the slip, 11 T(48), 12 the
