@@ -218,6 +218,16 @@ public:
         return bedingung();
     }
 
+    // Routes freed with their train inside the target, all together.
+    int ankuenfte() const
+    {
+        int n = 0;
+        for (const auto& [route, l] : laeufe) {
+            n += l.freigegeben;
+        }
+        return n;
+    }
+
     // The simulated train of a program's train, when it is on the plan.
     std::optional<Sim::TrainState> simZug(const TZug& zug) const { return sim->model().train(zug.ECOSID.toInt()); }
 

@@ -2,6 +2,8 @@
 // loopback TCP to the simulated layout and runs the three trains in automatic operation, with
 // the layout's own account of where every train is as the judge.
 #include "DemoBetrieb.h"
+#include "operation/Diagnose.h"
+#include "vehicles/LogBuch.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,8 @@
 namespace {
 // Every train reaches all three.
 const std::set<QString> kDemoStationen = {"Altenbach", "Mittelberg", "Zollhafen"};
+const QString kVerbindungWarUnterbrochen = QStringLiteral("Verbindung zur Zentrale war unterbrochen. Züge wurden angehalten.");
+
 } // namespace
 
 TEST(DemoBetrieb, HalfAnHourOfAutomaticOperationOnTheSimulatedLayout)
@@ -32,9 +36,9 @@ TEST(DemoBetrieb, HalfAnHourOfAutomaticOperationOnTheSimulatedLayout)
 
 // Two hours with start delays and start speeds drawn anew for every train and route, trains
 // running faster or slower than in the shipped scenario, and the link to the command station
-// lost half-way. The program does not take back commands sent while the link is down, so the
-// link is cut while every train stands in a station: the user switches automatic operation off,
-// connects again, switches power and automatic operation on, and the trains go on.
+// lost half-way while every train stands in a station: automatic operation switches itself off,
+// the user connects again, is told once, switches power and automatic operation on, and the
+// trains go on.
 TEST(DemoBetrieb, TwoHoursWithRandomDelaysAndSpeedsAndALostLink)
 {
     std::mt19937 zufall(20261211);
@@ -66,12 +70,13 @@ TEST(DemoBetrieb, TwoHoursWithRandomDelaysAndSpeedsAndALostLink)
         vorher += l.gestartet;
     }
     EXPECT_EQ(b.sim->execute(QStringLiteral("drop")), "OK");
-    b.haupt().AutomaticSchalten();
     ASSERT_TRUE(b.laufenBis([&] { return !b.programm->ZentraleVerbunden; }, 5000));
     EXPECT_EQ(b.haupt().PowerAn, false);
+    EXPECT_FALSE(b.haupt().AutomaticAn) << "switched off with the link";
     b.haupt().VerbindenKlick();
     ASSERT_TRUE(b.laufenBis([&] { return b.inBetrieb(); }, 60000));
     EXPECT_EQ(b.sim->server().clientCount(), 1);
+    EXPECT_EQ(b.dialogs.informations.count(kVerbindungWarUnterbrochen), 1);
     b.haupt().GoKlick();
     ASSERT_TRUE(b.laufenBis([&] { return b.haupt().PowerAn; }, 5000));
     b.automatikEin();
@@ -87,3 +92,79 @@ TEST(DemoBetrieb, TwoHoursWithRandomDelaysAndSpeedsAndALostLink)
     EXPECT_GT(vorher, 150);
     EXPECT_GT(laeufe - vorher, 150) << "the trains went on after the link came back";
 }
+
+// The link to the command station is lost while trains run their routes. The station keeps them
+// running, as a real one does; automatic operation switches itself off; when the link is back
+// the first commands the station receives stop every train that ran a route, and the user is
+// told once.
+TEST(DemoBetrieb, ALinkLostWhileTrainsRunStopsThemWhenItIsBack)
+{
+    DemoBetrieb b;
+    ASSERT_TRUE(b.oeffnenUndEinschalten());
+    b.automatikEin();
+    // A moment when a train has just left: its route is driven and the layout moves it.
+    const auto zugFaehrt = [&] {
+        for (const auto& zug : b.d().ZugListe) {
+            const std::optional<Sim::TrainState> t = b.simZug(*zug);
+            if (zug->ZugAktiv && zug->ZugStatus == 2 && t && t->speed > 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(b.laufenBis(zugFaehrt, 10 * 60 * 1000));
+    std::set<QString> fahrend;
+    for (const auto& zug : b.d().ZugListe) {
+        if (zug->ZugAktiv && zug->ZugStatus == 2) {
+            fahrend.insert(zug->ECOSID);
+        }
+    }
+    ASSERT_FALSE(fahrend.empty());
+
+    EXPECT_EQ(b.sim->execute(QStringLiteral("drop")), "OK");
+    ASSERT_TRUE(b.laufenBis([&] { return !b.programm->ZentraleVerbunden; }, 5000));
+    EXPECT_FALSE(b.haupt().AutomaticAn);
+    std::map<QString, QStringList> vorher;
+    for (const QString& id : fahrend) {
+        vorher[id] = b.sim->model().train(id.toInt())->elements;
+    }
+    b.laufen(500);
+    for (const QString& id : fahrend) {
+        const Sim::TrainState t = *b.sim->model().train(id.toInt());
+        EXPECT_GT(t.speed, 0) << id.toStdString() << ": the station keeps it running";
+    }
+
+    const qsizetype bisher = b.sim->station().commands().size();
+    b.haupt().VerbindenKlick();
+    ASSERT_TRUE(b.laufenBis([&] { return b.inBetrieb(); }, 60000));
+    b.laufen(DemoBetrieb::SchrittMs);
+    // Of all it sends to locomotives after the new link, the first commands stop the trains.
+    QStringList setzen;
+    const QStringList& befehle = b.sim->station().commands();
+    for (qsizetype i = bisher; i < befehle.size(); ++i) {
+        const int id = befehle[i].section(u'(', 1).section(u',', 0, 0).toInt();
+        if (befehle[i].startsWith(QStringLiteral("set(")) && id >= 1000 && id <= 9999) {
+            setzen << befehle[i]; // locomotives; the registration before switches the power off
+        }
+    }
+    ASSERT_GE(setzen.size(), static_cast<qsizetype>(fahrend.size())) << befehle.mid(bisher).join(u'\n').toStdString();
+    std::set<QString> gestoppt;
+    for (qsizetype i = 0; i < static_cast<qsizetype>(fahrend.size()); ++i) {
+        const QString id = setzen[i].section(u'(', 1).section(u',', 0, 0);
+        EXPECT_EQ(setzen[i], QStringLiteral("set(%1, speed[0])").arg(id));
+        gestoppt.insert(id);
+    }
+    EXPECT_EQ(gestoppt, fahrend);
+    for (const QString& id : fahrend) {
+        EXPECT_EQ(b.sim->model().train(id.toInt())->speed, 0) << id.toStdString();
+    }
+    EXPECT_FALSE(b.haupt().AutomaticAn);
+    EXPECT_EQ(b.dialogs.informations.count(kVerbindungWarUnterbrochen), 1);
+    // Nothing of the held routes goes on by itself.
+    b.laufen(60 * 1000);
+    for (const QString& id : fahrend) {
+        EXPECT_EQ(b.sim->model().train(id.toInt())->speed, 0) << id.toStdString();
+    }
+    EXPECT_TRUE(b.befunde.isEmpty()) << b.befunde.join(u'\n').toStdString();
+}
+

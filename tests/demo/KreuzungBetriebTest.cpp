@@ -3,6 +3,8 @@
 // a single-track line. The project it builds opens in the program with its four trains in
 // stations, and its trains run end to end on the simulated layout, judged as the demo is.
 #include "DemoBetrieb.h"
+#include "operation/Diagnose.h"
+#include "vehicles/LogBuch.h"
 #include "KreuzungProjekt.h"
 #include "diagram/ElementArten.h"
 
@@ -242,4 +244,80 @@ TEST(KreuzungBetrieb, TwoHoursWithRandomDelaysAndSpeeds)
     EXPECT_GT(durchDieDkw, 150) << zaehlung;
     EXPECT_GT(ueberDieKreuzung, 100) << zaehlung;
     EXPECT_GT(durchMitteldorf, 20) << zaehlung;
+}
+
+// A braking contact that never reports (a dead contact): the train waits for it in vain and is
+// stopped when the route's time limit has passed; its route keeps its elements, the logbook and
+// the diagnosis say so, and the other trains keep running.
+TEST(KreuzungBetrieb, ADeadBrakingContactStopsItsTrainAfterTheLimit)
+{
+    QTemporaryDir quelle;
+    ASSERT_EQ(KreuzungProjektSchreiben(quelle.path()), QString());
+    DemoBetrieb b({quelle.path(), KreuzungProjektName, KreuzungSzenarioDatei});
+    ASSERT_TRUE(b.oeffnenUndEinschalten());
+    b.programm->settings.FahrstrasseZeitlimit = 15;
+    b.fenster->diagnose().Zeigen();
+    // BR 01 leaves Westheim slowly and brakes at contact 4, on the line towards Mitteldorf;
+    // contact 4 is broken. The trains between Nordheim and Ostburg do not need that line.
+    TZug* br01 = nullptr;
+    for (const auto& zug : b.d().ZugListe) {
+        if (zug->ECOSID == QStringLiteral("1001")) {
+            br01 = zug.get();
+        }
+    }
+    ASSERT_NE(br01, nullptr);
+    std::vector<TFahrstrasse*> vonWestheim;
+    for (TFahrstrasse* route : b.routen) {
+        if (b.d().HaltestelleName(route->StartHaltestelleID).startsWith(QStringLiteral("Westheim"))) {
+            vonWestheim.push_back(route);
+            TZugDaten* daten = FahrstrassenStellwerk::ZugDatenFur(*route, *br01);
+            ASSERT_NE(daten, nullptr);
+            daten->ZugDatenStarttempo = 30;
+            daten->ZugDatenBremskontakt[0] = 4;
+        }
+    }
+    EXPECT_EQ(b.sim->execute(QStringLiteral("dead 100 4")), "OK");
+    b.automatikEin();
+    const auto gehalten = [&]() -> TFahrstrasse* {
+        for (TFahrstrasse* route : vonWestheim) {
+            if (route->FahrstrasseAngehalten) {
+                return route;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(b.laufenBis([&] { return gehalten() != nullptr; }, 20 * 60 * 1000));
+    TFahrstrasse* route = gehalten();
+    b.laufen(DemoBetrieb::SchrittMs);
+    const Sim::TrainState t = *b.simZug(*br01);
+    EXPECT_EQ(t.speed, 0);
+    EXPECT_EQ(b.stationUm(t), nullptr) << "stopped on the line, before its target";
+    EXPECT_EQ(route->FahrstrasseStatus, 2);
+    const QString zeile = QStringLiteral("Zug BR 01 Schnellzuglok: Kontakt 4 nicht erreicht - Zug angehalten");
+    QStringList logbuch;
+    for (const TLogBuch::Zeile& z : b.fenster->logbuch().Zeilen()) {
+        if (z.kind == TLogBuch::ArtFehler) {
+            logbuch << z.text;
+        }
+    }
+    EXPECT_TRUE(logbuch.contains(zeile)) << logbuch.join(u'\n').toStdString();
+    bool diagnose = false;
+    for (const TDiagnose::Zeile& z : b.fenster->diagnose().Zeilen()) {
+        diagnose = diagnose || (z.text == zeile && z.art == 0);
+    }
+    EXPECT_TRUE(diagnose);
+    // Its route keeps its elements: the line behind it is not given to another train.
+    int eigene = 0;
+    for (const auto& g : b.fenster->gleisbild().Elemente()) {
+        eigene += g->FahrstrasseReserviert.FahrstrasseID == route->FahrstrasseID
+            && g->FahrstrasseReserviert.HaltestelleID == route->StartHaltestelleID;
+    }
+    EXPECT_GT(eigene, 10);
+
+    const int bisher = b.ankuenfte();
+    b.laufen(10 * 60 * 1000);
+    EXPECT_GT(b.ankuenfte(), bisher) << "the other trains run on";
+    EXPECT_EQ(b.simZug(*br01)->speed, 0);
+    EXPECT_TRUE(route->FahrstrasseAngehalten);
+    EXPECT_TRUE(b.befunde.isEmpty()) << b.befunde.join(u'\n').toStdString();
 }
