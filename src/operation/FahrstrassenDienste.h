@@ -53,7 +53,8 @@ public:
     // The link to the command station is lost: every running route is held (nothing of it is
     // carried out any more, its reservation stays) and its train remembered; the number held.
     virtual int VerbindungVerloren() = 0;
-    // The link is back: every remembered train gets speed 0; the number stopped.
+    // The link is back: every remembered train gets speed 0, and a train that turned meanwhile
+    // its direction again; the number stopped.
     virtual int VerbindungWiederhergestellt() = 0;
 };
 

@@ -998,6 +998,14 @@ void FahrstrassenStellwerk::FahrstrasseAnhalten(TFahrstrasse& route, bool stoppe
 
 int FahrstrassenStellwerk::VerbindungVerloren()
 {
+    if (!verbindungVerloren_) {
+        // What the station knows of each train's direction: a turn while the link is down (the
+        // wait in a station ends) does not reach it.
+        verbindungVerloren_ = true;
+        for (const auto& zug : daten().ZugListe) {
+            richtungBeiVerlust_[zug->ZugNr] = zug->ZugRichtung;
+        }
+    }
     int n = 0;
     for (const auto& s : daten().HaltestellenListe) {
         for (const auto& r : s->HaltestelleFahrstrassen) {
@@ -1024,6 +1032,15 @@ int FahrstrassenStellwerk::VerbindungWiederhergestellt()
             zug->Set_Speed(0);
         }
     }
+    // A train that turned while the link was down: the station gets its direction now, or the
+    // train would leave the wrong way.
+    for (const auto& [nr, richtung] : std::exchange(richtungBeiVerlust_, {})) {
+        TZug* zug = daten().ZugVonNr(nr);
+        if (zug != nullptr && !zug->ZugGeloescht && zug->ZugRichtung != richtung) {
+            zug->Set_Richtung(zug->ZugRichtung);
+        }
+    }
+    verbindungVerloren_ = false;
     return static_cast<int>(zuege.size());
 }
 

@@ -18,6 +18,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 struct Programm;
@@ -151,5 +152,7 @@ private:
     TDiagnose& diagnose_;
     KeinSound keinSound_;
     std::vector<int> gehalteneZuege_; // `ZugNr` of the trains held when the link was lost
+    bool verbindungVerloren_ = false;
+    std::map<int, int> richtungBeiVerlust_; // `ZugNr` -> `ZugRichtung` when the link was lost
     SoundAbspielen* sound_ = &keinSound_;
 };

@@ -398,6 +398,7 @@ TEST(Waechter, EndsWithTheTarget)
 TEST(VerbindungVerloren, AutomaticStopsAndTheTrainsAreStoppedWhenTheLinkIsBack)
 {
     Strecke s;
+    TZug* zweiter = s.zugNeu("Lok2", 4, "1003");
     s.zug->ZugInAutomatic = true;
     s.haupt().AutomaticSchalten();
     ASSERT_TRUE(s.starten());
@@ -412,11 +413,16 @@ TEST(VerbindungVerloren, AutomaticStopsAndTheTrainsAreStoppedWhenTheLinkIsBack)
     EXPECT_EQ(s.logbuch().Zeilen().back().kind, TLogBuch::ArtFehler);
     EXPECT_TRUE(s.logbuch().Zeilen().back().text.startsWith(QStringLiteral("Verbindung zur Zentrale unterbrochen")));
 
-    // While the link is down contacts change and time passes: nothing is sent for the route.
+    // While the link is down contacts change and time passes: nothing is sent for the route. A
+    // train standing elsewhere turns at the end of its wait: that command does not reach the
+    // station.
+    const int richtung = s.zug->ZugRichtung;
     s.zeiten.eintraege.clear();
     s.bild().SetContactState(6, 1);
     s.scheduler.advance(5000);
+    zweiter->Wenden();
     EXPECT_TRUE(s.zeiten.liste(Msg::WM_LOKSPEED).isEmpty());
+    s.zeiten.eintraege.clear();
 
     s.bus.broadcast(Msg::WM_VERBINDENFERTIG, 0, 0);
     ASSERT_FALSE(s.zeiten.eintraege.empty());
@@ -424,6 +430,8 @@ TEST(VerbindungVerloren, AutomaticStopsAndTheTrainsAreStoppedWhenTheLinkIsBack)
     // speed 0 before the list comparisons that follow a connection.
     EXPECT_EQ(s.zeiten.eintraege.front().message.id, Msg::WM_LOKSPEED) << "speed 0 before anything else";
     EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=6000 1002 0"}));
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKDIR), QStringList({"t=6000 1003 1"})) << "the turned train's direction again, only that";
+    EXPECT_EQ(s.zug->ZugRichtung, richtung);
     EXPECT_EQ(s.dialogs.informations, QStringList({"Verbindung zur Zentrale war unterbrochen. Züge wurden angehalten."}));
     EXPECT_FALSE(s.haupt().AutomaticAn);
 

@@ -212,23 +212,7 @@ QStringList DemoDateiNamen()
 
 QString DemoProjektSchreiben(const QString& ordnerPfad)
 {
-    const QDir ordner(ordnerPfad);
-    if (!ordner.mkpath(QStringLiteral("."))) {
-        return QStringLiteral("Ordner kann nicht angelegt werden: ") + ordnerPfad;
-    }
-    const Projekt projekt = demo();
-    // The program's logic without windows; the folder only names paths, nothing is read there.
-    KopflosesProgramm k(ordner.absolutePath() + u'/');
-    k.programm.ProjektName = projekt.name;
-    FahrzeugDatenbank db;
-    Fahrzeuge(db, projekt);
-    k.daten.ZugeAusDatenbank(db);
-    for (const char* name : kStationen) {
-        k.daten.HaltestelleNeu(QString::fromLatin1(name));
-    }
-    PlanBauen(k, gleisplan(), kBeschriftungen);
-    betriebBauen(k, projekt);
-    return DateienSchreiben(ordner, k, db, projekt);
+    return ProjektSchreiben(ordnerPfad, demo(), {{std::begin(kStationen), std::end(kStationen)}, gleisplan(), kBeschriftungen, betriebBauen});
 }
 
 std::optional<QStringList> DemoSzenarioFuerProjekt(const QString& projektOrdner, QString* error)

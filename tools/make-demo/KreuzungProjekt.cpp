@@ -296,25 +296,6 @@ QStringList KreuzungDateiNamen()
 
 QString KreuzungProjektSchreiben(const QString& ordnerPfad)
 {
-    const QDir ordner(ordnerPfad);
-    if (!ordner.mkpath(QStringLiteral("."))) {
-        return QStringLiteral("Ordner kann nicht angelegt werden: ") + ordnerPfad;
-    }
-    const Projekt projekt = kreuzung();
-    KopflosesProgramm k(ordner.absolutePath() + u'/');
-    k.programm.ProjektName = projekt.name;
-    FahrzeugDatenbank db;
-    Fahrzeuge(db, projekt);
-    for (FahrzeugKnoten* knoten : db.artikel()) {
-        if (knoten->daten.Name == QString::fromUtf8(kZuge.back().name)) {
-            knoten->daten.Sold = 0;
-        }
-    }
-    k.daten.ZugeAusDatenbank(db);
-    for (const char* name : kStationen) {
-        k.daten.HaltestelleNeu(QString::fromLatin1(name));
-    }
-    PlanBauen(k, gleisplan(), kBeschriftungen);
-    betriebBauen(k, projekt);
-    return DateienSchreiben(ordner, k, db, projekt);
+    return ProjektSchreiben(ordnerPfad, kreuzung(),
+                            {{std::begin(kStationen), std::end(kStationen)}, gleisplan(), kBeschriftungen, betriebBauen});
 }

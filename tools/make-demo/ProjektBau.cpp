@@ -99,6 +99,7 @@ void Fahrzeuge(FahrzeugDatenbank& db, const Projekt& p)
         for (const Zug& z : p.zuge) {
             if (k->daten.Name == QString::fromUtf8(z.name)) {
                 k->daten.CommandStationId = QString::fromLatin1(z.ecosId);
+                k->daten.Sold = 0;
             }
         }
     }
@@ -214,6 +215,25 @@ QString DateienSchreiben(const QDir& ordner, KopflosesProgramm& k, const Fahrzeu
         }
     }
     return error;
+}
+
+QString ProjektSchreiben(const QString& ordnerPfad, const Projekt& p, const Bauplan& bau)
+{
+    const QDir ordner(ordnerPfad);
+    if (!ordner.mkpath(QStringLiteral("."))) {
+        return QStringLiteral("Ordner kann nicht angelegt werden: ") + ordnerPfad;
+    }
+    KopflosesProgramm k(ordner.absolutePath() + u'/');
+    k.programm.ProjektName = p.name;
+    FahrzeugDatenbank db;
+    Fahrzeuge(db, p);
+    k.daten.ZugeAusDatenbank(db);
+    for (const char* name : bau.stationen) {
+        k.daten.HaltestelleNeu(QString::fromLatin1(name));
+    }
+    PlanBauen(k, bau.plan, bau.beschriftungen);
+    bau.betrieb(k, p);
+    return DateienSchreiben(ordner, k, db, p);
 }
 
 } // namespace ProjektBau

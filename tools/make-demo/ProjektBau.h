@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace ProjektBau {
@@ -95,7 +96,7 @@ struct Projekt {
 // The file names of the project folder, in the order they are written.
 QStringList DateiNamen(const Projekt& p);
 
-// The default vehicle database with the ECoS ids of the project's locomotives.
+// The default vehicle database with the ECoS ids of the project's locomotives, each in service.
 void Fahrzeuge(FahrzeugDatenbank& db, const Projekt& p);
 
 // The plan built with the element factory, its grid and contact lists, and the labels.
@@ -116,5 +117,19 @@ QStringList Szenario(const BetriebsDaten& daten, const QString& plan, const Proj
 // Writes every file of the project into `ordner` with the program's writers. Returns a German
 // error text, empty on success.
 QString DateienSchreiben(const QDir& ordner, KopflosesProgramm& k, const FahrzeugDatenbank& db, const Projekt& p);
+
+// What a project is built from besides its description: the stations in id order, the plan, its
+// labels, and the routes with their driving data (called once the plan stands).
+struct Bauplan {
+    std::vector<const char*> stationen;
+    std::vector<Teil> plan;
+    std::vector<Beschriftung> beschriftungen;
+    std::function<void(KopflosesProgramm&, const Projekt&)> betrieb;
+};
+
+// Builds the project with the program's logic (without windows; the folder only names paths,
+// nothing is read there) and writes every file into `ordnerPfad`, created when missing.
+// Returns a German error text, empty on success.
+QString ProjektSchreiben(const QString& ordnerPfad, const Projekt& p, const Bauplan& bau);
 
 } // namespace ProjektBau
