@@ -25,6 +25,37 @@ int dateiVersion(const QString& kopf)
     return kopf.startsWith(QStringLiteral("***")) ? 21 : ParseInt(Columns(kopf, 1, 3)).value_or(0);
 }
 
+// A header line of its kind: the version (or the oldest form's asterisks) and the title.
+bool istKopf(const QString& zeile, const QString& titel)
+{
+    return zeile.contains(titel) && (zeile.startsWith(QStringLiteral("***")) || ParseInt(Columns(zeile, 1, 3)).has_value());
+}
+
+// The first line, counted from 1, that holds a control character (bytes that are not text, or
+// line ends other than CR LF and LF); 0 when there is none.
+int ersteBinaerZeile(const QStringList& lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (const QChar c : lines[i]) {
+            if (c.unicode() < 0x20 && c != u'\t') {
+                return static_cast<int>(i) + 1;
+            }
+        }
+    }
+    return 0;
+}
+
+// The lines after the last block hold more than blank lines: a count too small for its blocks.
+bool nurLeerzeilenDanach(LineReader& r)
+{
+    while (!r.atEnd()) {
+        if (!r.next().trimmed().isEmpty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString f3(qint64 n)
 {
     return FixedField(n, 3);
@@ -81,21 +112,36 @@ bool HaltestellenDatei::OpenHaltestellen(const QString& path)
     return !d.HaltestellenFehler;
 }
 
+void HaltestellenDatei::stationsFehler(const QString& text)
+{
+    programm_.dialogs.information(QStringLiteral("Haltestellen können nicht geladen werden. ! ") + kCR + text + kCR
+                                  + QStringLiteral(" Fehler im Haltestellen Datei.  "));
+    daten().HaltestellenFehler = true;
+}
+
 void HaltestellenDatei::readStations(const QStringList& lines)
 {
     BetriebsDaten& d = daten();
+    if (const int zeile = ersteBinaerZeile(lines)) {
+        stationsFehler(QStringLiteral("Zeile %1: keine Textzeile").arg(zeile));
+        return;
+    }
     LineReader r(lines);
     for (int i = 0; i < 4; ++i) {
         r.next();
     }
     const QString reserve4 = r.next();
-    HaltestellenVersion = dateiVersion(r.next());
+    const QString kopf = r.next();
+    HaltestellenVersion = dateiVersion(kopf);
+    if (!istKopf(kopf, QStringLiteral("Haltestellen Datei"))) {
+        stationsFehler(QStringLiteral("Zeile 6: keine Haltestellen Datei"));
+        return;
+    }
+    // The count runs from its first column to the end of its line; it is not negative.
     const QString countLine = r.next();
-    const auto count = ParseInt(Columns(countLine, 23, 25));
-    if (!count || !r.ok()) {
-        programm_.dialogs.information(QStringLiteral("Haltestellen können nicht geladen werden. ! ") + kCR + QStringLiteral("*2* Anzahl ")
-                                      + countLine + kCR + QStringLiteral(" Fehler im Haltestellen Datei.  "));
-        d.HaltestellenFehler = true;
+    const auto count = countLine.startsWith(QStringLiteral("Anzahl Haltestellen : ")) ? ParseInt(ColumnsFrom(countLine, 23)) : std::nullopt;
+    if (!count || *count < 0 || !r.ok()) {
+        stationsFehler(QStringLiteral("*2* Anzahl ") + countLine);
         return;
     }
     d.NaechsteHaltestelleID = 0;
@@ -126,6 +172,10 @@ void HaltestellenDatei::readStations(const QStringList& lines)
             return;
         }
         d.HaltestellenListe.push_back(std::move(h));
+    }
+    if (!nurLeerzeilenDanach(r)) {
+        stationsFehler(QStringLiteral("Zeile %1: mehr Haltestellen als die Anzahl ").arg(r.lineNumber()) + countLine);
+        return;
     }
     // A deleted highest id is kept here, so it is never given out again.
     if (reserve4.startsWith(kNaechsteId)) {
@@ -212,9 +262,19 @@ public:
         }
         return value.value_or(0);
     }
+    // A count of blocks: a number, not negative.
+    int anzahl(const QString& text, const QString& notiz)
+    {
+        const int n = zahl(text, notiz);
+        if (n < 0) {
+            fehler(notiz + text);
+            return 0;
+        }
+        return n;
+    }
     void fehler(const QString& notiz)
     {
-        notizen << notiz;
+        notizen << QStringLiteral("Zeile %1: ").arg(r.lineNumber()) + notiz;
         d.Fahrstrasse_Err = true;
     }
     THaltestelle* station(const QString& line, int version) const
@@ -260,14 +320,25 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
     const TGleisBild& bild = *programm_.gleisbild;
     RoutenLeser l(lines, d);
     LineReader& r = l.r;
-    const int v = dateiVersion(r.next());
+    if (const int zeile = ersteBinaerZeile(lines)) {
+        routenFehler(QStringLiteral("Zeile %1: keine Textzeile").arg(zeile));
+        return;
+    }
+    const QString kopf = r.next();
+    const int v = dateiVersion(kopf);
     FahrstrassenVersion = v;
-    const int stationen = l.zahl(Columns(r.next(), 1, 3), QStringLiteral("Anzahl Haltestellen "));
+    if (!istKopf(kopf, QStringLiteral("Fahrstrassen Datei"))) {
+        routenFehler(QStringLiteral("Zeile 1: keine Fahrstrassen Datei"));
+        return;
+    }
+    const int stationen = l.anzahl(Columns(r.next(), 1, 3), QStringLiteral("Anzahl Haltestellen "));
     for (int s = 0; s < stationen && r.ok(); ++s) {
         THaltestelle* h = l.station(r.next(), v);
-        const int routen = l.zahl(Columns(r.next(), 1, 3), QStringLiteral("Anz Fahrstrassen "));
+        const int routen = l.anzahl(Columns(r.next(), 1, 3), QStringLiteral("Anz Fahrstrassen "));
         if (h == nullptr && d.HaltestellenFehler) {
-            l.fehler(QStringLiteral("Fahrstrassen einer unbekannten Haltestelle"));
+            // The station file failed and was reported: its routes cannot be kept, but this file
+            // is not reported again for it.
+            d.Fahrstrasse_Err = true;
         }
         for (int k = 0; k < routen && r.ok(); ++k) {
             const QString r1 = r.next();
@@ -277,7 +348,7 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
             TFahrstrasse& f = h ? *d.FahrstrasseNeu(*h, id, name) : verworfen;
             f.StartHaltestelleID = 0;
             f.FahrstrasseAnzeigeName = r.next();
-            const int elemente = l.zahl(Columns(r.next(), 1, 3), QStringLiteral("Anzahl Elemente "));
+            const int elemente = l.anzahl(Columns(r.next(), 1, 3), QStringLiteral("Anzahl Elemente "));
             for (int e = 0; e < elemente && r.ok(); ++e) {
                 f.FahrstrasseElemente.push_back(elementLesen(r, l, bild));
             }
@@ -297,7 +368,7 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
             }
             f.FahrstrasseRichtung = l.zahl(Columns(richtung, 1, 3), QStringLiteral("FahrstrasseRichtung "));
             f.FahrstrasseRichtungZiel = l.zahl(Columns(richtung, 4, 6), QStringLiteral("FahrstrasseRichtungZiel "));
-            const int weichen = l.zahl(Columns(r.next(), 1, 3), QStringLiteral("Anzahl Weichen "));
+            const int weichen = l.anzahl(Columns(r.next(), 1, 3), QStringLiteral("Anzahl Weichen "));
             for (int w = 0; w < 2 * weichen && r.ok(); ++w) {
                 r.next();
             }
@@ -310,7 +381,7 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
                 f.FahrstrasseMagnetArtikel = r.next();
             }
             if (v > 26) {
-                const int folgen = l.zahl(Columns(r.next(), 1, 3), QStringLiteral("FahrstrassenFurAlleZuge "));
+                const int folgen = l.anzahl(Columns(r.next(), 1, 3), QStringLiteral("FahrstrassenFurAlleZuge "));
                 for (int i = 0; i < folgen && r.ok(); ++i) {
                     f.FahrstrassenFurAlleZugeStringlist << r.next();
                 }
@@ -323,12 +394,14 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
         }
     }
 
-    // Section 2: the driving data of every train.
-    r.next();
-    const int stationen2 = l.zahl(Columns(r.next(), 1, 3), QStringLiteral("Anz Haltestellen "));
+    // Section 2: the driving data of every train, after its marker line of asterisks.
+    if (r.ok() && !r.next().startsWith(u'*')) {
+        l.fehler(QStringLiteral("keine Zugdaten"));
+    }
+    const int stationen2 = l.anzahl(Columns(r.next(), 1, 3), QStringLiteral("Anz Haltestellen "));
     for (int s = 0; s < stationen2 && r.ok(); ++s) {
         THaltestelle* h = l.station(r.next(), v);
-        const int routen = l.zahl(Columns(r.next(), 1, 3), QStringLiteral("Anz Fahrstrassen "));
+        const int routen = l.anzahl(Columns(r.next(), 1, 3), QStringLiteral("Anz Fahrstrassen "));
         for (int k = 0; k < routen && r.ok(); ++k) {
             const QString r1 = r.next();
             TFahrstrasse* f = h == nullptr ? nullptr
@@ -336,7 +409,7 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
                                            : h->FahrstrasseVonName(r1);
             const QString countLine = r.next();
             const auto bloecke = ParseInt(Columns(countLine, 1, 3));
-            if (!bloecke) {
+            if (!bloecke || *bloecke < 0) {
                 programm_.dialogs.information(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + kCR
                                               + QStringLiteral("*6* ZugDatenListeCount ") + countLine + kCR
                                               + QStringLiteral(" Fehler im Fahrstrasse.  "));
@@ -354,7 +427,7 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
                 }
                 const QString funcLine = r.next();
                 const auto funcs = ParseInt(Columns(funcLine, 1, 3));
-                if (!funcs) {
+                if (!funcs || *funcs < 0) {
                     programm_.dialogs.information(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + kCR
                                                   + QStringLiteral("*12* AnzFunc ") + funcLine + kCR
                                                   + QStringLiteral(" Fehler im Fahrstrasse.  "));
@@ -408,10 +481,20 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
         }
     }
     if (!r.ok()) {
-        programm_.dialogs.information(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + kCR + r.errorText() + kCR
-                                      + QStringLiteral(" Fehler im Fahrstrasse.  "));
-        d.Fahrstrasse_Err = true;
+        routenFehler(r.errorText());
+    } else if (!l.notizen.isEmpty()) {
+        // Every fault is reported: the first ones name their lines.
+        routenFehler(l.notizen.mid(0, 3).join(kCR));
+    } else if (!nurLeerzeilenDanach(r)) {
+        routenFehler(QStringLiteral("Zeile %1: mehr Fahrstrassen als die Anzahlen angeben").arg(r.lineNumber()));
     }
+}
+
+void HaltestellenDatei::routenFehler(const QString& text)
+{
+    programm_.dialogs.information(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + kCR + text + kCR
+                                  + QStringLiteral(" Fehler im Fahrstrasse.  "));
+    daten().Fahrstrasse_Err = true;
 }
 
 QStringList HaltestellenDatei::FahrstrassenLines() const

@@ -29,6 +29,8 @@ public:
 
 private:
     void readStations(const QStringList& lines);
+    void stationsFehler(const QString& text);
+    void routenFehler(const QString& text);
     void readRoutes(const QStringList& lines);
     QString version() const;
     BetriebsDaten& daten() const;

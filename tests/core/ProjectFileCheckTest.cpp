@@ -70,4 +70,22 @@ TEST(ProjectFileCheck, StationsTrainsAndRoutesRoundTripWithTheProjectsVehicles)
         EXPECT_EQ(r.rewritten, original.readAll()) << r.fileName.toStdString();
     }
     EXPECT_EQ(checked, 3);
+
+    // A route file with a negative count is reported, under its own name only, and not
+    // rewritten.
+    QFile fs4(folder + "/Anlage.Fs4");
+    ASSERT_TRUE(fs4.open(QIODevice::ReadOnly));
+    const QByteArray kaputt = fs4.readAll().replace("002 Anz Fahrstrassen", "-02 Anz Fahrstrassen");
+    fs4.close();
+    ASSERT_TRUE(fs4.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    fs4.write(kaputt);
+    fs4.close();
+    for (const ProjectFileResult& r : ReadProjectFiles(folder)) {
+        if (r.fileName == QStringLiteral("Anlage.Fs4")) {
+            EXPECT_TRUE(r.error.contains(QStringLiteral("Zeile 4: Anz Fahrstrassen -02"))) << r.error.toStdString();
+            EXPECT_TRUE(r.rewritten.isEmpty());
+        } else if (files.contains(r.fileName)) {
+            EXPECT_EQ(r.error, QString()) << r.fileName.toStdString();
+        }
+    }
 }

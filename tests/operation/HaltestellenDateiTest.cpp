@@ -143,7 +143,8 @@ TEST(Stationsdateien, ReadErrorsAreReportedAndTheFilesNeverOverwritten)
          "Fahrsrassen können nicht geladen werden. ! \r*6* ZugDatenListeCount 0x2 ZugDaten 0\r Fehler im Fahrstrasse.  "},
         {"Fs4", "002 Anzahl ZugDatenFunktionen", "0?2 Anzahl ZugDatenFunktionen",
          "Fahrsrassen können nicht geladen werden. ! \r*12* AnzFunc 0?2 Anzahl ZugDatenFunktionen\r Fehler im Fahrstrasse.  "},
-        {"Fs4", "-01500-080", "-0x500-080", nullptr},
+        // A field that is not a number is reported too, with its line.
+        {"Fs4", "-01500-080", "-0x500-080", "Fahrsrassen können nicht geladen werden. ! \rZeile "},
     };
     for (const Row& row : rows) {
         Stations f;
@@ -153,16 +154,71 @@ TEST(Stationsdateien, ReadErrorsAreReportedAndTheFilesNeverOverwritten)
         QByteArray fs4 = fixture("Anlage.Fs4");
         (QByteArray(row.file) == "hs2" ? hs2 : fs4).replace(row.from, row.to);
         EXPECT_FALSE(f.open(hs2, fs4)) << row.to.toStdString();
-        if (row.message) {
-            EXPECT_TRUE(f.dialogs.asked.contains(QString::fromUtf8(row.message))) << f.dialogs.asked.join("|").toStdString();
-        } else {
-            EXPECT_TRUE(f.dialogs.asked.isEmpty()) << "a bad field is a note, not a box";
-        }
+        ASSERT_EQ(f.dialogs.asked.size(), 1) << f.dialogs.asked.join("|").toStdString();
+        EXPECT_TRUE(f.dialogs.asked.first().startsWith(QString::fromUtf8(row.message))) << f.dialogs.asked.join("|").toStdString();
         QString error;
         const bool stationsSaved = f.datei.SaveHaltestellen(f.path("p/A.hs2"), &error);
         const bool routesSaved = f.datei.SaveFahrstrassen(f.path("p/A.Fs4"), &error);
         EXPECT_FALSE(routesSaved) << "a failed station file makes dropped route blocks an error too";
         EXPECT_EQ(stationsSaved, QByteArray(row.file) == "Fs4");
+        EXPECT_EQ(f.read("p/A.hs2"), hs2);
+        EXPECT_EQ(f.read("p/A.Fs4"), fs4);
+    }
+}
+
+// Damaged files: each is refused with a message, and neither file is written afterwards.
+TEST(Stationsdateien, DamagedFilesAreRefusedWithAMessageAndNeverWritten)
+{
+    const QByteArray hs2Gut = fixture("Anlage.hs2");
+    const QByteArray fs4Gut = fixture("Anlage.Fs4");
+    QByteArray zufall(42000, '\0');
+    for (int i = 0; i < zufall.size(); ++i) {
+        zufall[i] = static_cast<char>((i * 7919 + 13) % 251);
+    }
+    const auto ersetzt = [](QByteArray b, const QByteArray& von, const QByteArray& nach) { return b.replace(von, nach); };
+    const auto lfcr = [](QByteArray b) { return b.replace("\r\n", "\n\r"); };
+    struct Fall {
+        const char* name;
+        const char* datei; // which one is damaged
+        QByteArray bytes;
+        const char* meldung;
+    };
+    const Fall faelle[] = {
+        {"random bytes", "Fs4", zufall, "Fahrsrassen können nicht geladen werden. ! \rZeile "},
+        {"random bytes", "hs2", zufall, "Haltestellen können nicht geladen werden. ! \rZeile "},
+        {"the station file as route file", "Fs4", hs2Gut, "Fahrsrassen können nicht geladen werden. ! \rZeile 1: keine Fahrstrassen Datei"},
+        {"the route file as station file", "hs2", fs4Gut, "Haltestellen können nicht geladen werden. ! \rZeile 6: keine Haltestellen Datei"},
+        {"empty", "Fs4", QByteArray(), "Fahrsrassen können nicht geladen werden. ! \rZeile 1: keine Fahrstrassen Datei"},
+        {"empty", "hs2", QByteArray(), "Haltestellen können nicht geladen werden. ! \rZeile 6: keine Haltestellen Datei"},
+        {"cut in the middle", "Fs4", fs4Gut.left(fs4Gut.size() / 2), "Fahrsrassen können nicht geladen werden. ! \r"},
+        {"cut in the middle", "hs2", hs2Gut.left(hs2Gut.size() / 2), "Haltestellen können nicht geladen werden. ! \r"},
+        {"a negative count", "Fs4", ersetzt(fs4Gut, "002 Anz Fahrstrassen", "-02 Anz Fahrstrassen"),
+         "Fahrsrassen können nicht geladen werden. ! \rZeile 4: Anz Fahrstrassen -02"},
+        {"a negative count", "hs2", ersetzt(hs2Gut, "Anzahl Haltestellen : 003", "Anzahl Haltestellen : -6"),
+         "Haltestellen können nicht geladen werden. ! \r*2* Anzahl Anzahl Haltestellen : -6"},
+        {"a count too small", "hs2", ersetzt(hs2Gut, "Anzahl Haltestellen : 003", "Anzahl Haltestellen : 002"),
+         "Haltestellen können nicht geladen werden. ! \rZeile "},
+        {"a count too small", "Fs4", ersetzt(fs4Gut, "003 Anz Haltestellen", "002 Anz Haltestellen"),
+         "Fahrsrassen können nicht geladen werden. ! \rZeile "},
+        {"LF CR line ends", "hs2", lfcr(hs2Gut), "Haltestellen können nicht geladen werden. ! \rZeile 2: keine Textzeile"},
+        {"LF CR line ends", "Fs4", lfcr(fs4Gut), "Fahrsrassen können nicht geladen werden. ! \rZeile 2: keine Textzeile"},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(std::string(fall.name) + " " + fall.datei);
+        Stations f;
+        f.zug(12);
+        f.zug(15);
+        const bool hs2Kaputt = QByteArray(fall.datei) == "hs2";
+        const QByteArray hs2 = hs2Kaputt ? fall.bytes : hs2Gut;
+        const QByteArray fs4 = hs2Kaputt ? fs4Gut : fall.bytes;
+        EXPECT_FALSE(f.open(hs2, fs4));
+        ASSERT_FALSE(f.dialogs.asked.isEmpty());
+        EXPECT_TRUE(f.dialogs.asked.first().startsWith(QString::fromUtf8(fall.meldung))) << f.dialogs.asked.join("|").toStdString();
+        QString error;
+        EXPECT_FALSE(f.datei.SaveFahrstrassen(f.path("p/A.Fs4"), &error));
+        if (hs2Kaputt) {
+            EXPECT_FALSE(f.datei.SaveHaltestellen(f.path("p/A.hs2"), &error));
+        }
         EXPECT_EQ(f.read("p/A.hs2"), hs2);
         EXPECT_EQ(f.read("p/A.Fs4"), fs4);
     }
