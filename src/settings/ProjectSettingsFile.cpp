@@ -12,6 +12,7 @@
 
 namespace {
 constexpr int kPairCount = 42;
+constexpr int kMindestPaare = 32; // every file of a version the program reads holds pairs 1..32
 constexpr int kMaxGleiskontakte = 512;
 constexpr int kMaxMagnetArtikel = 250;
 
@@ -340,6 +341,12 @@ ProjectSettingsReadResult ReadProjectSettings(const QStringList& lines, const Pr
         result.error = QStringLiteral("Die Projektdatei ist leer.");
         return result;
     }
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (std::any_of(lines[i].begin(), lines[i].end(), [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; })) {
+            result.error = QStringLiteral("Fehler in der Projektdatei, Zeile %1: keine Textzeile").arg(i + 1);
+            return result;
+        }
+    }
     ProjectSettings s = settings;
     LineReader reader(lines);
     const QString defaultMaintenance = DefaultMaintenanceFile(context.programFolder, context.projectName);
@@ -356,12 +363,17 @@ ProjectSettingsReadResult ReadProjectSettings(const QStringList& lines, const Pr
 
     int pair = 1;
     for (; pair <= kPairCount && reader.ok(); ++pair) {
-        // An older file ends after fewer pairs: the rest keep their values.
+        // An older file ends after fewer pairs (at least 32): the rest keep their values.
         if (reader.atEnd()) {
             break;
         }
-        reader.next(); // header
+        const QString header = reader.next();
+        if (!header.startsWith(QString::number(pair) + u'.')) {
+            reader.fail(QStringLiteral("Kopfzeile von Paar %1 erwartet: »%2«").arg(pair).arg(header));
+            break;
+        }
         if (reader.atEnd()) {
+            reader.fail(QStringLiteral("Wert von »%1« fehlt").arg(header));
             break;
         }
         const QString v = reader.next();
@@ -541,6 +553,13 @@ ProjectSettingsReadResult ReadProjectSettings(const QStringList& lines, const Pr
     }
     if (!reader.ok()) {
         result.error = QStringLiteral("Fehler in der Projektdatei, ") + reader.errorText();
+        return result;
+    }
+    if (result.pairsRead < kMindestPaare) {
+        // A file cut short: what it lost would be written back as start-up values.
+        result.error = QStringLiteral("Fehler in der Projektdatei, sie endet nach Paar %1 (mindestens %2 Paare)")
+                           .arg(result.pairsRead)
+                           .arg(kMindestPaare);
         return result;
     }
     s.FunctionKeyCount = s.ZentraleTyp == 3 ? 8 : 16;

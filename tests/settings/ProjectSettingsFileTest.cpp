@@ -447,22 +447,40 @@ TEST(ProjectSettingsFile, FeedbackModulesCoverWholeSixteensOfContacts)
 TEST(ProjectSettingsFile, OlderFileWithFewerPairsKeepsStartUpValues)
 {
     const QStringList all = NewProjectSettingsLines(QStringLiteral("Anlage"), QStringLiteral("05.03.2024"));
-    // Ten pairs, and ten pairs plus the header of the eleventh.
-    for (const qsizetype count : {qsizetype(20), qsizetype(21)}) {
+    // Thirty-two pairs (the fewest any older version writes), and thirty-three.
+    for (const int paare : {32, 33}) {
         ProjectSettings s;
-        const ProjectSettingsReadResult result = ReadProjectSettings(all.mid(0, count), testContext(), s);
+        const ProjectSettingsReadResult result = ReadProjectSettings(all.mid(0, 2 * paare), testContext(), s);
         ASSERT_TRUE(result.ok) << result.error.toStdString();
-        EXPECT_EQ(result.pairsRead, 10);
+        EXPECT_EQ(result.pairsRead, paare);
         EXPECT_EQ(s.ZentraleTyp, 2);
         EXPECT_EQ(s.GleiskontaktAnzahl, 96);
         EXPECT_TRUE(s.SignalSchalten);
-        // Pairs 11 on keep their start-up values; pair 27 names the type read from pair 3.
+        // Later pairs keep their start-up values.
         ProjectSettings startUp;
         startUp.ZentraleTyp = 2;
-        EXPECT_EQ(ProjectSettingsLines(s, testContext()).mid(20), ProjectSettingsLines(startUp, testContext()).mid(20));
+        EXPECT_EQ(ProjectSettingsLines(s, testContext()).mid(2 * paare), ProjectSettingsLines(startUp, testContext()).mid(2 * paare));
     }
-    ProjectSettings untouched;
-    EXPECT_FALSE(ReadProjectSettings({}, testContext(), untouched).ok);
+    // A file cut short, cut inside a pair (a header without its value), or with a line lost is
+    // a read failure: nothing of it is taken.
+    const struct {
+        QStringList lines;
+        const char* meldung;
+    } kaputt[] = {
+        {all.mid(0, 20), "sie endet nach Paar 10"},
+        {all.mid(0, 62), "sie endet nach Paar 31"},
+        {all.mid(0, 65), "Zeile 65: Wert von »33.Reserve« fehlt"},
+        {all.mid(0, 10) + all.mid(11), "Kopfzeile von Paar 6 erwartet"},
+        {all.mid(0, 5) + QStringList{QStringLiteral("Anzahl\x01")} + all.mid(6), "Zeile 6: keine Textzeile"},
+        {{}, "leer"},
+    };
+    for (const auto& fall : kaputt) {
+        ProjectSettings s = goldenSettings();
+        const ProjectSettingsReadResult result = ReadProjectSettings(fall.lines, testContext(), s);
+        EXPECT_FALSE(result.ok) << fall.meldung;
+        EXPECT_TRUE(result.error.contains(QString::fromUtf8(fall.meldung))) << result.error.toStdString();
+        EXPECT_EQ(ProjectSettingsLines(s, testContext()), ProjectSettingsLines(goldenSettings(), testContext())) << fall.meldung;
+    }
 }
 
 TEST(ProjectSettingsFile, NewProjectFileIsWrittenThenRead)
