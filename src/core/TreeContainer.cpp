@@ -27,6 +27,7 @@ class Writer {
 public:
     QByteArray out;
     QString error;
+    qsizetype knoten = 0; // nodes written so far
 
     void putU8(quint8 value) { out.append(static_cast<char>(value)); }
     void putU16(quint16 value) { putLittleEndian(value); }
@@ -58,6 +59,10 @@ public:
         if (depth > TreeMaxDepth) {
             error = QStringLiteral("Der Baum ist tiefer als %1 Ebenen und kann nicht gespeichert werden.")
                         .arg(TreeMaxDepth);
+            return false;
+        }
+        if (++knoten > TreeMaxNodes) {
+            error = QStringLiteral("Der Baum hat mehr als %1 Knoten und kann nicht gespeichert werden.").arg(TreeMaxNodes);
             return false;
         }
         const qsizetype nodeStart = beginChunk(NodeChunk);
@@ -154,6 +159,7 @@ public:
 private:
     QByteArrayView m_data;
     qsizetype m_pos = 0;
+    qsizetype m_knoten = 0; // nodes read so far
 
     bool fail(const QString& reason)
     {
@@ -223,6 +229,9 @@ private:
             return fail(QStringLiteral("Basisblock zu kurz"));
         }
 
+        if (++m_knoten > TreeMaxNodes) {
+            return fail(QStringLiteral("mehr als %1 Knoten").arg(TreeMaxNodes));
+        }
         TreeNode& node = parent.children.emplace_back();
         const quint32 childCount = getU32();
         node.height = getU32();

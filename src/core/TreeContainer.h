@@ -27,6 +27,9 @@
 // Deepest nesting a file may have; top-level nodes are level 1. Deeper files are refused as
 // damaged by the reader, and the writer refuses trees it could not read back.
 inline constexpr int TreeMaxDepth = 1000;
+// The most nodes a file may hold (a club's vehicle database holds a few thousand); a file with
+// more is refused instead of taking the program's memory and minutes to read.
+inline constexpr qsizetype TreeMaxNodes = 100000;
 
 // Check state values of the base chunk.
 inline constexpr quint8 TreeUnchecked = 0;

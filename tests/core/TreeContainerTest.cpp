@@ -249,6 +249,32 @@ TEST(TreeContainer, UnknownChunksAreSkippedAndTheDepthBoundIsExact)
     EXPECT_TRUE(tooDeep.bytes.isEmpty());
 }
 
+// A file of more nodes than a layout's database ever holds is refused at once, not read for
+// minutes into gigabytes; the writer refuses such a tree too.
+TEST(TreeContainer, TheNodeBoundIsExact)
+{
+    TreeNode flach;
+    flach.children.resize(static_cast<size_t>(TreeMaxNodes));
+    const TreeWriteResult grenze = WriteTree(flach);
+    ASSERT_TRUE(grenze.ok()) << grenze.error.toStdString();
+    const TreeReadResult gelesen = ReadTree(grenze.bytes);
+    ASSERT_TRUE(gelesen.ok()) << gelesen.error.toStdString();
+    EXPECT_EQ(gelesen.tree.children.size(), static_cast<size_t>(TreeMaxNodes));
+
+    // The same file with one node more: the count (after the 12 bytes of the signature) goes up
+    // by one and a copy of a node follows.
+    QByteArray zuViele = grenze.bytes;
+    qToLittleEndian<quint32>(static_cast<quint32>(TreeMaxNodes + 1), zuViele.data() + 12);
+    zuViele += grenze.bytes.mid(16, (grenze.bytes.size() - 16) / TreeMaxNodes);
+    const TreeReadResult abgelehnt = ReadTree(zuViele);
+    EXPECT_FALSE(abgelehnt.ok());
+    EXPECT_TRUE(abgelehnt.error.contains(QStringLiteral("mehr als 100000 Knoten"))) << abgelehnt.error.toStdString();
+    EXPECT_TRUE(abgelehnt.tree.children.empty());
+
+    flach.children.emplace_back();
+    EXPECT_FALSE(WriteTree(flach).ok());
+}
+
 TEST(TreeContainer, FilesAreWrittenWholeAndAFailedReadLeavesThemAlone)
 {
     QTemporaryDir dir;
