@@ -50,6 +50,10 @@ struct ProjectSettings {
     bool NichtAlleLoksanzeigen = true;
     bool LoksEinteilen = false;
     QString MaintenanceFile;  // default: <program folder>Projekte/<project>/<project>.war
+    // Pair 25 as read, and the file it named: while the file is unchanged the line is written
+    // back as it was (a relative default stays relative when the project moves).
+    QString MaintenanceFileLine;
+    QString MaintenanceFileRead;
     bool GleisplanInFarbe = true;
     bool CS1_Fahren_mit_Fahrstufen = false;
     QString LocoPictureFolder;  // default: <program folder>Loks

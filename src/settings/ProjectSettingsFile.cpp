@@ -213,8 +213,9 @@ QStringList ProjectSettingsLines(const ProjectSettings& s, const ProjectFileCont
         FixedField(s.IpPort, 5) + u'-' + s.IpAddress,
         Flag(s.NichtAlleLoksanzeigen, QStringLiteral("NichtAlleLoksanzeigen"), QStringLiteral("AlleLoksanzeigen")),
         Flag(s.LoksEinteilen, QStringLiteral("LoksEinteilen"), QStringLiteral("NichtLoksEinteilen")),
-        s.MaintenanceFile.isEmpty() || s.MaintenanceFile == defaultMaintenance ? defaultMaintenance
-                                                                                : u'X' + s.MaintenanceFile,
+        !s.MaintenanceFileLine.isEmpty() && s.MaintenanceFile == s.MaintenanceFileRead ? s.MaintenanceFileLine
+        : s.MaintenanceFile.isEmpty() || s.MaintenanceFile == defaultMaintenance    ? defaultMaintenance
+                                                                                    : u'X' + s.MaintenanceFile,
         Flag(s.GleisplanInFarbe, QStringLiteral("GleisplanInFarbe"), QStringLiteral("NOT GleisplanInFarbe")),
         CentraleText(typ),
         Flag(s.CS1_Fahren_mit_Fahrstufen, QStringLiteral("CS1_Fahren_mit_Fahrstufen"),
@@ -489,6 +490,8 @@ ProjectSettingsReadResult ReadProjectSettings(const QStringList& lines, const Pr
             break;
         case 25:
             s.MaintenanceFile = v.startsWith(u'X') ? v.mid(1) : defaultMaintenance;
+            s.MaintenanceFileLine = v;
+            s.MaintenanceFileRead = s.MaintenanceFile;
             break;
         case 26:
             s.GleisplanInFarbe = v == QStringLiteral("GleisplanInFarbe");
