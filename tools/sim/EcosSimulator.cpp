@@ -232,7 +232,7 @@ QByteArray EcosStation::handle(ClientId client, const QString& line)
                     return reply(head, {}, 25, QStringLiteral("NERROR_NOCONTROL"));
                 }
                 if (name == u"speed") {
-                    l->speed = value.toInt();
+                    l->speed = std::clamp(value.toInt(), 0, 127); // the station's range
                     changes << sid + QStringLiteral(" speed[%1]").arg(l->speed);
                 } else if (name == u"dir") {
                     l->dir = value.toInt();
@@ -389,6 +389,11 @@ void EcosServer::accept()
             const QByteArray bytes = it->second.socket->readAll();
             it->second.bytesIn += bytes.size();
             const QStringList lines = it->second.framer.push(bytes);
+            for (int n = it->second.framer.takeDropped(); n > 0; --n) {
+                Q_EMIT warning(QStringLiteral("client %1: line longer than %2 bytes dropped")
+                                   .arg(id)
+                                   .arg(Ecos::LineFramer::kMaxLineBytes));
+            }
             for (const QString& line : lines) {
                 if (line.trimmed().isEmpty()) {
                     continue;
@@ -538,10 +543,18 @@ std::optional<QString> EcosControl::executeLayout(const QStringList& w)
         }
         return error.isEmpty() ? QStringLiteral("OK") : QStringLiteral("ERROR ") + error;
     }
-    bool ok = false;
-    const double ms = w.value(1).toDouble(&ok);
-    if (c == u"advance" && w.size() == 2 && ok && ms >= 0) {
-        layout_->advance(ms);
+    if (c == u"advance" && w.size() == 2) {
+        bool ok = false;
+        const double ms = w[1].toDouble(&ok);
+        if (!ok || !(ms >= 0 && ms <= kMaxAdvanceMs)) { // NaN fails both comparisons
+            return QStringLiteral("ERROR advance: 0 to %1 ms expected").arg(kMaxAdvanceMs, 0, 'f', 0);
+        }
+        const double before = layout_->now();
+        if (!layout_->advance(ms)) {
+            return QStringLiteral("ERROR advance: stopped after %1 steps, %2 ms on")
+                .arg(LayoutModel::kMaxAdvanceSteps)
+                .arg(layout_->now() - before);
+        }
         return QStringLiteral("OK");
     }
     return std::nullopt;

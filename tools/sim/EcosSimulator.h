@@ -106,6 +106,8 @@ public:
 Q_SIGNALS:
     // A client's command line, before the station handles it.
     void commandReceived(const QString& line);
+    // Something a client sent that the station ignored (a line longer than the framer's limit).
+    void warning(const QString& text);
     void clientsChanged(int count);
 
 private:

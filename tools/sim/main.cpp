@@ -70,6 +70,10 @@ int main(int argc, char** argv)
         err << "<< " << line << "\n";
         err.flush();
     });
+    QObject::connect(&sim->server(), &Sim::EcosServer::warning, &app, [&err](const QString& text) {
+        err << "warning: " << text << "\n";
+        err.flush();
+    });
     QObject::connect(sim.get(), &Sim::Simulator::reported, &app, [&out](const Sim::LayoutEvent& event) {
         out << event.text() << "\n";
         out.flush();
