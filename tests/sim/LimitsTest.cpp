@@ -123,3 +123,54 @@ TEST(EcosServerLimits, OverlongClientLineIsDroppedAndTheNextCommandAnswered)
     EXPECT_EQ(commands, QStringList({"get(1, info)"}));
     EXPECT_EQ(warnings, QStringList({"client 1: line longer than 65536 bytes dropped"}));
 }
+
+// Control lines keep their order around a dropped one, however the bytes arrive; the control
+// port answers a dropped line in its place.
+TEST(EcosServerLimits, OverlongControlLineIsAnsweredInItsPlace)
+{
+    const QByteArray over(Ecos::LineFramer::kMaxLineBytes + 1, 'x');
+    const QString dropped = Sim::ControlLineTooLong();
+    EXPECT_EQ(dropped, "ERROR line longer than 65536 bytes dropped");
+    const auto texts = [&](const std::vector<std::optional<QString>>& lines) {
+        QStringList list;
+        for (const auto& line : lines) {
+            list << line.value_or(dropped);
+        }
+        return list;
+    };
+    const struct {
+        const char* name;
+        std::vector<QByteArray> chunks;
+        QStringList lines;
+    } rows[] = {
+        {"one chunk", {"status\n" + over + "\nadvance 5 \xc3\xbc\r\n"}, {"status", dropped, "advance 5 \u00fc"}},
+        {"the long line in pieces", {"a\n" + over.left(1000), over.mid(1000), over + "\nb", "\n"}, {"a", dropped, "b"}},
+        {"two long lines in one chunk", {over + "\n" + over + "\nc\n"}, {dropped, dropped, "c"}},
+    };
+    for (const auto& row : rows) {
+        Ecos::LineFramer framer;
+        QStringList lines;
+        for (const QByteArray& chunk : row.chunks) {
+            lines += texts(Sim::TakeControlLines(framer, chunk));
+        }
+        EXPECT_EQ(lines, row.lines) << row.name;
+    }
+
+    QStringList executed;
+    Sim::EcosControlServer server([&](const QString& line) {
+        executed << line;
+        return QStringLiteral("done ") + line;
+    });
+    ASSERT_TRUE(server.listen(0));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, server.port());
+    ASSERT_TRUE(WaitFor([&] { return client.state() == QAbstractSocket::ConnectedState; }));
+    client.write("status\n" + over + over + "\nadvance 5\n");
+    QByteArray answer;
+    ASSERT_TRUE(WaitFor([&] {
+        answer += client.readAll();
+        return answer.count('\n') == 3;
+    })) << answer.constData();
+    EXPECT_EQ(answer, "done status\n" + dropped.toUtf8() + "\ndone advance 5\n");
+    EXPECT_EQ(executed, QStringList({"status", "advance 5"}));
+}

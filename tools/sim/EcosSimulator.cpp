@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 namespace Sim {
 
@@ -468,6 +469,29 @@ void EcosServer::dropAll()
 
 // ---- controls --------------------------------------------------------------------------------------------
 
+std::vector<std::optional<QString>> TakeControlLines(Ecos::LineFramer& framer, QByteArrayView bytes)
+{
+    std::vector<std::optional<QString>> lines;
+    while (!bytes.isEmpty()) {
+        // One line end at a time, so that a dropped line keeps its place among the others.
+        const qsizetype lf = bytes.indexOf('\n');
+        const QByteArrayView piece = lf < 0 ? bytes : bytes.first(lf + 1);
+        bytes = bytes.sliced(piece.size());
+        for (const QByteArray& line : framer.pushBytes(piece)) {
+            lines.emplace_back(QString::fromUtf8(line));
+        }
+        for (int n = framer.takeDropped(); n > 0; --n) {
+            lines.emplace_back(std::nullopt);
+        }
+    }
+    return lines;
+}
+
+QString ControlLineTooLong()
+{
+    return QStringLiteral("ERROR line longer than %1 bytes dropped").arg(Ecos::LineFramer::kMaxLineBytes);
+}
+
 QString EcosControl::execute(const QString& line)
 {
     const QStringList w = line.simplified().split(u' ', Qt::SkipEmptyParts);
@@ -566,13 +590,15 @@ EcosControlServer::EcosControlServer(Executor execute, QObject* parent)
     connect(server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                while (socket->canReadLine()) {
-                    const QString line = QString::fromUtf8(socket->readLine()).trimmed();
-                    const QString answer = execute_(line);
+            // Lines are framed as on the ECoS port, so an overlong one is dropped, not kept.
+            auto framer = std::make_shared<Ecos::LineFramer>();
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, framer] {
+                for (const std::optional<QString>& line : TakeControlLines(*framer, socket->readAll())) {
+                    const QString answer = line ? execute_(line->trimmed()) : ControlLineTooLong();
                     socket->write(answer.toUtf8() + "\n");
                     if (answer == u"BYE") {
                         Q_EMIT quitRequested();
+                        return;
                     }
                 }
             });

@@ -152,6 +152,11 @@ private:
     LayoutModel* layout_;
 };
 
+// Control lines (UTF-8) completed by `bytes`, in the order they came; a line longer than the
+// framer's limit, which is dropped unread, appears as nullopt. ControlLineTooLong is its answer.
+std::vector<std::optional<QString>> TakeControlLines(Ecos::LineFramer& framer, QByteArrayView bytes);
+QString ControlLineTooLong();
+
 class EcosControlServer : public QObject {
     Q_OBJECT
 public:

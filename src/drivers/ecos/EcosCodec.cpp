@@ -7,6 +7,15 @@ namespace Ecos {
 QStringList LineFramer::push(QByteArrayView bytes)
 {
     QStringList lines;
+    for (const QByteArray& line : pushBytes(bytes)) {
+        lines.append(FromWindows1252(line));
+    }
+    return lines;
+}
+
+QList<QByteArray> LineFramer::pushBytes(QByteArrayView bytes)
+{
+    QList<QByteArray> lines;
     while (!bytes.isEmpty()) {
         const qsizetype lf = bytes.indexOf('\n');
         if (skipping_) {
@@ -44,7 +53,7 @@ QStringList LineFramer::push(QByteArrayView bytes)
             if (line.size() > kMaxLineBytes) {
                 ++dropped_;
             } else {
-                lines.append(FromWindows1252(line));
+                lines.append(line.toByteArray());
             }
         }
         tail_.clear();

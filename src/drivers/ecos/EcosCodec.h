@@ -36,6 +36,8 @@ public:
 
     // The lines completed by `bytes`, in order.
     QStringList push(QByteArrayView bytes);
+    // The same, the lines' bytes as they came (CR stripped), for text that is not Windows-1252.
+    QList<QByteArray> pushBytes(QByteArrayView bytes);
     // Drops the incomplete tail (a new link starts clean).
     void reset()
     {
