@@ -117,7 +117,9 @@ QString CheckPlacementNumbers(const Placement& p)
         return QStringLiteral("length above 0 and scale from 0 expected");
     }
     if (!(p.length <= kMaxTrainLength) || !(p.scale <= kMaxScale)) {
-        return QStringLiteral("length at most %1 cells and scale at most %2 expected").arg(kMaxTrainLength).arg(kMaxScale);
+        return QStringLiteral("length at most %1 cells and scale at most %2 expected")
+            .arg(kMaxTrainLength)
+            .arg(kMaxScale);
     }
     return {};
 }
