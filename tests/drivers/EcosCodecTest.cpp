@@ -175,3 +175,58 @@ TEST(EcosCodec, FramerReassemblesAnySplit)
     framer.reset();
     EXPECT_EQ(framer.push("x\n"), QStringList({"x"}));
 }
+
+// A line longer than the limit is dropped and counted; the stream goes on at the next line end,
+// and the framer never keeps more than one line's worth of bytes while the long line streams in.
+TEST(EcosCodec, FramerDropsOverlongLines)
+{
+    constexpr qsizetype max = LineFramer::kMaxLineBytes;
+    const QByteArray limit(max, 'a');
+    const QByteArray over(max + 1, 'a');
+    const auto chunks = [](const QByteArray& bytes, qsizetype size) {
+        std::vector<QByteArray> list;
+        for (qsizetype pos = 0; pos < bytes.size(); pos += size) {
+            list.push_back(bytes.mid(pos, size));
+        }
+        return list;
+    };
+    const struct {
+        const char* name;
+        std::vector<QByteArray> chunks;
+        QStringList lines;
+        int dropped;
+    } rows[] = {
+        {"exactly the limit, CR LF", {limit + "\r\nok\r\n"}, {QString::fromLatin1(limit), "ok"}, 0},
+        {"exactly the limit, LF", {limit + "\nok\n"}, {QString::fromLatin1(limit), "ok"}, 0},
+        {"limit, its CR in its own chunk", {limit, "\r", "\nok\n"}, {QString::fromLatin1(limit), "ok"}, 0},
+        {"one byte over, CR LF", {over + "\r\nok\r\n"}, {"ok"}, 1},
+        {"one byte over, LF", {"x\n" + over + "\nok\n"}, {"x", "ok"}, 1},
+        {"one byte over, in chunks", chunks(over + "\r\nok\r\n", 1000), {"ok"}, 1},
+        {"megabytes in chunks, then a good line", chunks(QByteArray(3 << 20, 'z') + "\r\n<END 0 (OK)>\r\n", 4096),
+         {"<END 0 (OK)>"}, 1},
+        {"megabytes in one chunk", {"a\n" + QByteArray(3 << 20, 'z') + "\nb\n"}, {"a", "b"}, 1},
+        {"two overlong lines", {over + "\n" + over + "\nok\n"}, {"ok"}, 2},
+        {"overlong line ends with the chunk", {over, "\n", "ok\n"}, {"ok"}, 1},
+    };
+    for (const auto& row : rows) {
+        LineFramer framer;
+        QStringList lines;
+        int dropped = 0;
+        for (const QByteArray& chunk : row.chunks) {
+            lines += framer.push(chunk);
+            dropped += framer.takeDropped();
+            EXPECT_LE(framer.pendingBytes(), max + 1) << row.name;
+        }
+        EXPECT_EQ(lines, row.lines) << row.name;
+        EXPECT_EQ(dropped, row.dropped) << row.name;
+        EXPECT_EQ(framer.takeDropped(), 0) << row.name << ": counted once";
+        EXPECT_EQ(framer.pendingBytes(), 0) << row.name;
+    }
+
+    // A new link does not go on skipping the old link's overlong line.
+    LineFramer framer;
+    framer.push(over + "a"); // beyond the limit even if a CR came next: dropped at once
+    EXPECT_EQ(framer.takeDropped(), 1);
+    framer.reset();
+    EXPECT_EQ(framer.push("x\n"), QStringList({"x"}));
+}

@@ -296,6 +296,23 @@ TEST(EcosDriver, BurstOfFeedbackIsHandledInOneTick)
     EXPECT_EQ(f.recorder.last(Msg::WM_S88_CHANGE2)->l, Param(199));
 }
 
+// A line beyond the framer's limit is dropped with a line in the protocol log; the block that
+// follows it is handled as usual.
+TEST(EcosDriver, OverlongLineIsLoggedAndTheNextBlockHandled)
+{
+    EcosFixture f;
+    f.connectReady();
+    const QByteArray junk(Ecos::LineFramer::kMaxLineBytes, 'x');
+    for (int i = 0; i < 4; ++i) {
+        f.feed(junk);
+    }
+    f.feed("\r\n<EVENT 100>\r\n100 state[0x1]\r\n<END 0 (OK)>\r\n");
+    f.tick();
+    EXPECT_EQ(f.driver->infoLog.count(QStringLiteral("Zeile länger als 65536 Bytes verworfen")), 1);
+    EXPECT_EQ(f.broadcasts({Msg::WM_S88_CHANGE2}), QStringList({"WM_S88_CHANGE2(1, 1)"}));
+    EXPECT_TRUE(f.driver->empfangsQueue().empty());
+}
+
 TEST(EcosDriver, VariantsPlaceFeedbackModulesDifferently)
 {
     const struct {

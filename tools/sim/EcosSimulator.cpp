@@ -5,6 +5,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 namespace Sim {
 
@@ -232,7 +233,7 @@ QByteArray EcosStation::handle(ClientId client, const QString& line)
                     return reply(head, {}, 25, QStringLiteral("NERROR_NOCONTROL"));
                 }
                 if (name == u"speed") {
-                    l->speed = value.toInt();
+                    l->speed = std::clamp(value.toInt(), 0, 127); // the station's range
                     changes << sid + QStringLiteral(" speed[%1]").arg(l->speed);
                 } else if (name == u"dir") {
                     l->dir = value.toInt();
@@ -389,6 +390,11 @@ void EcosServer::accept()
             const QByteArray bytes = it->second.socket->readAll();
             it->second.bytesIn += bytes.size();
             const QStringList lines = it->second.framer.push(bytes);
+            for (int n = it->second.framer.takeDropped(); n > 0; --n) {
+                Q_EMIT warning(QStringLiteral("client %1: line longer than %2 bytes dropped")
+                                   .arg(id)
+                                   .arg(Ecos::LineFramer::kMaxLineBytes));
+            }
             for (const QString& line : lines) {
                 if (line.trimmed().isEmpty()) {
                     continue;
@@ -462,6 +468,29 @@ void EcosServer::dropAll()
 }
 
 // ---- controls --------------------------------------------------------------------------------------------
+
+std::vector<std::optional<QString>> TakeControlLines(Ecos::LineFramer& framer, QByteArrayView bytes)
+{
+    std::vector<std::optional<QString>> lines;
+    while (!bytes.isEmpty()) {
+        // One line end at a time, so that a dropped line keeps its place among the others.
+        const qsizetype lf = bytes.indexOf('\n');
+        const QByteArrayView piece = lf < 0 ? bytes : bytes.first(lf + 1);
+        bytes = bytes.sliced(piece.size());
+        for (const QByteArray& line : framer.pushBytes(piece)) {
+            lines.emplace_back(QString::fromUtf8(line));
+        }
+        for (int n = framer.takeDropped(); n > 0; --n) {
+            lines.emplace_back(std::nullopt);
+        }
+    }
+    return lines;
+}
+
+QString ControlLineTooLong()
+{
+    return QStringLiteral("ERROR line longer than %1 bytes dropped").arg(Ecos::LineFramer::kMaxLineBytes);
+}
 
 QString EcosControl::execute(const QString& line)
 {
@@ -538,10 +567,18 @@ std::optional<QString> EcosControl::executeLayout(const QStringList& w)
         }
         return error.isEmpty() ? QStringLiteral("OK") : QStringLiteral("ERROR ") + error;
     }
-    bool ok = false;
-    const double ms = w.value(1).toDouble(&ok);
-    if (c == u"advance" && w.size() == 2 && ok && ms >= 0) {
-        layout_->advance(ms);
+    if (c == u"advance" && w.size() == 2) {
+        bool ok = false;
+        const double ms = w[1].toDouble(&ok);
+        if (!ok || !(ms >= 0 && ms <= kMaxAdvanceMs)) { // NaN fails both comparisons
+            return QStringLiteral("ERROR advance: 0 to %1 ms expected").arg(kMaxAdvanceMs, 0, 'f', 0);
+        }
+        const double before = layout_->now();
+        if (!layout_->advance(ms)) {
+            return QStringLiteral("ERROR advance: stopped after %1 steps, %2 ms on")
+                .arg(LayoutModel::kMaxAdvanceSteps)
+                .arg(layout_->now() - before);
+        }
         return QStringLiteral("OK");
     }
     return std::nullopt;
@@ -553,13 +590,15 @@ EcosControlServer::EcosControlServer(Executor execute, QObject* parent)
     connect(server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server_->nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-                while (socket->canReadLine()) {
-                    const QString line = QString::fromUtf8(socket->readLine()).trimmed();
-                    const QString answer = execute_(line);
+            // Lines are framed as on the ECoS port, so an overlong one is dropped, not kept.
+            auto framer = std::make_shared<Ecos::LineFramer>();
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket, framer] {
+                for (const std::optional<QString>& line : TakeControlLines(*framer, socket->readAll())) {
+                    const QString answer = line ? execute_(line->trimmed()) : ControlLineTooLong();
                     socket->write(answer.toUtf8() + "\n");
                     if (answer == u"BYE") {
                         Q_EMIT quitRequested();
+                        return;
                     }
                 }
             });

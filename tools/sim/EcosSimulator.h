@@ -106,6 +106,8 @@ public:
 Q_SIGNALS:
     // A client's command line, before the station handles it.
     void commandReceived(const QString& line);
+    // Something a client sent that the station ignored (a line longer than the framer's limit).
+    void warning(const QString& text);
     void clientsChanged(int count);
 
 private:
@@ -149,6 +151,11 @@ private:
     EcosServer& server_;
     LayoutModel* layout_;
 };
+
+// Control lines (UTF-8) completed by `bytes`, in the order they came; a line longer than the
+// framer's limit, which is dropped unread, appears as nullopt. ControlLineTooLong is its answer.
+std::vector<std::optional<QString>> TakeControlLines(Ecos::LineFramer& framer, QByteArrayView bytes);
+QString ControlLineTooLong();
 
 class EcosControlServer : public QObject {
     Q_OBJECT

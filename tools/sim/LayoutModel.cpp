@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace Sim {
@@ -183,8 +184,8 @@ QString LayoutModel::place(const Placement& p)
     if (station_.loco(p.locoId) == nullptr) {
         return head + QStringLiteral("no such loco");
     }
-    if (!(p.length > 0) || !(p.scale >= 0)) {
-        return head + QStringLiteral("length above 0 and scale from 0 expected");
+    if (const QString why = CheckPlacementNumbers(p); !why.isEmpty()) {
+        return head + why;
     }
     Train train(p.locoId, p.length, p.scale);
     if (const QString why = train.place(program_->bild, *front, p.heading); !why.isEmpty()) {
@@ -293,10 +294,16 @@ void LayoutModel::runFront(Train& t)
     t.advanceInto(s);
 }
 
-void LayoutModel::advance(double ms)
+bool LayoutModel::advance(double ms, int maxSteps)
 {
+    if (!std::isfinite(ms)) {
+        return false;
+    }
     double left = std::max(0.0, ms);
-    for (;;) {
+    for (int steps = 0;; ++steps) {
+        if (steps == maxSteps) {
+            return false;
+        }
         for (Train& t : trains_) {
             syncDirection(t);
             if (velocity(t) > 0 && t.frontAtEnd()) {
@@ -323,7 +330,7 @@ void LayoutModel::advance(double ms)
         }
         updateContacts();
         if (left <= kEpsilonMs) {
-            return;
+            return true;
         }
     }
 }

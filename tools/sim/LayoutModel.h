@@ -74,8 +74,12 @@ public:
     // Puts (or puts back) a train; an error text when it does not fit.
     QString place(const Placement& placement);
 
-    // Time moves on by `ms`.
-    void advance(double ms);
+    // Time moves on by `ms`, in steps from one element boundary of a train to the next. A time
+    // that is not finite changes nothing; after `maxSteps` steps the layout stops where it is
+    // (now() tells how far it came), so no speed or time can keep it busy for ever. False in
+    // both cases.
+    static constexpr int kMaxAdvanceSteps = 1'000'000;
+    bool advance(double ms, int maxSteps = kMaxAdvanceSteps);
     double now() const { return now_; }
 
     // The station's object `id` was changed by a client: an accessory's elements take its state.

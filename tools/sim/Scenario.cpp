@@ -101,10 +101,27 @@ std::optional<Placement> ParsePlacement(const QStringList& w, QString* error)
     if (p.heading == KeineSeite) {
         return fail(QStringLiteral("place: heading N NE E SE S SW W NW expected"));
     }
-    if (!okLength || p.length <= 0 || !okScale || p.scale < 0) {
+    if (!okLength || !okScale) {
         return fail(QStringLiteral("place: length above 0 and scale from 0 expected"));
     }
+    if (const QString why = CheckPlacementNumbers(p); !why.isEmpty()) {
+        return fail(QStringLiteral("place: ") + why);
+    }
     return p;
+}
+
+QString CheckPlacementNumbers(const Placement& p)
+{
+    // Written so that NaN fails every comparison and is refused.
+    if (!(p.length > 0) || !(p.scale >= 0)) {
+        return QStringLiteral("length above 0 and scale from 0 expected");
+    }
+    if (!(p.length <= kMaxTrainLength) || !(p.scale <= kMaxScale)) {
+        return QStringLiteral("length at most %1 cells and scale at most %2 expected")
+            .arg(kMaxTrainLength)
+            .arg(kMaxScale);
+    }
+    return {};
 }
 
 std::optional<Scenario> Scenario::parse(const QString& text, QString* error, const QString& folder)

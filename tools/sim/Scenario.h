@@ -44,6 +44,12 @@ struct Module {
 // Where a locomotive stands on the plan: its front at the far end of `element` (a name) or of the
 // element in `cell`, driving forward (dir 0) means travelling towards `heading`; the train is
 // `length` cells long and runs `scale` cells per second per speed step.
+// Limits of the numbers that feed the layout's arithmetic; anything outside (or not finite) is
+// refused, so that no input can make a train or the layout time run away.
+inline constexpr double kMaxTrainLength = 1000;     // cells
+inline constexpr double kMaxScale = 100;            // cells per second per speed step
+inline constexpr double kMaxAdvanceMs = 86'400'000; // one day of layout time per `advance`
+
 struct Placement {
     int locoId = 0;
     QString element;
@@ -91,5 +97,8 @@ QString HeadingText(Seite heading);
 // A placement from its words (loco id, element or column/row, heading, length, scale); the
 // error says what is wrong.
 std::optional<Placement> ParsePlacement(const QStringList& words, QString* error);
+// Empty when the placement's length (above 0, at most kMaxTrainLength) and scale (0 to
+// kMaxScale) are within their limits, else the reason.
+QString CheckPlacementNumbers(const Placement& placement);
 
 } // namespace Sim

@@ -70,6 +70,10 @@ int main(int argc, char** argv)
         err << "<< " << line << "\n";
         err.flush();
     });
+    QObject::connect(&sim->server(), &Sim::EcosServer::warning, &app, [&err](const QString& text) {
+        err << "warning: " << text << "\n";
+        err.flush();
+    });
     QObject::connect(sim.get(), &Sim::Simulator::reported, &app, [&out](const Sim::LayoutEvent& event) {
         out << event.text() << "\n";
         out.flush();
@@ -80,7 +84,7 @@ int main(int argc, char** argv)
     sim->run(clock);
     // Lines from stdin, read as they come (a pipe may deliver several at once, or half of one).
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
+    Ecos::LineFramer pending;
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {
         char buffer[512];
         const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
@@ -88,10 +92,8 @@ int main(int argc, char** argv)
             input.setEnabled(false); // stdin closed: keep serving until "quit" on the control port
             return;
         }
-        pending.append(buffer, n);
-        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
-            const QString answer = sim->execute(QString::fromUtf8(pending.left(end)));
-            pending.remove(0, end + 1);
+        for (const std::optional<QString>& line : Sim::TakeControlLines(pending, QByteArrayView(buffer, n))) {
+            const QString answer = line ? sim->execute(*line) : Sim::ControlLineTooLong();
             out << answer << "\n";
             out.flush();
             if (answer == u"BYE") {

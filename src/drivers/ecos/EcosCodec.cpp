@@ -7,21 +7,58 @@ namespace Ecos {
 QStringList LineFramer::push(QByteArrayView bytes)
 {
     QStringList lines;
-    tail_.append(bytes.data(), bytes.size());
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype lf = tail_.indexOf('\n', start);
+    for (const QByteArray& line : pushBytes(bytes)) {
+        lines.append(FromWindows1252(line));
+    }
+    return lines;
+}
+
+QList<QByteArray> LineFramer::pushBytes(QByteArrayView bytes)
+{
+    QList<QByteArray> lines;
+    while (!bytes.isEmpty()) {
+        const qsizetype lf = bytes.indexOf('\n');
+        if (skipping_) {
+            if (lf < 0) {
+                break;
+            }
+            skipping_ = false;
+            bytes = bytes.sliced(lf + 1);
+            continue;
+        }
         if (lf < 0) {
+            // One CR of the line end may still wait for its LF.
+            if (tail_.size() + bytes.size() > kMaxLineBytes + 1) {
+                tail_.clear();
+                skipping_ = true;
+                ++dropped_;
+            } else {
+                tail_.append(bytes);
+            }
             break;
         }
-        qsizetype end = lf;
-        while (end > start && tail_.at(end - 1) == '\r') {
-            --end;
+        const qsizetype length = tail_.size() + lf;
+        if (length > kMaxLineBytes + 1) {
+            // Too long even with a CR before the LF: not copied at all.
+            ++dropped_;
+        } else {
+            QByteArrayView line = bytes.first(lf);
+            if (!tail_.isEmpty()) {
+                tail_.append(line);
+                line = tail_;
+            }
+            while (line.endsWith('\r')) {
+                line.chop(1);
+            }
+            if (line.size() > kMaxLineBytes) {
+                ++dropped_;
+            } else {
+                lines.append(line.toByteArray());
+            }
         }
-        lines.append(FromWindows1252(QByteArrayView(tail_).sliced(start, end - start)));
-        start = lf + 1;
+        tail_.clear();
+        bytes = bytes.sliced(lf + 1);
     }
-    tail_.remove(0, start);
     return lines;
 }
 

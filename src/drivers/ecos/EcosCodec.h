@@ -25,16 +25,33 @@ namespace Ecos {
 // Splits a byte stream into lines. A chunk may end anywhere (inside a line, between CR and LF);
 // the incomplete tail is kept until its line is complete. CR is stripped; only LF ends a line.
 // Bytes are Windows-1252 text.
+//
+// A line longer than kMaxLineBytes (not counting its CR LF) is dropped: as soon as its tail
+// outgrows the limit the framer stops keeping it and skips everything up to and including the
+// next LF, so a peer that never ends its line cannot make it grow. Each dropped line counts once
+// in takeDropped(), for the owner's log.
 class LineFramer {
 public:
+    static constexpr qsizetype kMaxLineBytes = 65536;
+
     // The lines completed by `bytes`, in order.
     QStringList push(QByteArrayView bytes);
+    // The same, the lines' bytes as they came (CR stripped), for text that is not Windows-1252.
+    QList<QByteArray> pushBytes(QByteArrayView bytes);
     // Drops the incomplete tail (a new link starts clean).
-    void reset() { tail_.clear(); }
+    void reset()
+    {
+        tail_.clear();
+        skipping_ = false;
+    }
     qsizetype pendingBytes() const { return tail_.size(); }
+    // The number of overlong lines dropped since the last call.
+    int takeDropped() { return std::exchange(dropped_, 0); }
 
 private:
     QByteArray tail_;
+    bool skipping_ = false; // inside an overlong line: bytes are dropped up to the next LF
+    int dropped_ = 0;
 };
 
 // ---- line helpers --------------------------------------------------------------------------------

@@ -598,6 +598,9 @@ void TProtokolEcos::bytesEmpfangen(QByteArrayView bytes)
     for (const QString& line : framer_.push(bytes)) {
         queue_.push_back(line);
     }
+    for (int n = framer_.takeDropped(); n > 0; --n) {
+        log(QStringLiteral("Zeile länger als %1 Bytes verworfen").arg(Ecos::LineFramer::kMaxLineBytes));
+    }
 }
 
 void TProtokolEcos::readerStarten()
