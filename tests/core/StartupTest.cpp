@@ -80,7 +80,7 @@ TEST(Startup, FirstStartCreatesParameterFileAndDefaultProject)
         "22.PORT-IP", "15471-192.168.1.100",
         "23.NichtAlleLoksanzeigen", "NichtAlleLoksanzeigen",
         "24.LoksEinteilen", "NichtLoksEinteilen",
-        "25.WartungDatei", f.path("Projekte/Default/Default.war"),
+        "25.WartungDatei", "WartungVerzeichnis", // as read: the default, wherever the project moves
         "26.GleisplanInFarbe", "GleisplanInFarbe",
         "27.Protokol IB1-TWIN-CS1-CS2-IB2-IC_COM-ECOS1-ECOS 2-z21", "02 Centrale : Uhlenbrock Intellybox 1",
         "28.CS1_Fahren_mit_Fahrstufen", "Nicht CS1_Fahren_mit_Fahrstufen",

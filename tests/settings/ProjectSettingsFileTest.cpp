@@ -229,6 +229,21 @@ TEST(ProjectSettingsFile, RouteTimeLimitRoundTrip)
     EXPECT_EQ(read.FahrstrasseZeitlimit, 180);
 }
 
+// Pair 25 keeps the form it was read in while the maintenance file stays the same: a relative
+// default stays relative, so resaving an unchanged project changes no byte.
+TEST(ProjectSettingsFile, MaintenanceFileLineIsKeptWhileUnchanged)
+{
+    const ProjectFileContext context = testContext();
+    for (const char* zeile : {"Projekte/Anlage/Anlage.war", "WartungVerzeichnis", "X/srv/w/Anlage.war"}) {
+        SCOPED_TRACE(zeile);
+        ProjectSettings s;
+        ASSERT_TRUE(ReadProjectSettings(withValue(25, QString::fromUtf8(zeile)), context, s).ok);
+        EXPECT_EQ(ProjectSettingsLines(s, context)[49], QString::fromUtf8(zeile));
+        s.MaintenanceFile = QStringLiteral("/daten/wartung.war");
+        EXPECT_EQ(ProjectSettingsLines(s, context)[49], QStringLiteral("X/daten/wartung.war"));
+    }
+}
+
 TEST(ProjectSettingsFile, FirstSaveStoresStandardFoldersAndNoAlternativeDatabase)
 {
     ProjectFileContext context = testContext();
