@@ -13,6 +13,7 @@
 #include "core/LineFile.h"
 #include "core/TreeContainer.h"
 #include "settings/ProjectSettingsFile.h"
+#include "settings/SoundFile.h"
 #include "vehicles/FahrzeugDatenbank.h"
 
 #include <QDir>
@@ -58,6 +59,14 @@ struct Kopf : KopflosesProgramm {
         result.error = dialogs.texts.join(u'\n').replace(u'\r', u' ');
         return result;
     }
+    // A file this one needs failed and was reported under its own name.
+    static ProjectFileResult folgefehler(const QString& project)
+    {
+        ProjectFileResult result;
+        result.nichtGeprueft = QStringLiteral("Fahrzeuge20.lda, ") + project + QStringLiteral(".hs2 oder ") + project
+            + QStringLiteral(".Zug ist fehlerhaft");
+        return result;
+    }
     static ProjectFileResult ergebnis(const QStringList& lines)
     {
         ProjectFileResult result;
@@ -89,7 +98,10 @@ ProjectFileResult readTrains(const QString& path, const QString& project, const 
 {
     Kopf k(programFolder);
     ZugDatei datei(k.programm);
-    if (!k.zugeUndStationen(QFileInfo(path).absolutePath(), project) || !datei.OpenZuge(path)) {
+    if (!k.zugeUndStationen(QFileInfo(path).absolutePath(), project)) {
+        return Kopf::folgefehler(project);
+    }
+    if (!datei.OpenZuge(path)) {
         return k.fehler();
     }
     return Kopf::ergebnis(datei.ZugLines());
@@ -101,8 +113,10 @@ ProjectFileResult readRoutes(const QString& path, const QString& project, const 
     const QString folder = QFileInfo(path).absolutePath();
     ZugDatei zuege(k.programm);
     const QString zug = FindFileNoCase(folder, project + QStringLiteral(".Zug"));
-    if (!k.zugeUndStationen(folder, project) || (QFileInfo::exists(zug) && !zuege.OpenZuge(zug))
-        || !k.stationen.OpenFahrstrassen(path)) {
+    if (!k.zugeUndStationen(folder, project) || (QFileInfo::exists(zug) && !zuege.OpenZuge(zug))) {
+        return Kopf::folgefehler(project);
+    }
+    if (!k.stationen.OpenFahrstrassen(path)) {
         return k.fehler();
     }
     return Kopf::ergebnis(k.stationen.FahrstrassenLines());
@@ -140,6 +154,29 @@ ProjectFileResult readVehicles(const QString& path, const QString&, const QStrin
     return result;
 }
 
+// The sound settings: mode and every box, written back with the date of the first line.
+ProjectFileResult readSound(const QString& path, const QString& project, const QString&)
+{
+    ProjectFileResult result;
+    QString error;
+    const auto lines = LineReader::ReadLines(path, &error);
+    if (!lines) {
+        result.error = error;
+        return result;
+    }
+    SoundMode mode = SoundMode::Library;
+    SoundBoxes boxes = DefaultSoundBoxes();
+    const SoundFileReadResult read = ReadSoundFile(*lines, mode, boxes);
+    if (!read.ok) {
+        result.error = read.error;
+        return result;
+    }
+    const QString kopf = QStringLiteral("Sounddatei ") + project + QStringLiteral(" erstellt ");
+    const QString datum = read.firstLine.startsWith(kopf) ? read.firstLine.mid(kopf.size()) : QString();
+    result.rewritten = LineWriter::JoinLines(SoundFileLines(boxes, mode, project, datum));
+    return result;
+}
+
 struct Entry {
     QString name; // "%1" stands for the project name
     Reader reader;
@@ -149,6 +186,7 @@ const std::vector<Entry>& entries()
 {
     static const std::vector<Entry> list = {
         {QStringLiteral("%1.pro"), readSettings},
+        {QStringLiteral("%1.sou"), readSound},
         {QStringLiteral("%1.da2"), readPlan},
         {QStringLiteral("%1.hs2"), readStations},
         {QStringLiteral("%1.Zug"), readTrains},

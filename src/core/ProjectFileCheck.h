@@ -12,6 +12,8 @@ struct ProjectFileResult {
     QString fileName; // as found in the folder
     QString error;    // German; empty when the file was read
     QByteArray rewritten; // the bytes the program writes back; empty on error
+    // Not read because a file it needs failed (reported under that file): why, in German.
+    QString nichtGeprueft;
 };
 
 // Every file of the project folder that a reader exists for, in a fixed order. Files that do

@@ -15,15 +15,18 @@ TEST(ProjectFileCheck, ReadersReportErrorsAndRewriteReadFilesUnchanged)
     f.write("Projekte/Default/CS1MagnetArt.ma2", tree.left(tree.size() - 3));
 
     const auto results = ReadProjectFiles(f.path("Projekte/Default"));
-    ASSERT_EQ(results.size(), 3u);
+    ASSERT_EQ(results.size(), 4u);
     EXPECT_EQ(results[0].fileName, "Default.pro");
     EXPECT_EQ(results[0].error, "");
     EXPECT_EQ(results[0].rewritten, f.read("Projekte/Default/Default.pro"));
-    EXPECT_EQ(results[1].fileName, "ec2loks.lda");
-    EXPECT_EQ(results[1].rewritten, tree);
-    EXPECT_EQ(results[2].fileName, "CS1MagnetArt.ma2");
-    EXPECT_FALSE(results[2].error.isEmpty());
-    EXPECT_TRUE(results[2].rewritten.isEmpty());
+    EXPECT_EQ(results[1].fileName, "Default.sou"); // the sound settings the start wrote
+    EXPECT_EQ(results[1].error, "");
+    EXPECT_EQ(results[1].rewritten, f.read("Projekte/Default/Default.sou"));
+    EXPECT_EQ(results[2].fileName, "ec2loks.lda");
+    EXPECT_EQ(results[2].rewritten, tree);
+    EXPECT_EQ(results[3].fileName, "CS1MagnetArt.ma2");
+    EXPECT_FALSE(results[3].error.isEmpty());
+    EXPECT_TRUE(results[3].rewritten.isEmpty());
 
     QByteArray pro = f.read("Projekte/Default/Default.pro");
     pro.replace("RasterAnzeigen           :0\r\n8.AnzahlLokAdressen\r\nAnzahl LokAdressen       :200",
@@ -88,4 +91,24 @@ TEST(ProjectFileCheck, StationsTrainsAndRoutesRoundTripWithTheProjectsVehicles)
             EXPECT_EQ(r.error, QString()) << r.fileName.toStdString();
         }
     }
+
+    // A broken vehicle database is reported under its own name only; the trains and routes that
+    // need it are not checked, and say so.
+    QFile lda(folder + "/Fahrzeuge20.lda");
+    ASSERT_TRUE(lda.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    lda.write("kein Baum");
+    lda.close();
+    QStringList fehler;
+    QStringList nichtGeprueft;
+    for (const ProjectFileResult& r : ReadProjectFiles(folder)) {
+        if (!r.error.isEmpty()) {
+            fehler << r.fileName;
+        }
+        if (!r.nichtGeprueft.isEmpty()) {
+            nichtGeprueft << r.fileName;
+            EXPECT_TRUE(r.rewritten.isEmpty());
+        }
+    }
+    EXPECT_EQ(fehler, QStringList({"Fahrzeuge20.lda"}));
+    EXPECT_EQ(nichtGeprueft, QStringList({"Anlage.Zug", "Anlage.Fs4"}));
 }

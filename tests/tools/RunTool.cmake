@@ -1,7 +1,8 @@
-# Runs `PROGRAM SUBCOMMAND FILE` and checks the exit code (EXPECT_RC) and, when given, that stdout
-# equals the file EXPECT_STDOUT_FILE and that stderr contains EXPECT_STDERR.
+# Runs `PROGRAM SUBCOMMAND FILE [TARGET]` and checks the exit code (EXPECT_RC) and, when given,
+# that stdout equals the file EXPECT_STDOUT_FILE, that it contains EXPECT_STDOUT, and that stderr
+# contains EXPECT_STDERR.
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${PROGRAM} ${SUBCOMMAND} ${FILE}
+execute_process(COMMAND ${PROGRAM} ${SUBCOMMAND} ${FILE} ${TARGET}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc STREQUAL EXPECT_RC)
   message(FATAL_ERROR "exit code ${rc}, expected ${EXPECT_RC}\nstdout:\n${out}\nstderr:\n${err}")
@@ -10,6 +11,12 @@ if(DEFINED EXPECT_STDOUT_FILE)
   file(READ ${EXPECT_STDOUT_FILE} expected)
   if(NOT out STREQUAL expected)
     message(FATAL_ERROR "stdout:\n${out}\nexpected:\n${expected}")
+  endif()
+endif()
+if(DEFINED EXPECT_STDOUT)
+  string(FIND "${out}" "${EXPECT_STDOUT}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "stdout lacks \"${EXPECT_STDOUT}\":\n${out}")
   endif()
 endif()
 if(DEFINED EXPECT_STDERR)

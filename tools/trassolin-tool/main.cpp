@@ -10,6 +10,10 @@
 #include "settings/ParameterFile.h"
 #include "vehicles/FahrzeugExport.h"
 
+#include <QDir>
+#include <algorithm>
+#include <optional>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -68,18 +72,54 @@ int tree(const QString& path, QTextStream& out, QTextStream& err)
     printNodes(out, read.tree, 0);
     return 0;
 }
-int check(const QString& folder, QTextStream& out, QTextStream& err)
+// A reader's message as a terminal line: bytes of a damaged file that are not text are never
+// echoed, they show as "?".
+QString lesbar(QString text)
+{
+    for (QChar& c : text) {
+        if ((c.unicode() < 0x20 && c != u'\n') || (c.unicode() >= 0x7F && c.unicode() < 0xA0)) {
+            c = u'?';
+        }
+    }
+    return text;
+}
+
+// The project's files, or nullopt with the message when the folder holds none of its own.
+std::optional<std::vector<ProjectFileResult>> projektDateien(const QString& folder, QTextStream& err)
 {
     if (!QFileInfo(folder).isDir()) {
         err << "Projektordner nicht gefunden: " << folder << '\n';
+        return std::nullopt;
+    }
+    std::vector<ProjectFileResult> files = ReadProjectFiles(folder);
+    // Files of a project under another name (a renamed folder) are not this folder's project.
+    const QString eigene = QDir(folder).dirName() + u'.';
+    const bool eigeneDatei = std::any_of(files.begin(), files.end(),
+                                         [&](const ProjectFileResult& f) { return f.fileName.startsWith(eigene, Qt::CaseInsensitive); });
+    const QStringList fremde = QDir(folder).entryList({QStringLiteral("*.pro"), QStringLiteral("*.da2"), QStringLiteral("*.hs2"),
+                                                       QStringLiteral("*.Fs4"), QStringLiteral("*.Zug"), QStringLiteral("*.sou")},
+                                                      QDir::Files);
+    if (files.empty() || (!eigeneDatei && !fremde.isEmpty())) {
+        err << "Keine Projektdateien in " << folder << '\n';
+        return std::nullopt;
+    }
+    return files;
+}
+
+int check(const QString& folder, QTextStream& out, QTextStream& err)
+{
+    const auto files = projektDateien(folder, err);
+    if (!files) {
         return 1;
     }
     int failures = 0;
-    for (const ProjectFileResult& file : ReadProjectFiles(folder)) {
-        if (file.error.isEmpty()) {
+    for (const ProjectFileResult& file : *files) {
+        if (!file.nichtGeprueft.isEmpty()) {
+            out << file.fileName << ": nicht geprüft, " << file.nichtGeprueft << '\n';
+        } else if (file.error.isEmpty()) {
             out << file.fileName << ": OK\n";
         } else {
-            out << file.fileName << ": " << file.error << '\n';
+            out << file.fileName << ": " << lesbar(file.error) << '\n';
             ++failures;
         }
     }
@@ -89,8 +129,8 @@ int check(const QString& folder, QTextStream& out, QTextStream& err)
 // Writes nothing for a file that could not be read.
 int resave(const QString& folder, const QString& target, QTextStream& out, QTextStream& err)
 {
-    if (!QFileInfo(folder).isDir()) {
-        err << "Projektordner nicht gefunden: " << folder << '\n';
+    const auto files = projektDateien(folder, err);
+    if (!files) {
         return 1;
     }
     if (!QDir().mkpath(target)) {
@@ -98,8 +138,13 @@ int resave(const QString& folder, const QString& target, QTextStream& out, QText
         return 1;
     }
     int failures = 0;
-    for (const ProjectFileResult& file : ReadProjectFiles(folder)) {
-        QString error = file.error;
+    for (const ProjectFileResult& file : *files) {
+        if (!file.nichtGeprueft.isEmpty()) {
+            err << file.fileName << ": nicht geschrieben, " << file.nichtGeprueft << '\n';
+            ++failures;
+            continue;
+        }
+        QString error = lesbar(file.error);
         if (error.isEmpty()) {
             SaveFileAtomically(QDir(target).filePath(file.fileName), file.rewritten, &error);
         }

@@ -1,0 +1,31 @@
+# Copies the project folder PROJECT (and the sound settings SOUND, which name that project, as its
+# .sou) under WORK, runs `PROGRAM resave` into another folder and checks that every project file
+# is written back byte for byte, the sound settings included.
+cmake_minimum_required(VERSION 3.25)
+get_filename_component(name ${PROJECT} NAME)
+set(root ${WORK}/resave-project-${name})
+file(REMOVE_RECURSE ${root})
+file(MAKE_DIRECTORY ${root}/Projekte)
+file(COPY ${PROJECT} DESTINATION ${root}/Projekte)
+file(COPY_FILE ${SOUND} ${root}/Projekte/${name}/${name}.sou)
+execute_process(COMMAND ${PROGRAM} resave ${root}/Projekte/${name} ${root}/out
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "resave failed (${rc}):\n${out}\n${err}")
+endif()
+file(GLOB written RELATIVE ${root}/out ${root}/out/*)
+list(LENGTH written count)
+if(count LESS 8)
+  message(FATAL_ERROR "only ${count} files written: ${written}")
+endif()
+list(FIND written ${name}.sou sound)
+if(sound EQUAL -1)
+  message(FATAL_ERROR "the sound settings were not written: ${written}")
+endif()
+foreach(file IN LISTS written)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${root}/Projekte/${name}/${file} ${root}/out/${file}
+    RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "${file} changed on resave")
+  endif()
+endforeach()
