@@ -482,8 +482,8 @@ bool TInfo::SaveAll()
 
 void TInfo::EndProgram(bool fromStartWindow)
 {
-    if (ending_.running()) {
-        return; // the end is already on its way
+    if (ending_.running() || programmEndet_) {
+        return; // the end is already on its way or done: nothing is asked or saved again
     }
     if (!programm_.dialogs.yesNo(QStringLiteral("Trassolin Beenden ?"))) {
         if (fromStartWindow) {
@@ -498,7 +498,7 @@ void TInfo::EndProgram(bool fromStartWindow)
 
 void TInfo::NeustartBeenden()
 {
-    if (ending_.running()) {
+    if (ending_.running() || programmEndet_) {
         return;
     }
     disconnectAndEnd(500, [this] {
@@ -521,6 +521,7 @@ void TInfo::DebugTaste()
 // Power off, wait, disconnect, wait, then the program ends.
 void TInfo::disconnectAndEnd(qint64 waitMs, const std::function<void()>& beforeEnd)
 {
+    programmEndet_ = true;
     StepSequence& s = ending_.reset();
     s.then([this] { programm_.bus.broadcast(Msg::WM_POWEROFF_SENDEN, programm_.ZentraleTyp(), 0); })
         .wait(waitMs)
@@ -694,8 +695,9 @@ void TInfo::SwitchProject()
     if (!programm_.dialogs.yesNo(QStringLiteral("Anderes Projekt würde ausgewählt \rTrassolin wird beendet !!"))) {
         return;
     }
+    // The open project is saved under its own name; only the parameter file names the other
+    // one, which the next start opens. Nothing asks or saves again on the way out.
     SaveAll();
-    programm_.ProjektName = folder;
     programm_.system->WriteParameterFile(folder);
     disconnectAndEnd(1000);
 }

@@ -136,4 +136,5 @@ private:
     std::vector<ProjektZeile> projekte_;
     StepSequence opening_;
     StepSequence ending_;
+    bool programmEndet_ = false; // the way out has begun: nothing asks or saves any more
 };

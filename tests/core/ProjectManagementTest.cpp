@@ -130,21 +130,42 @@ TEST(ProjectManagement, DeleteAsksTwiceAndSwitchActsOnTheRowsFolder)
 
     QSignalSpy ended(&f.info(), &TInfo::programEndRequested);
     f.info().SelectProjectRow(f.row("Kellerbahn"));
+    // No changes nothing.
+    const QByteArray parameter = f.read("data/Trassolin20Parameter.dat");
+    f.dialogs.yesNoAnswers = {false};
+    f.info().SwitchProject();
+    EXPECT_EQ(f.read("data/Trassolin20Parameter.dat"), parameter);
+    f.scheduler.advance(5000);
+    EXPECT_EQ(ended.count(), 0);
+
+    const QByteArray keller = f.read("Projekte/Keller/Keller.pro");
+    f.dialogs.yesNoAnswers = {true};
     f.info().SwitchProject();
     EXPECT_EQ(f.dialogs.asked.back(), "Anderes Projekt würde ausgewählt \rTrassolin wird beendet !!");
-    EXPECT_EQ(f.programm->ProjektName, "Keller");
+    EXPECT_EQ(f.programm->ProjektName, "Anlage") << "the open project stays itself until the end";
     EXPECT_EQ(f.read("data/Trassolin20Parameter.dat").split('\n')[1], "Keller\r");
     f.scheduler.advance(1999);
     EXPECT_EQ(ended.count(), 0);
     f.scheduler.advance(1);
     EXPECT_EQ(ended.count(), 1);
+    // The windows close on the way out: nothing asks again and the other project's files stay
+    // as they were.
+    const int gefragt = static_cast<int>(f.dialogs.asked.size());
+    f.dialogs.yesNoAnswers = {true};
+    f.info().EndProgram(false);
+    f.info().CloseWindow();
+    f.scheduler.advance(5000);
+    EXPECT_EQ(f.dialogs.asked.size(), gefragt);
+    EXPECT_EQ(f.read("Projekte/Keller/Keller.pro"), keller);
+    EXPECT_EQ(ended.count(), 1);
 
+    // Deleting acts on the row's folder (the row shows the name stored in the project file).
     f.info().ListProjects();
-    f.info().SelectProjectRow(f.row("Anlage"));
+    f.info().SelectProjectRow(f.row("Kellerbahn"));
     f.dialogs.yesNoAnswers = {true, true};
     f.info().DeleteProject();
-    EXPECT_FALSE(QDir(f.path("Projekte/Anlage")).exists());
-    EXPECT_EQ(f.info().LogMemo().back().text, "!!10:20:30 Projekt : Anlage wurde Gelösscht !!");
+    EXPECT_FALSE(QDir(f.path("Projekte/Keller")).exists());
+    EXPECT_EQ(f.info().LogMemo().back().text, "!!10:20:30 Projekt : Kellerbahn wurde Gelösscht !!");
     EXPECT_TRUE(f.info().LogMemo().back().rot);
 }
 
