@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -155,4 +156,53 @@ TEST(DemoProjekt, RunsAnHourInAutomaticOperationOnTheContactSimulation)
     EXPECT_EQ(kreuzungsGleise.size(), 2u) << "trains pass each other in Mittelberg";
     EXPECT_TRUE(f.fenster->zugsteuerung().ZugsteuerungHiPriorityListe().empty());
     EXPECT_TRUE(f.fenster->zugsteuerung().ZugsteuerungLoPriorityListe().empty());
+}
+
+// A damaged project file is reported when the project opens, and after "Beenden" it and the files
+// whose contents depend on it are byte for byte as they were: nothing read from it is written.
+TEST(DemoProjekt, DamagedFilesAreReportedAndLeftAsTheyWere)
+{
+    const struct {
+        const char* name;
+        const char* datei;
+        std::function<QByteArray(QByteArray)> beschaedigen;
+        const char* meldung;
+    } faelle[] = {
+        {"a negative station count", ".hs2", [](QByteArray b) { return b.replace("Anzahl Haltestellen : 006", "Anzahl Haltestellen : -6"); },
+         "Haltestellen können nicht geladen werden."},
+        {"a station count too small", ".hs2", [](QByteArray b) { return b.replace("Anzahl Haltestellen : 006", "Anzahl Haltestellen : 003"); },
+         "Haltestellen können nicht geladen werden."},
+        {"a negative route count", ".Fs4", [](QByteArray b) { return b.replace("002 Anz Fahrstrassen", "-02 Anz Fahrstrassen"); },
+         "Fahrsrassen können nicht geladen werden."},
+        {"LF CR line ends", ".Fs4", [](QByteArray b) { return b.replace("\r\n", "\n\r"); }, "Fahrsrassen können nicht geladen werden."},
+        {"settings cut in half", ".pro", [](QByteArray b) { return b.left(b.size() / 2); }, "Fehler in der Projektdatei"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        DemoProgramm f;
+        const QString ordner = f.path(QStringLiteral("Projekte/") + DemoProjektName + u'/');
+        const QString kaputt = ordner + DemoProjektName + QString::fromLatin1(fall.datei);
+        const QByteArray bytes = fall.beschaedigen(readFile(kaputt));
+        ASSERT_NE(bytes, readFile(kaputt));
+        f.write(QStringLiteral("Projekte/") + DemoProjektName + u'/' + DemoProjektName + QString::fromLatin1(fall.datei), bytes);
+        f.dialogs.defaultAnswer = true;
+        f.start(); // the settings are read when the program starts
+        f.info().ShowStartWindow();
+        std::map<QString, QByteArray> vorher;
+        for (const char* endung : {".pro", ".hs2", ".Fs4", ".Zug"}) {
+            vorher[QString::fromLatin1(endung)] = readFile(ordner + DemoProjektName + QString::fromLatin1(endung));
+        }
+        f.info().OpenProject(false);
+        f.scheduler.advance(10000);
+        f.info().EndProgram(false);
+        f.scheduler.advance(5000);
+        EXPECT_TRUE(f.dialogs.asked.join(u'|').contains(QString::fromUtf8(fall.meldung))) << f.dialogs.asked.join(u'|').toStdString();
+        EXPECT_EQ(readFile(kaputt), bytes);
+        for (const auto& [endung, inhalt] : vorher) {
+            if (endung == QStringLiteral(".pro") && QString::fromLatin1(fall.datei) != endung) {
+                continue; // the settings of an intact file are saved as they are
+            }
+            EXPECT_EQ(readFile(ordner + DemoProjektName + endung), inhalt) << endung.toStdString();
+        }
+    }
 }
