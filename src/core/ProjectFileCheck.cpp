@@ -16,6 +16,7 @@
 #include "settings/SoundFile.h"
 #include "vehicles/FahrzeugDatenbank.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <functional>
@@ -37,7 +38,8 @@ ProjectFileResult readSettings(const QString& path, const QString& project, cons
     context.programFolder = programFolder;
     context.projectName = project;
     // Pair 1 carries the date of the last save; keep it, so that a resave changes nothing.
-    context.dateText = lines.size() > 1 ? lines[1].right(10) : QString();
+    const QString datum = lines.size() > 1 ? lines[1].right(10) : QString();
+    context.dateText = QDate::fromString(datum, QStringLiteral("dd.MM.yyyy")).isValid() ? datum : QString();
     // No window to clamp stored positions to.
     context.mainWindowWidth = context.mainWindowHeight = context.screenHeight = 99999;
     ProjectSettings settings;
