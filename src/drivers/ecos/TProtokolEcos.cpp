@@ -11,6 +11,7 @@
 #include "vehicles/TFahrzeug.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 constexpr int LogMax = 5000;
@@ -99,6 +100,7 @@ TProtokolEcos::~TProtokolEcos()
     programm_.scheduler.cancel(tag("verbinden"));
     programm_.scheduler.cancel(tag("anmelden"));
     programm_.scheduler.cancel(tag("reader"));
+    programm_.scheduler.cancel(tag("antwort"));
     transport_.onConnected = nullptr;
     transport_.onDisconnected = nullptr;
     transport_.onError = nullptr;
@@ -230,6 +232,7 @@ void TProtokolEcos::receive(const CoreMessage& m)
             log(QStringLiteral("Verbindung nicht möglich"));
             zentraleLog(QStringLiteral("Verbindung nicht möglich"));
             programm_.scheduler.cancel(tag("anmelden"));
+            programm_.scheduler.cancel(tag("antwort"));
         }
         return;
     case Msg::WM_SYSTEM_IP_PORT:
@@ -407,6 +410,9 @@ void TProtokolEcos::MessageRecieveVERBUNDEN()
     schritt_ = 1;
     zustand_ = Zustand::Anmelden;
     programm_.scheduler.cancel(tag("anmelden"));
+    programm_.scheduler.cancel(tag("antwort"));
+    wartetGelesen_ = nullptr;
+    lokListeOffen_ = magListeOffen_ = false;
     programm_.scheduler.every(1000, tag("anmelden"), [this] { anmeldeTick(); });
     readerStarten();
     LeseKnoepfeAktiv = true;
@@ -433,6 +439,7 @@ void TProtokolEcos::socketDisconnected()
     StatusText = QStringLiteral("Nicht verbunden");
     readerStoppen();
     programm_.scheduler.cancel(tag("anmelden"));
+    programm_.scheduler.cancel(tag("antwort"));
     const bool warVerbunden = zustand_ == Zustand::Anmelden || zustand_ == Zustand::Betrieb;
     zustand_ = Zustand::Getrennt;
     if (warVerbunden) {
@@ -447,6 +454,7 @@ void TProtokolEcos::MessageRecieveTRENNEN()
     readerStoppen();
     programm_.scheduler.cancel(tag("verbinden"));
     programm_.scheduler.cancel(tag("anmelden"));
+    programm_.scheduler.cancel(tag("antwort"));
     if (!programm_.ZentraleVerbunden || !transport_.isOpen()) {
         zustand_ = Zustand::Getrennt;
         transport_.close();
@@ -501,6 +509,7 @@ void TProtokolEcos::anmeldeTick()
         senden(Ecos::requestView(10));
         if (LoksImmerVonZentraleLaden) {
             senden(Ecos::queryLocos());
+            antwortErwarten(3, Ecos::queryLocos(), loksGelesen);
             schritt_ = 4;
         } else {
             loksGelesen = true;
@@ -512,16 +521,18 @@ void TProtokolEcos::anmeldeTick()
         if (loksGelesen) {
             schrittLog(QStringLiteral("Loks Protokol einlesen"));
             senden(Ecos::queryLocoProtocols());
+            antwortErwarten(4, Ecos::queryLocoProtocols(), protokolleGelesen);
             schritt_ = 5;
         }
         break;
     case 5:
-        LokListeSpeichern();
+        lokListeSichern();
         schrittLog(QStringLiteral("Magnetartikel Adressen einlesen"));
         senden(Ecos::requestView(11));
         if (protokolleGelesen) {
             if (MagnetartikelImmerVonZentraleLaden) {
                 senden(Ecos::queryAccessoryAddresses());
+                antwortErwarten(5, Ecos::queryAccessoryAddresses(), magAdressenGelesen);
                 schritt_ = 6;
             } else {
                 magAdressenGelesen = true;
@@ -532,9 +543,10 @@ void TProtokolEcos::anmeldeTick()
         break;
     case 6:
         if (magAdressenGelesen) {
-            MagnetArtikelSpeichern();
+            magListeSichern();
             schrittLog(QStringLiteral("Magnetartikel namen einlesen"));
             senden(Ecos::queryAccessoryNames());
+            antwortErwarten(6, Ecos::queryAccessoryNames(), magNamenGelesen);
             schritt_ = 7;
         }
         break;
@@ -545,6 +557,7 @@ void TProtokolEcos::anmeldeTick()
             }
             senden(Ecos::requestView(26));
             senden(Ecos::queryFeedbackModules());
+            antwortErwarten(7, Ecos::queryFeedbackModules(), moduleGelesen);
             schritt_ = 8;
         }
         break;
@@ -565,6 +578,15 @@ void TProtokolEcos::anmeldeTick()
     case 11:
         programm_.scheduler.cancel(tag("anmelden"));
         zustand_ = Zustand::Betrieb;
+        // The lists read during the registration are saved once it is complete.
+        if (lokListeOffen_) {
+            lokListeOffen_ = false;
+            LokListeSpeichern();
+        }
+        if (magListeOffen_) {
+            magListeOffen_ = false;
+            MagnetArtikelSpeichern();
+        }
         schritt_ = 0;
         if (programm_.hauptfenster) {
             programm_.hauptfenster->ZentraleLogVerbergen(true);
@@ -575,6 +597,42 @@ void TProtokolEcos::anmeldeTick()
         break;
     }
     Q_EMIT changed();
+}
+
+void TProtokolEcos::antwortErwarten(int schritt, const QString& befehl, const bool& gelesen)
+{
+    wartetSchritt_ = schritt;
+    wartetBefehl_ = befehl;
+    wartetGelesen_ = &gelesen;
+    programm_.scheduler.cancel(tag("antwort"));
+    if (!gelesen) {
+        programm_.scheduler.after(AntwortWarteMs, tag("antwort"), [this] { antwortAusgeblieben(); });
+    }
+}
+
+void TProtokolEcos::antwortErhalten()
+{
+    if (wartetGelesen_ && *wartetGelesen_) {
+        wartetGelesen_ = nullptr;
+        programm_.scheduler.cancel(tag("antwort"));
+    }
+}
+
+void TProtokolEcos::antwortAusgeblieben()
+{
+    if (zustand_ != Zustand::Anmelden || !wartetGelesen_ || *wartetGelesen_) {
+        return;
+    }
+    wartetGelesen_ = nullptr;
+    const QString text = QStringLiteral("Die Zentrale antwortet nicht (Schritt %1: %2)").arg(wartetSchritt_).arg(wartetBefehl_);
+    log(text);
+    zentraleLog(text);
+    Meldung = text;
+    // Disconnected first, as the user's disconnect does (WM_GETRENNT follows from the closed
+    // link); nothing read so far is saved. The dialog comes last, so no registration or reader
+    // step can run while it is open.
+    MessageRecieveTRENNEN();
+    programm_.dialogs.information(text);
 }
 
 void TProtokolEcos::alleLoksAnmelden()
@@ -961,6 +1019,8 @@ void TProtokolEcos::sammelnBeenden()
 {
     const Sammeln modus = sammeln_;
     sammeln_ = Sammeln::Keine;
+    // The answer the registration waits for may be the one just read.
+    const auto erhalten = qScopeGuard([this] { antwortErhalten(); });
     switch (modus) {
     case Sammeln::Loks:
         log(QStringLiteral("Einlesen Lok Namen und Adressen Beendet"));
@@ -1019,7 +1079,7 @@ void TProtokolEcos::loksAuswerten()
     StatusText = QStringLiteral("Loks eingelesen : %1").arg(loks_.size());
     loksGelesen = true;
     lokDateiDefekt_ = false;
-    LokListeSpeichern();
+    lokListeSichern();
     Q_EMIT changed();
 }
 
@@ -1059,7 +1119,7 @@ void TProtokolEcos::protokolleAuswerten()
     }
     protokolleGelesen = true;
     broadcast(Msg::WM_LOK_DATEN_ID_PROTOCOL, 0, 0);
-    LokListeSpeichern();
+    lokListeSichern();
     Q_EMIT changed();
 }
 
@@ -1091,7 +1151,7 @@ void TProtokolEcos::magAdressenAuswerten()
     }
     magAdressenGelesen = true;
     magDateiDefekt_ = false;
-    MagnetArtikelSpeichern();
+    magListeSichern();
     for (const MagRecord& mag : mags_) {
         senden(Ecos::requestControl(mag.Id));
     }
@@ -1114,7 +1174,7 @@ void TProtokolEcos::magNamenAuswerten()
     }
     magNamenGelesen = true;
     broadcast(Msg::WM_MAG_DATEN_OK, 0, 0);
-    MagnetArtikelSpeichern();
+    magListeSichern();
     Q_EMIT changed();
 }
 
@@ -1175,6 +1235,24 @@ void TProtokolEcos::moduleAuswerten()
 }
 
 // ---- lists and files ------------------------------------------------------------------------------------
+
+void TProtokolEcos::lokListeSichern()
+{
+    if (zustand_ == Zustand::Anmelden) {
+        lokListeOffen_ = true;
+    } else {
+        LokListeSpeichern();
+    }
+}
+
+void TProtokolEcos::magListeSichern()
+{
+    if (zustand_ == Zustand::Anmelden) {
+        magListeOffen_ = true;
+    } else {
+        MagnetArtikelSpeichern();
+    }
+}
 
 bool TProtokolEcos::LokListeSpeichern()
 {

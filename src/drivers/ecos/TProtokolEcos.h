@@ -11,7 +11,8 @@
 //
 // Timers (all steps on the Scheduler, UI thread): the connection-attempt timer (3000 ms: two
 // attempts at 3 s and 6 s, WM_VERBINDENERROR at 9 s), the registration timer (1000 ms, steps
-// 1..11) and the reader. The owner destroys the driver before the scheduler and the transport.
+// 1..11), the answer timer (a step that cannot go on without the answer to its query waits
+// `AntwortWarteMs`, then the station is reported silent and the link closed) and the reader. The owner destroys the driver before the scheduler and the transport.
 #pragma once
 
 #include "core/MessageBus.h"
@@ -171,6 +172,8 @@ public:
     // How long a block waits for its end line before it is handled as far as it came.
     static constexpr qint64 BlockWarteMs = 2000;
     static constexpr qint64 ReaderMs = 30;
+    // How long a registration step waits for the answer it needs before the station counts as silent.
+    static constexpr qint64 AntwortWarteMs = 10000;
 
 Q_SIGNALS:
     void changed();
@@ -218,6 +221,10 @@ private:
     void magNamenAuswerten();
     void moduleAuswerten();
     void alleLoksAnmelden();
+    // The registration asked `befehl` in step `schritt` and cannot go on without its answer.
+    void antwortErwarten(int schritt, const QString& befehl, const bool& gelesen);
+    void antwortErhalten();
+    void antwortAusgeblieben();
 
     // helpers
     void senden(const QString& command);
@@ -226,6 +233,10 @@ private:
     void zentraleLog(const QString& text); // the main window's log box
     void schrittLog(const QString& text);  // info log, and the log box where the variant says so
     void uebernahmeBeenden();
+    // Saves a list read from the station; during the registration only once it is complete,
+    // so a registration that breaks off saves nothing it read.
+    void lokListeSichern();
+    void magListeSichern();
     bool verbunden() const;
     LokRecord* lok(QStringView id);
     LokRecord neueLok(const QString& id) const;
@@ -267,6 +278,12 @@ private:
     qint64 readerMs_ = ReaderMs;
     QString uebernahmeId_; // the row being taken over, by its id (the list may be read anew meanwhile)
     bool magDateiDefekt_ = false;
+    // The answer the registration waits for: the step that asked and what it sent.
+    int wartetSchritt_ = 0;
+    QString wartetBefehl_;
+    const bool* wartetGelesen_ = nullptr; // the flag the answer sets
+    bool lokListeOffen_ = false; // read during the registration, saved when it completes
+    bool magListeOffen_ = false;
 };
 
 // The three drivers under their names.
