@@ -1,4 +1,5 @@
-// A command station that stops answering during the registration.
+// A command station that stops answering during the registration, and one that repeats lines
+// which make the driver answer.
 #include "drivers/EcosFixture.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +121,52 @@ TEST(EcosStille, SilentStationAfterTheFirstStepsThenConnectingAgainWorks)
     EXPECT_EQ(f.recorder.count(Msg::WM_GETRENNT), 0);
     EXPECT_TRUE(QFile::exists(f.programm.projectFolder() + QStringLiteral("EC2Loks.lda")))
         << "a complete registration saves what it read";
+}
+
+TEST(EcosStille, RepeatedProvokingLinesCauseOneCommandPerSecond)
+{
+    struct Row {
+        const char* name;
+        QByteArray zeile;
+        QByteArray andere; // a different cause within the same second
+        QString befehl;
+        QString andererBefehl;
+    };
+    const Row rows[] = {
+        {"control lost event", "<EVENT 1002>\r\n1002 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n",
+         "<EVENT 1078>\r\n1078 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n", "request(1002, view)", "request(1078, view)"},
+        {"control lost in a status event", "<EVENT 1>\r\n1002 status[CONTROL_LOST]\r\n<END 0 (OK)>\r\n",
+         "<EVENT 1>\r\n1078 status[CONTROL_LOST]\r\n<END 0 (OK)>\r\n", "request(1002, view)", "request(1078, view)"},
+        {"accessory addresses again", "<REPLY queryObjects(11, addr)>\r\n20000 addr[5]\r\n<END 0 (OK)>\r\n",
+         "<REPLY queryObjects(11, addr)>\r\n20000 addr[5]\r\n20001 addr[6]\r\n<END 0 (OK)>\r\n",
+         "request(20000, control, force)", "request(20001, control, force)"},
+    };
+    for (const Row& row : rows) {
+        EcosFixture f;
+        f.connectReady();
+        const qint64 start = f.scheduler.now();
+        // 1,000 identical lines within 999 ms.
+        for (int i = 0; i < 1000; ++i) {
+            f.feed(row.zeile);
+            f.scheduler.advance(i % 2);
+        }
+        f.tick();
+        ASSERT_LT(f.scheduler.now() - start, 1000) << row.name;
+        EXPECT_EQ(f.sent().count(row.befehl), 1) << row.name;
+        EXPECT_LE(f.sent().size(), 2) << row.name;
+        // A different cause is not held back by the first.
+        f.link.sent.clear();
+        f.feed(row.andere);
+        f.tick();
+        EXPECT_EQ(f.sent().count(row.andererBefehl), 1) << row.name;
+        EXPECT_EQ(f.sent().count(row.befehl), 0) << row.name;
+        // One second after the first command, the same cause is answered again, once.
+        f.link.sent.clear();
+        f.scheduler.advance(start + 1000 + TProtokolEcos::ReaderMs - f.scheduler.now());
+        for (int i = 0; i < 1000; ++i) {
+            f.feed(row.zeile);
+        }
+        f.tick();
+        EXPECT_EQ(f.sent().count(row.befehl), 1) << row.name;
+    }
 }

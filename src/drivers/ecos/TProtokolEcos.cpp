@@ -169,6 +169,20 @@ void TProtokolEcos::senden(const QString& command)
     append(debugLog, Ecos::toString(command, true));
 }
 
+void TProtokolEcos::reaktionSenden(const QString& command)
+{
+    const qint64 jetzt = programm_.scheduler.now();
+    const auto it = reaktionGesendet_.find(command);
+    if (it != reaktionGesendet_.end() && jetzt - it->second < ReaktionSperrMs) {
+        return;
+    }
+    // Entries whose block time has passed are dropped, so the table stays as small as one
+    // second's distinct reactions.
+    std::erase_if(reaktionGesendet_, [jetzt](const auto& entry) { return jetzt - entry.second >= ReaktionSperrMs; });
+    reaktionGesendet_[command] = jetzt;
+    senden(command);
+}
+
 void TProtokolEcos::sendeBefehl(const QString& command)
 {
     if (!command.trimmed().isEmpty()) {
@@ -944,7 +958,7 @@ void TProtokolEcos::eventPower(const QStringList& lines)
         } else if (Ecos::bracketContent(line) == u"CONTROL_LOST") {
             const QString id = line.left(4);
             if (LokRecord* row = lok(id)) {
-                senden(Ecos::requestView(id.toInt()));
+                reaktionSenden(Ecos::requestView(id.toInt()));
                 row->Control = false;
                 row->View = false;
             }
@@ -986,7 +1000,7 @@ void TProtokolEcos::eventObjekte(const QStringList& lines, bool nurState, int ev
         }
         if (attr == u"msg" && value == u"CONTROL_LOST") {
             if (LokRecord* row = lok(obj->id)) {
-                senden(Ecos::requestView(obj->idNumber));
+                reaktionSenden(Ecos::requestView(obj->idNumber));
                 row->Control = false;
                 row->View = false;
             }
@@ -1153,7 +1167,7 @@ void TProtokolEcos::magAdressenAuswerten()
     magDateiDefekt_ = false;
     magListeSichern();
     for (const MagRecord& mag : mags_) {
-        senden(Ecos::requestControl(mag.Id));
+        reaktionSenden(Ecos::requestControl(mag.Id));
     }
     Q_EMIT changed();
 }
@@ -1199,8 +1213,8 @@ void TProtokolEcos::moduleAuswerten()
         S88Record& m = module_[static_cast<size_t>(count)];
         m = S88ModulFuerNummer(count + 1, label);
         m.Id = obj->id;
-        senden(Ecos::requestView(obj->idNumber));
-        senden(Ecos::setModulePorts(obj->idNumber));
+        reaktionSenden(Ecos::requestView(obj->idNumber));
+        reaktionSenden(Ecos::setModulePorts(obj->idNumber));
         S88Modul modul;
         modul.Name = label;
         modul.ModulId = obj->idNumber;

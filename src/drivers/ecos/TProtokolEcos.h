@@ -12,7 +12,11 @@
 // Timers (all steps on the Scheduler, UI thread): the connection-attempt timer (3000 ms: two
 // attempts at 3 s and 6 s, WM_VERBINDENERROR at 9 s), the registration timer (1000 ms, steps
 // 1..11), the answer timer (a step that cannot go on without the answer to its query waits
-// `AntwortWarteMs`, then the station is reported silent and the link closed) and the reader. The owner destroys the driver before the scheduler and the transport.
+// `AntwortWarteMs`, then the station is reported silent and the link closed) and the reader.
+// The owner destroys the driver before the scheduler and the transport.
+//
+// Every command sent because of a received line goes through `reaktionSenden`, which sends the
+// same command at most once per `ReaktionSperrMs`: a station repeating a line gets one answer.
 #pragma once
 
 #include "core/MessageBus.h"
@@ -24,6 +28,7 @@
 #include <QStringList>
 #include <array>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -174,6 +179,8 @@ public:
     static constexpr qint64 ReaderMs = 30;
     // How long a registration step waits for the answer it needs before the station counts as silent.
     static constexpr qint64 AntwortWarteMs = 10000;
+    // A command sent as a reaction to a received line goes out at most once per this time.
+    static constexpr qint64 ReaktionSperrMs = 1000;
 
 Q_SIGNALS:
     void changed();
@@ -228,6 +235,9 @@ private:
 
     // helpers
     void senden(const QString& command);
+    // Sends a command caused by a received line; the same command is sent at most once per
+    // ReaktionSperrMs, so a station repeating a line cannot make the driver flood it.
+    void reaktionSenden(const QString& command);
     void log(const QString& text);
     void broadcast(Msg id, Param w = {}, Param l = {});
     void zentraleLog(const QString& text); // the main window's log box
@@ -284,6 +294,7 @@ private:
     const bool* wartetGelesen_ = nullptr; // the flag the answer sets
     bool lokListeOffen_ = false; // read during the registration, saved when it completes
     bool magListeOffen_ = false;
+    std::map<QString, qint64> reaktionGesendet_; // command -> when it was last sent as a reaction
 };
 
 // The three drivers under their names.
