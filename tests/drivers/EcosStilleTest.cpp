@@ -8,10 +8,12 @@
 #include <map>
 
 namespace {
-// The replies the registration waits for, by the query that asks for them.
+// The replies the registration waits for, by the command that asks for them.
 const std::map<QString, QByteArray>& antworten()
 {
     static const std::map<QString, QByteArray> replies = {
+        {"request(1, view)", "<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n"},
+        {"get(1, info)", "<REPLY get(1, info)>\r\n1 ECoS2\r\n<END 0 (OK)>\r\n"},
         {"queryObjects(10, addr, name)", "<REPLY queryObjects(10, addr, name)>\r\n1005 name[\"BR 01\"] addr[5]\r\n<END 0 (OK)>\r\n"},
         {"queryObjects(10, protocol)", "<REPLY queryObjects(10, protocol)>\r\n1005 protocol[DCC128]\r\n<END 0 (OK)>\r\n"},
         {"queryObjects(11, addr)", "<REPLY queryObjects(11, addr)>\r\n20000 addr[5]\r\n<END 0 (OK)>\r\n"},
@@ -21,7 +23,7 @@ const std::map<QString, QByteArray>& antworten()
     return replies;
 }
 
-// Runs the registration one step at a time, answering every query but `stumm`, until `stumm`
+// Runs the registration one step at a time, answering every question but `stumm`, until `stumm`
 // was sent; returns whether it was. Time then stands exactly at the step that asked it.
 bool anmeldenBis(EcosFixture& f, const QString& stumm)
 {
@@ -41,7 +43,7 @@ bool anmeldenBis(EcosFixture& f, const QString& stumm)
 }
 } // namespace
 
-TEST(EcosStille, SilenceAtEachWaitingStepIsReportedAfterTenSecondsAndDisconnects)
+TEST(EcosStille, SilenceAtEachStepIsReportedAfterTenSecondsAndDisconnects)
 {
     struct Row {
         int schritt;
@@ -50,6 +52,9 @@ TEST(EcosStille, SilenceAtEachWaitingStepIsReportedAfterTenSecondsAndDisconnects
         bool magnetartikelLaden;
     };
     const Row rows[] = {
+        {1, "request(1, view)", false, false},
+        {2, "get(1, info)", false, false},
+        {2, "get(1, info)", true, true},
         {3, "queryObjects(10, addr, name)", true, true},
         {4, "queryObjects(10, protocol)", true, true},
         {5, "queryObjects(11, addr)", false, true},
@@ -97,10 +102,9 @@ TEST(EcosStille, SilentStationAfterTheFirstStepsThenConnectingAgainWorks)
     f.connect();
     f.clear();
     // The station answers the sign-on and the locomotives, then nothing.
-    f.scheduler.advance(2000);
-    f.feed("<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n<REPLY get(1, info)>\r\n1 ECoS2\r\n<END 0 (OK)>\r\n");
     ASSERT_TRUE(anmeldenBis(f, QStringLiteral("queryObjects(10, protocol)")));
     EXPECT_EQ(f.driver->loks().size(), 1u);
+    EXPECT_EQ(f.driver->ZentraleLabel, "ECoS2");
     f.scheduler.advance(9999);
     EXPECT_TRUE(f.dialogs.informations.isEmpty());
     f.scheduler.advance(1);

@@ -247,6 +247,7 @@ void TProtokolEcos::receive(const CoreMessage& m)
             zentraleLog(QStringLiteral("Verbindung nicht möglich"));
             programm_.scheduler.cancel(tag("anmelden"));
             programm_.scheduler.cancel(tag("antwort"));
+            erwartet_.clear();
         }
         return;
     case Msg::WM_SYSTEM_IP_PORT:
@@ -425,7 +426,7 @@ void TProtokolEcos::MessageRecieveVERBUNDEN()
     zustand_ = Zustand::Anmelden;
     programm_.scheduler.cancel(tag("anmelden"));
     programm_.scheduler.cancel(tag("antwort"));
-    wartetGelesen_ = nullptr;
+    erwartet_.clear();
     lokListeOffen_ = magListeOffen_ = false;
     programm_.scheduler.every(1000, tag("anmelden"), [this] { anmeldeTick(); });
     readerStarten();
@@ -454,6 +455,7 @@ void TProtokolEcos::socketDisconnected()
     readerStoppen();
     programm_.scheduler.cancel(tag("anmelden"));
     programm_.scheduler.cancel(tag("antwort"));
+    erwartet_.clear();
     const bool warVerbunden = zustand_ == Zustand::Anmelden || zustand_ == Zustand::Betrieb;
     zustand_ = Zustand::Getrennt;
     if (warVerbunden) {
@@ -469,6 +471,7 @@ void TProtokolEcos::MessageRecieveTRENNEN()
     programm_.scheduler.cancel(tag("verbinden"));
     programm_.scheduler.cancel(tag("anmelden"));
     programm_.scheduler.cancel(tag("antwort"));
+    erwartet_.clear();
     if (!programm_.ZentraleVerbunden || !transport_.isOpen()) {
         zustand_ = Zustand::Getrennt;
         transport_.close();
@@ -510,11 +513,13 @@ void TProtokolEcos::anmeldeTick()
     case 1:
         schrittLog(QStringLiteral("Beim Basisobjekt ") + n + QStringLiteral(" als View registrieren"));
         senden(Ecos::requestView(1));
+        antwortErwarten(1, Ecos::requestView(1), nullptr);
         schritt_ = 2;
         break;
     case 2:
         schrittLog(QStringLiteral("Informationen über die ") + n + QStringLiteral(" abfragen"));
         senden(Ecos::getInfo());
+        antwortErwarten(2, Ecos::getInfo(), nullptr);
         senden(Ecos::setStop());
         schritt_ = 3;
         break;
@@ -523,7 +528,7 @@ void TProtokolEcos::anmeldeTick()
         senden(Ecos::requestView(10));
         if (LoksImmerVonZentraleLaden) {
             senden(Ecos::queryLocos());
-            antwortErwarten(3, Ecos::queryLocos(), loksGelesen);
+            antwortErwarten(3, Ecos::queryLocos(), &loksGelesen);
             schritt_ = 4;
         } else {
             loksGelesen = true;
@@ -535,7 +540,7 @@ void TProtokolEcos::anmeldeTick()
         if (loksGelesen) {
             schrittLog(QStringLiteral("Loks Protokol einlesen"));
             senden(Ecos::queryLocoProtocols());
-            antwortErwarten(4, Ecos::queryLocoProtocols(), protokolleGelesen);
+            antwortErwarten(4, Ecos::queryLocoProtocols(), &protokolleGelesen);
             schritt_ = 5;
         }
         break;
@@ -546,7 +551,7 @@ void TProtokolEcos::anmeldeTick()
         if (protokolleGelesen) {
             if (MagnetartikelImmerVonZentraleLaden) {
                 senden(Ecos::queryAccessoryAddresses());
-                antwortErwarten(5, Ecos::queryAccessoryAddresses(), magAdressenGelesen);
+                antwortErwarten(5, Ecos::queryAccessoryAddresses(), &magAdressenGelesen);
                 schritt_ = 6;
             } else {
                 magAdressenGelesen = true;
@@ -560,7 +565,7 @@ void TProtokolEcos::anmeldeTick()
             magListeSichern();
             schrittLog(QStringLiteral("Magnetartikel namen einlesen"));
             senden(Ecos::queryAccessoryNames());
-            antwortErwarten(6, Ecos::queryAccessoryNames(), magNamenGelesen);
+            antwortErwarten(6, Ecos::queryAccessoryNames(), &magNamenGelesen);
             schritt_ = 7;
         }
         break;
@@ -571,7 +576,7 @@ void TProtokolEcos::anmeldeTick()
             }
             senden(Ecos::requestView(26));
             senden(Ecos::queryFeedbackModules());
-            antwortErwarten(7, Ecos::queryFeedbackModules(), moduleGelesen);
+            antwortErwarten(7, Ecos::queryFeedbackModules(), &moduleGelesen);
             schritt_ = 8;
         }
         break;
@@ -613,32 +618,50 @@ void TProtokolEcos::anmeldeTick()
     Q_EMIT changed();
 }
 
-void TProtokolEcos::antwortErwarten(int schritt, const QString& befehl, const bool& gelesen)
+void TProtokolEcos::antwortErwarten(int schritt, const QString& befehl, const bool* gelesen)
 {
-    wartetSchritt_ = schritt;
-    wartetBefehl_ = befehl;
-    wartetGelesen_ = &gelesen;
-    programm_.scheduler.cancel(tag("antwort"));
-    if (!gelesen) {
-        programm_.scheduler.after(AntwortWarteMs, tag("antwort"), [this] { antwortAusgeblieben(); });
+    if (gelesen && *gelesen) {
+        return;
     }
+    erwartet_.push_back({schritt, befehl, gelesen, programm_.scheduler.now()});
+    antwortTimer();
 }
 
 void TProtokolEcos::antwortErhalten()
 {
-    if (wartetGelesen_ && *wartetGelesen_) {
-        wartetGelesen_ = nullptr;
-        programm_.scheduler.cancel(tag("antwort"));
+    if (std::erase_if(erwartet_, [](const Erwartet& e) { return e.gelesen && *e.gelesen; }) > 0) {
+        antwortTimer();
+    }
+}
+
+void TProtokolEcos::antwortZeile(const QString& head)
+{
+    if (std::erase_if(erwartet_, [&head](const Erwartet& e) {
+            return !e.gelesen && head == QStringLiteral("<REPLY ") + e.befehl + u'>';
+        }) > 0) {
+        antwortTimer();
+    }
+}
+
+void TProtokolEcos::antwortTimer()
+{
+    programm_.scheduler.cancel(tag("antwort"));
+    if (!erwartet_.empty()) {
+        // The entries are in the order they were asked: the first is due first.
+        const qint64 faellig = erwartet_.front().seit + AntwortWarteMs - programm_.scheduler.now();
+        programm_.scheduler.after(std::max<qint64>(faellig, 0), tag("antwort"), [this] { antwortAusgeblieben(); });
     }
 }
 
 void TProtokolEcos::antwortAusgeblieben()
 {
-    if (zustand_ != Zustand::Anmelden || !wartetGelesen_ || *wartetGelesen_) {
+    if (zustand_ != Zustand::Anmelden || erwartet_.empty()) {
+        erwartet_.clear();
         return;
     }
-    wartetGelesen_ = nullptr;
-    const QString text = QStringLiteral("Die Zentrale antwortet nicht (Schritt %1: %2)").arg(wartetSchritt_).arg(wartetBefehl_);
+    const Erwartet offen = erwartet_.front();
+    erwartet_.clear();
+    const QString text = QStringLiteral("Die Zentrale antwortet nicht (Schritt %1: %2)").arg(offen.schritt).arg(offen.befehl);
     log(text);
     zentraleLog(text);
     Meldung = text;
@@ -780,6 +803,9 @@ bool TProtokolEcos::regel()
         }
     }
     wartetSeit_ = -1;
+    if (Ecos::isReplyHead(head)) {
+        antwortZeile(head);
+    }
 
     // 3-5: events
     if (Ecos::isEventHead(head)) {

@@ -11,8 +11,8 @@
 //
 // Timers (all steps on the Scheduler, UI thread): the connection-attempt timer (3000 ms: two
 // attempts at 3 s and 6 s, WM_VERBINDENERROR at 9 s), the registration timer (1000 ms, steps
-// 1..11), the answer timer (a step that cannot go on without the answer to its query waits
-// `AntwortWarteMs`, then the station is reported silent and the link closed) and the reader.
+// 1..11), the answer timer (every registration question is answered within `AntwortWarteMs`,
+// else the station is reported silent and the link closed) and the reader.
 // The owner destroys the driver before the scheduler and the transport.
 //
 // Every command sent because of a received line goes through `reaktionSenden`, which sends the
@@ -228,9 +228,12 @@ private:
     void magNamenAuswerten();
     void moduleAuswerten();
     void alleLoksAnmelden();
-    // The registration asked `befehl` in step `schritt` and cannot go on without its answer.
-    void antwortErwarten(int schritt, const QString& befehl, const bool& gelesen);
-    void antwortErhalten();
+    // The registration asked `befehl` in step `schritt` and waits for its answer: the flag
+    // `gelesen` once set, or without a flag the reply line to the command.
+    void antwortErwarten(int schritt, const QString& befehl, const bool* gelesen);
+    void antwortErhalten();                 // a flag may have been set
+    void antwortZeile(const QString& head); // a reply block is handled
+    void antwortTimer();                    // due when the oldest open answer is
     void antwortAusgeblieben();
 
     // helpers
@@ -288,10 +291,14 @@ private:
     qint64 readerMs_ = ReaderMs;
     QString uebernahmeId_; // the row being taken over, by its id (the list may be read anew meanwhile)
     bool magDateiDefekt_ = false;
-    // The answer the registration waits for: the step that asked and what it sent.
-    int wartetSchritt_ = 0;
-    QString wartetBefehl_;
-    const bool* wartetGelesen_ = nullptr; // the flag the answer sets
+    // The answers the registration waits for, in the order asked.
+    struct Erwartet {
+        int schritt;
+        QString befehl;
+        const bool* gelesen; // the flag the answer sets, or nullptr: the reply line counts
+        qint64 seit;
+    };
+    std::vector<Erwartet> erwartet_;
     bool lokListeOffen_ = false; // read during the registration, saved when it completes
     bool magListeOffen_ = false;
     std::map<QString, qint64> reaktionGesendet_; // command -> when it was last sent as a reaction
