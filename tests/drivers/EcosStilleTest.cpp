@@ -156,8 +156,7 @@ TEST(EcosStille, RepeatedProvokingLinesCauseOneCommandPerSecond)
         }
         f.tick();
         ASSERT_LT(f.scheduler.now() - start, 1000) << row.name;
-        EXPECT_EQ(f.sent().count(row.befehl), 1) << row.name;
-        EXPECT_LE(f.sent().size(), 2) << row.name;
+        EXPECT_EQ(f.sent(), QStringList({row.befehl})) << row.name;
         // A different cause is not held back by the first.
         f.link.sent.clear();
         f.feed(row.andere);
