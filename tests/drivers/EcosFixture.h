@@ -51,8 +51,9 @@ struct EcosFixture {
         scheduler.advance(3000);
         link.accept();
     }
-    // The placeholder lists (no files yet), then connected, with the modules 100, 101 and 200
-    // read and the registration finished; recorder and link cleared.
+    // The placeholder lists (no files yet), then connected, with the station's sign-on and
+    // information answered, the modules 100, 101 and 200 read and the registration finished;
+    // recorder and link cleared.
     void connectReady()
     {
         bus.broadcast(Msg::WM_OPEN_LOKLISTE, typ(), QStringLiteral("Default"));
@@ -60,7 +61,9 @@ struct EcosFixture {
         driver->MagnetartikelImmerVonZentraleLaden = false;
         connect();
         feed("<REPLY queryObjects(26,ports)>\r\n100 ports[16]\r\n101 ports[16]\r\n200 ports[16]\r\n<END 0 (OK)>\r\n");
-        scheduler.advance(11000);
+        scheduler.advance(2000);
+        feed("<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n<REPLY get(1, info)>\r\n1 ECoS2\r\n<END 0 (OK)>\r\n");
+        scheduler.advance(9000);
         clear();
     }
     void feed(const QByteArray& bytes) { link.feed(bytes); }

@@ -212,7 +212,9 @@ TEST(EcosZentraleLog, ShowsTheConnectionAndTheEcos2StepsUntilRegistrationEnds)
         }
         EXPECT_EQ(haupt.ZentraleLog, erwartet) << typ;
         EXPECT_FALSE(driver.infoLog.contains("S88 einlesen")) << "the box only";
-        link.feed("<REPLY queryObjects(26,ports)>\r\n100 ports[16]\r\n<END 0 (OK)>\r\n");
+        // The station answers the sign-on, its information and the modules.
+        link.feed("<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n<REPLY get(1, info)>\r\n1 ECoS2\r\n<END 0 (OK)>\r\n"
+                  "<REPLY queryObjects(26,ports)>\r\n100 ports[16]\r\n<END 0 (OK)>\r\n");
         f.scheduler.advance(5000);
         EXPECT_EQ(driver.zustand(), TProtokolEcos::Zustand::Betrieb) << typ;
         EXPECT_FALSE(haupt.ZentraleLogSichtbar) << typ;

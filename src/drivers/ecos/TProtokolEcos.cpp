@@ -11,6 +11,7 @@
 #include "vehicles/TFahrzeug.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 constexpr int LogMax = 5000;
@@ -99,6 +100,7 @@ TProtokolEcos::~TProtokolEcos()
     programm_.scheduler.cancel(tag("verbinden"));
     programm_.scheduler.cancel(tag("anmelden"));
     programm_.scheduler.cancel(tag("reader"));
+    programm_.scheduler.cancel(tag("antwort"));
     transport_.onConnected = nullptr;
     transport_.onDisconnected = nullptr;
     transport_.onError = nullptr;
@@ -167,6 +169,20 @@ void TProtokolEcos::senden(const QString& command)
     append(debugLog, Ecos::toString(command, true));
 }
 
+void TProtokolEcos::reaktionSenden(const QString& command)
+{
+    const qint64 jetzt = programm_.scheduler.now();
+    const auto it = reaktionGesendet_.find(command);
+    if (it != reaktionGesendet_.end() && jetzt - it->second < ReaktionSperrMs) {
+        return;
+    }
+    // Entries whose block time has passed are dropped, so the table stays as small as one
+    // second's distinct reactions.
+    std::erase_if(reaktionGesendet_, [jetzt](const auto& entry) { return jetzt - entry.second >= ReaktionSperrMs; });
+    reaktionGesendet_[command] = jetzt;
+    senden(command);
+}
+
 void TProtokolEcos::sendeBefehl(const QString& command)
 {
     if (!command.trimmed().isEmpty()) {
@@ -230,6 +246,8 @@ void TProtokolEcos::receive(const CoreMessage& m)
             log(QStringLiteral("Verbindung nicht möglich"));
             zentraleLog(QStringLiteral("Verbindung nicht möglich"));
             programm_.scheduler.cancel(tag("anmelden"));
+            programm_.scheduler.cancel(tag("antwort"));
+            erwartet_.clear();
         }
         return;
     case Msg::WM_SYSTEM_IP_PORT:
@@ -407,6 +425,9 @@ void TProtokolEcos::MessageRecieveVERBUNDEN()
     schritt_ = 1;
     zustand_ = Zustand::Anmelden;
     programm_.scheduler.cancel(tag("anmelden"));
+    programm_.scheduler.cancel(tag("antwort"));
+    erwartet_.clear();
+    lokListeOffen_ = magListeOffen_ = false;
     programm_.scheduler.every(1000, tag("anmelden"), [this] { anmeldeTick(); });
     readerStarten();
     LeseKnoepfeAktiv = true;
@@ -433,6 +454,8 @@ void TProtokolEcos::socketDisconnected()
     StatusText = QStringLiteral("Nicht verbunden");
     readerStoppen();
     programm_.scheduler.cancel(tag("anmelden"));
+    programm_.scheduler.cancel(tag("antwort"));
+    erwartet_.clear();
     const bool warVerbunden = zustand_ == Zustand::Anmelden || zustand_ == Zustand::Betrieb;
     zustand_ = Zustand::Getrennt;
     if (warVerbunden) {
@@ -447,6 +470,8 @@ void TProtokolEcos::MessageRecieveTRENNEN()
     readerStoppen();
     programm_.scheduler.cancel(tag("verbinden"));
     programm_.scheduler.cancel(tag("anmelden"));
+    programm_.scheduler.cancel(tag("antwort"));
+    erwartet_.clear();
     if (!programm_.ZentraleVerbunden || !transport_.isOpen()) {
         zustand_ = Zustand::Getrennt;
         transport_.close();
@@ -488,11 +513,13 @@ void TProtokolEcos::anmeldeTick()
     case 1:
         schrittLog(QStringLiteral("Beim Basisobjekt ") + n + QStringLiteral(" als View registrieren"));
         senden(Ecos::requestView(1));
+        antwortErwarten(1, Ecos::requestView(1), nullptr);
         schritt_ = 2;
         break;
     case 2:
         schrittLog(QStringLiteral("Informationen über die ") + n + QStringLiteral(" abfragen"));
         senden(Ecos::getInfo());
+        antwortErwarten(2, Ecos::getInfo(), nullptr);
         senden(Ecos::setStop());
         schritt_ = 3;
         break;
@@ -501,6 +528,7 @@ void TProtokolEcos::anmeldeTick()
         senden(Ecos::requestView(10));
         if (LoksImmerVonZentraleLaden) {
             senden(Ecos::queryLocos());
+            antwortErwarten(3, Ecos::queryLocos(), &loksGelesen);
             schritt_ = 4;
         } else {
             loksGelesen = true;
@@ -512,16 +540,18 @@ void TProtokolEcos::anmeldeTick()
         if (loksGelesen) {
             schrittLog(QStringLiteral("Loks Protokol einlesen"));
             senden(Ecos::queryLocoProtocols());
+            antwortErwarten(4, Ecos::queryLocoProtocols(), &protokolleGelesen);
             schritt_ = 5;
         }
         break;
     case 5:
-        LokListeSpeichern();
+        lokListeSichern();
         schrittLog(QStringLiteral("Magnetartikel Adressen einlesen"));
         senden(Ecos::requestView(11));
         if (protokolleGelesen) {
             if (MagnetartikelImmerVonZentraleLaden) {
                 senden(Ecos::queryAccessoryAddresses());
+                antwortErwarten(5, Ecos::queryAccessoryAddresses(), &magAdressenGelesen);
                 schritt_ = 6;
             } else {
                 magAdressenGelesen = true;
@@ -532,9 +562,10 @@ void TProtokolEcos::anmeldeTick()
         break;
     case 6:
         if (magAdressenGelesen) {
-            MagnetArtikelSpeichern();
+            magListeSichern();
             schrittLog(QStringLiteral("Magnetartikel namen einlesen"));
             senden(Ecos::queryAccessoryNames());
+            antwortErwarten(6, Ecos::queryAccessoryNames(), &magNamenGelesen);
             schritt_ = 7;
         }
         break;
@@ -545,6 +576,7 @@ void TProtokolEcos::anmeldeTick()
             }
             senden(Ecos::requestView(26));
             senden(Ecos::queryFeedbackModules());
+            antwortErwarten(7, Ecos::queryFeedbackModules(), &moduleGelesen);
             schritt_ = 8;
         }
         break;
@@ -565,6 +597,15 @@ void TProtokolEcos::anmeldeTick()
     case 11:
         programm_.scheduler.cancel(tag("anmelden"));
         zustand_ = Zustand::Betrieb;
+        // The lists read during the registration are saved once it is complete.
+        if (lokListeOffen_) {
+            lokListeOffen_ = false;
+            LokListeSpeichern();
+        }
+        if (magListeOffen_) {
+            magListeOffen_ = false;
+            MagnetArtikelSpeichern();
+        }
         schritt_ = 0;
         if (programm_.hauptfenster) {
             programm_.hauptfenster->ZentraleLogVerbergen(true);
@@ -575,6 +616,60 @@ void TProtokolEcos::anmeldeTick()
         break;
     }
     Q_EMIT changed();
+}
+
+void TProtokolEcos::antwortErwarten(int schritt, const QString& befehl, const bool* gelesen)
+{
+    if (gelesen && *gelesen) {
+        return;
+    }
+    erwartet_.push_back({schritt, befehl, gelesen, programm_.scheduler.now()});
+    antwortTimer();
+}
+
+void TProtokolEcos::antwortErhalten()
+{
+    if (std::erase_if(erwartet_, [](const Erwartet& e) { return e.gelesen && *e.gelesen; }) > 0) {
+        antwortTimer();
+    }
+}
+
+void TProtokolEcos::antwortZeile(const QString& head)
+{
+    if (std::erase_if(erwartet_, [&head](const Erwartet& e) {
+            return !e.gelesen && head == QStringLiteral("<REPLY ") + e.befehl + u'>';
+        }) > 0) {
+        antwortTimer();
+    }
+}
+
+void TProtokolEcos::antwortTimer()
+{
+    programm_.scheduler.cancel(tag("antwort"));
+    if (!erwartet_.empty()) {
+        // The entries are in the order they were asked: the first is due first.
+        const qint64 faellig = erwartet_.front().seit + AntwortWarteMs - programm_.scheduler.now();
+        programm_.scheduler.after(std::max<qint64>(faellig, 0), tag("antwort"), [this] { antwortAusgeblieben(); });
+    }
+}
+
+void TProtokolEcos::antwortAusgeblieben()
+{
+    if (zustand_ != Zustand::Anmelden || erwartet_.empty()) {
+        erwartet_.clear();
+        return;
+    }
+    const Erwartet offen = erwartet_.front();
+    erwartet_.clear();
+    const QString text = QStringLiteral("Die Zentrale antwortet nicht (Schritt %1: %2)").arg(offen.schritt).arg(offen.befehl);
+    log(text);
+    zentraleLog(text);
+    Meldung = text;
+    // Disconnected first, as the user's disconnect does (WM_GETRENNT follows from the closed
+    // link); nothing read so far is saved. The dialog comes last, so no registration or reader
+    // step can run while it is open.
+    MessageRecieveTRENNEN();
+    programm_.dialogs.information(text);
 }
 
 void TProtokolEcos::alleLoksAnmelden()
@@ -708,6 +803,9 @@ bool TProtokolEcos::regel()
         }
     }
     wartetSeit_ = -1;
+    if (Ecos::isReplyHead(head)) {
+        antwortZeile(head);
+    }
 
     // 3-5: events
     if (Ecos::isEventHead(head)) {
@@ -886,7 +984,7 @@ void TProtokolEcos::eventPower(const QStringList& lines)
         } else if (Ecos::bracketContent(line) == u"CONTROL_LOST") {
             const QString id = line.left(4);
             if (LokRecord* row = lok(id)) {
-                senden(Ecos::requestView(id.toInt()));
+                reaktionSenden(Ecos::requestView(id.toInt()));
                 row->Control = false;
                 row->View = false;
             }
@@ -928,7 +1026,7 @@ void TProtokolEcos::eventObjekte(const QStringList& lines, bool nurState, int ev
         }
         if (attr == u"msg" && value == u"CONTROL_LOST") {
             if (LokRecord* row = lok(obj->id)) {
-                senden(Ecos::requestView(obj->idNumber));
+                reaktionSenden(Ecos::requestView(obj->idNumber));
                 row->Control = false;
                 row->View = false;
             }
@@ -961,6 +1059,8 @@ void TProtokolEcos::sammelnBeenden()
 {
     const Sammeln modus = sammeln_;
     sammeln_ = Sammeln::Keine;
+    // The answer the registration waits for may be the one just read.
+    const auto erhalten = qScopeGuard([this] { antwortErhalten(); });
     switch (modus) {
     case Sammeln::Loks:
         log(QStringLiteral("Einlesen Lok Namen und Adressen Beendet"));
@@ -1019,7 +1119,7 @@ void TProtokolEcos::loksAuswerten()
     StatusText = QStringLiteral("Loks eingelesen : %1").arg(loks_.size());
     loksGelesen = true;
     lokDateiDefekt_ = false;
-    LokListeSpeichern();
+    lokListeSichern();
     Q_EMIT changed();
 }
 
@@ -1059,7 +1159,7 @@ void TProtokolEcos::protokolleAuswerten()
     }
     protokolleGelesen = true;
     broadcast(Msg::WM_LOK_DATEN_ID_PROTOCOL, 0, 0);
-    LokListeSpeichern();
+    lokListeSichern();
     Q_EMIT changed();
 }
 
@@ -1091,9 +1191,9 @@ void TProtokolEcos::magAdressenAuswerten()
     }
     magAdressenGelesen = true;
     magDateiDefekt_ = false;
-    MagnetArtikelSpeichern();
+    magListeSichern();
     for (const MagRecord& mag : mags_) {
-        senden(Ecos::requestControl(mag.Id));
+        reaktionSenden(Ecos::requestControl(mag.Id));
     }
     Q_EMIT changed();
 }
@@ -1114,7 +1214,7 @@ void TProtokolEcos::magNamenAuswerten()
     }
     magNamenGelesen = true;
     broadcast(Msg::WM_MAG_DATEN_OK, 0, 0);
-    MagnetArtikelSpeichern();
+    magListeSichern();
     Q_EMIT changed();
 }
 
@@ -1139,8 +1239,8 @@ void TProtokolEcos::moduleAuswerten()
         S88Record& m = module_[static_cast<size_t>(count)];
         m = S88ModulFuerNummer(count + 1, label);
         m.Id = obj->id;
-        senden(Ecos::requestView(obj->idNumber));
-        senden(Ecos::setModulePorts(obj->idNumber));
+        reaktionSenden(Ecos::requestView(obj->idNumber));
+        reaktionSenden(Ecos::setModulePorts(obj->idNumber));
         S88Modul modul;
         modul.Name = label;
         modul.ModulId = obj->idNumber;
@@ -1175,6 +1275,24 @@ void TProtokolEcos::moduleAuswerten()
 }
 
 // ---- lists and files ------------------------------------------------------------------------------------
+
+void TProtokolEcos::lokListeSichern()
+{
+    if (zustand_ == Zustand::Anmelden) {
+        lokListeOffen_ = true;
+    } else {
+        LokListeSpeichern();
+    }
+}
+
+void TProtokolEcos::magListeSichern()
+{
+    if (zustand_ == Zustand::Anmelden) {
+        magListeOffen_ = true;
+    } else {
+        MagnetArtikelSpeichern();
+    }
+}
 
 bool TProtokolEcos::LokListeSpeichern()
 {

@@ -11,7 +11,12 @@
 //
 // Timers (all steps on the Scheduler, UI thread): the connection-attempt timer (3000 ms: two
 // attempts at 3 s and 6 s, WM_VERBINDENERROR at 9 s), the registration timer (1000 ms, steps
-// 1..11) and the reader. The owner destroys the driver before the scheduler and the transport.
+// 1..11), the answer timer (every registration question is answered within `AntwortWarteMs`,
+// else the station is reported silent and the link closed) and the reader.
+// The owner destroys the driver before the scheduler and the transport.
+//
+// Every command sent because of a received line goes through `reaktionSenden`, which sends the
+// same command at most once per `ReaktionSperrMs`: a station repeating a line gets one answer.
 #pragma once
 
 #include "core/MessageBus.h"
@@ -23,6 +28,7 @@
 #include <QStringList>
 #include <array>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -171,6 +177,10 @@ public:
     // How long a block waits for its end line before it is handled as far as it came.
     static constexpr qint64 BlockWarteMs = 2000;
     static constexpr qint64 ReaderMs = 30;
+    // How long a registration step waits for the answer it needs before the station counts as silent.
+    static constexpr qint64 AntwortWarteMs = 10000;
+    // A command sent as a reaction to a received line goes out at most once per this time.
+    static constexpr qint64 ReaktionSperrMs = 1000;
 
 Q_SIGNALS:
     void changed();
@@ -218,14 +228,28 @@ private:
     void magNamenAuswerten();
     void moduleAuswerten();
     void alleLoksAnmelden();
+    // The registration asked `befehl` in step `schritt` and waits for its answer: the flag
+    // `gelesen` once set, or without a flag the reply line to the command.
+    void antwortErwarten(int schritt, const QString& befehl, const bool* gelesen);
+    void antwortErhalten();                 // a flag may have been set
+    void antwortZeile(const QString& head); // a reply block is handled
+    void antwortTimer();                    // due when the oldest open answer is
+    void antwortAusgeblieben();
 
     // helpers
     void senden(const QString& command);
+    // Sends a command caused by a received line; the same command is sent at most once per
+    // ReaktionSperrMs, so a station repeating a line cannot make the driver flood it.
+    void reaktionSenden(const QString& command);
     void log(const QString& text);
     void broadcast(Msg id, Param w = {}, Param l = {});
     void zentraleLog(const QString& text); // the main window's log box
     void schrittLog(const QString& text);  // info log, and the log box where the variant says so
     void uebernahmeBeenden();
+    // Saves a list read from the station; during the registration only once it is complete,
+    // so a registration that breaks off saves nothing it read.
+    void lokListeSichern();
+    void magListeSichern();
     bool verbunden() const;
     LokRecord* lok(QStringView id);
     LokRecord neueLok(const QString& id) const;
@@ -267,6 +291,17 @@ private:
     qint64 readerMs_ = ReaderMs;
     QString uebernahmeId_; // the row being taken over, by its id (the list may be read anew meanwhile)
     bool magDateiDefekt_ = false;
+    // The answers the registration waits for, in the order asked.
+    struct Erwartet {
+        int schritt;
+        QString befehl;
+        const bool* gelesen; // the flag the answer sets, or nullptr: the reply line counts
+        qint64 seit;
+    };
+    std::vector<Erwartet> erwartet_;
+    bool lokListeOffen_ = false; // read during the registration, saved when it completes
+    bool magListeOffen_ = false;
+    std::map<QString, qint64> reaktionGesendet_; // command -> when it was last sent as a reaction
 };
 
 // The three drivers under their names.
