@@ -20,8 +20,18 @@ void TThreatZugsteuerung::Starten(Programm& programm, const Auftrag& auftrag, co
         if (auftrag.Adresse == 0) {
             return;
         }
-        if (TGleisBildElement* e = MagnetArtElementImPlan(programm, auftrag.Adresse)) {
-            e->Schalten(auftrag.Stellung);
+        TGleisBildElement* e = MagnetArtElementImPlan(programm, auftrag.Adresse);
+        if (e == nullptr) {
+            return;
         }
+        const FahrstrassenVerweis& r = e->FahrstrasseReserviert;
+        if (r.gesetzt() && (r.HaltestelleID != auftrag.HaltestelleID || r.FahrstrasseID != auftrag.FahrstrasseID)) {
+            // Another route's train runs over it now.
+            programm.gleisbild->LogBuch(QStringLiteral("MagnetArtNr ") + QString::number(auftrag.Adresse) + QStringLiteral(" nicht geschaltet: ")
+                                            + e->Name + QStringLiteral(" gehört zu einer anderen Fahrstrasse"),
+                                        1);
+            return;
+        }
+        e->Schalten(auftrag.Stellung);
     });
 }

@@ -1,6 +1,7 @@
 // A delayed accessory command of automatic control for an address that a plan element shows:
-// after the delay the element is switched (position, command, logbook line, redraw). One step
-// on the scheduler under its owner's tag.
+// after the delay the element is switched (position, command, logbook line, redraw), unless a
+// route other than the command's own has taken the element meanwhile. One step on the scheduler
+// under its owner's tag.
 #pragma once
 
 #include <QString>
@@ -18,6 +19,8 @@ public:
         int Adresse = 0;
         int Delay = 0;
         int Stellung = 0;
+        int HaltestelleID = 999; // the command's route (start station, route id)
+        int FahrstrasseID = 999;
     };
 
     static void Starten(Programm& programm, const Auftrag& auftrag, const QString& tag);

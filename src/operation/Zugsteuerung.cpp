@@ -588,7 +588,8 @@ void TZugsteuerung::magnetArtAusfuehren(const TFahrstrassenBefehl& b)
             programm_.hauptfenster->betrieb().BahnuebergangAnfordern(*e, b.BefehlAuswahl);
         }
     } else if (b.WarteZeit > 0) {
-        TThreatZugsteuerung::Starten(programm_, {b.Addresse, b.WarteZeit, b.BefehlAuswahl}, tag);
+        TThreatZugsteuerung::Starten(programm_, {b.Addresse, b.WarteZeit, b.BefehlAuswahl, b.BefehlHaltestelleID, b.BefehlFahrstrasseID},
+                                     tag);
     } else if (b.BefehlAuswahl == 0 || b.BefehlAuswahl == 1) {
         e->Schalten(b.BefehlAuswahl);
         logbuch(QStringLiteral("MagnetArtNr ") + QString::number(e->MagnetArtNr) + QStringLiteral(" Stellung ")

@@ -336,6 +336,24 @@ TEST(Reservierung, AClickDoesNotSwitchWhatARouteOwns)
     EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG), QStringList({"t=600 5 0"}));
 }
 
+// A switching of another route that waits out its delay does not throw a turnout a route took
+// meanwhile.
+TEST(Reservierung, ADelayedSwitchingLeavesAnElementARouteTookMeanwhile)
+{
+    Strecke s;
+    // Another route's switching at a contact, 2 s delayed, for the second turnout of A_B.
+    s.steuerung().AddFahrstrassenBefehl({77, 1, 10, 1, 0, 2000, 9, s.weiche2->MagnetArtNr, ""});
+    s.bild().SetContactState(9, 1);
+    s.scheduler.advance(500); // the low-priority tick starts its wait
+    ASSERT_TRUE(s.starten()); // A_B takes the turnout during the wait
+    s.scheduler.advance(600);
+    s.zeiten.eintraege.clear();
+    s.scheduler.advance(2000);
+    EXPECT_TRUE(s.zeiten.liste(Msg::WM_MAG).filter(QStringLiteral(" 6 ")).isEmpty());
+    EXPECT_EQ(s.weiche2->Stellung, 0);
+    EXPECT_TRUE(s.logbuch().Zeilen().back().text.contains(QStringLiteral("gehört zu einer anderen Fahrstrasse")));
+}
+
 // No train runs on blind: when the next contact of a running route does not come within the
 // limit, the train stops, the route keeps its elements, and both lines are written.
 TEST(Waechter, StopsATrainWhoseNextContactDoesNotCome)
