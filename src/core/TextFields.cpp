@@ -67,3 +67,15 @@ std::optional<int> ParseInt(QStringView text)
     }
     return static_cast<int>(value);
 }
+
+int ErsteZeileOhneText(const QStringList& lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (const QChar c : lines[i]) {
+            if (c.unicode() < 0x20 && c != u'\t') {
+                return static_cast<int>(i) + 1;
+            }
+        }
+    }
+    return 0;
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Decimal text with at least 2, 3, 4 or 5 digits, leading zeros; a wider number is written in
@@ -27,3 +28,7 @@ QString ColumnsFrom(const QString& line, int first);
 // Strict decimal integer: optional blanks around an optional sign and at least one digit, and
 // nothing else; nullopt for anything else or a value outside int.
 std::optional<int> ParseInt(QStringView text);
+
+// The first line (counted from 1) that holds a control character other than a tab: bytes of a
+// damaged file that are not text, or line ends other than CR LF and LF. 0 when there is none.
+int ErsteZeileOhneText(const QStringList& lines);

@@ -29,6 +29,11 @@ struct FahrstrassenVerweis {
     int HaltestelleID = KeineHaltestelle;
     int FahrstrasseID = KeineFahrstrasse;
     bool gesetzt() const { return HaltestelleID != KeineHaltestelle && FahrstrasseID != KeineFahrstrasse; }
+    // Names a route, and not the one of (haltestelleID, fahrstrasseID).
+    bool andereAls(int haltestelleID, int fahrstrasseID) const
+    {
+        return gesetzt() && (HaltestelleID != haltestelleID || FahrstrasseID != fahrstrasseID);
+    }
 };
 
 // One of the two exit-signal buttons of a loco display ("ImageLinks", "ImageRechts").

@@ -209,7 +209,7 @@ void FahrstrassenStellwerk::reservierungPruefen(const TFahrstrasse& route, QStri
 {
     for (const TGleisBildElement* g : reservierbareElemente(route)) {
         const FahrstrassenVerweis& r = g->FahrstrasseReserviert;
-        const bool fremd = r.gesetzt() && (r.HaltestelleID != route.StartHaltestelleID || r.FahrstrasseID != route.FahrstrasseID);
+        const bool fremd = r.andereAls(route.StartHaltestelleID, route.FahrstrasseID);
         const bool markiert = !r.gesetzt() && g->InFahrstrasse && IstWeiche(g->GleisBildNr);
         if (fremd || markiert) {
             liste << QStringLiteral("Min 1 Element in andere Fahrstrasse ") + g->Name;
@@ -319,8 +319,7 @@ bool FahrstrassenStellwerk::reservieren(TFahrstrasse& route)
     const std::vector<TGleisBildElement*> elemente = reservierbareElemente(route);
     const FahrstrassenVerweis eigene{route.StartHaltestelleID, route.FahrstrasseID};
     for (const TGleisBildElement* g : elemente) {
-        const FahrstrassenVerweis& r = g->FahrstrasseReserviert;
-        if (r.gesetzt() && (r.HaltestelleID != eigene.HaltestelleID || r.FahrstrasseID != eigene.FahrstrasseID)) {
+        if (g->FahrstrasseReserviert.andereAls(eigene.HaltestelleID, eigene.FahrstrasseID)) {
             logbuch(QStringLiteral("Fahrstrasse ") + route.FahrstrasseName + QStringLiteral(" nicht reserviert: Min 1 Element in andere Fahrstrasse ")
                         + g->Name,
                     TLogBuch::ArtFehler);

@@ -31,20 +31,6 @@ bool istKopf(const QString& zeile, const QString& titel)
     return zeile.contains(titel) && (zeile.startsWith(QStringLiteral("***")) || ParseInt(Columns(zeile, 1, 3)).has_value());
 }
 
-// The first line, counted from 1, that holds a control character (bytes that are not text, or
-// line ends other than CR LF and LF); 0 when there is none.
-int ersteBinaerZeile(const QStringList& lines)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        for (const QChar c : lines[i]) {
-            if (c.unicode() < 0x20 && c != u'\t') {
-                return static_cast<int>(i) + 1;
-            }
-        }
-    }
-    return 0;
-}
-
 // The lines after the last block hold more than blank lines: a count too small for its blocks.
 bool nurLeerzeilenDanach(LineReader& r)
 {
@@ -122,7 +108,7 @@ void HaltestellenDatei::stationsFehler(const QString& text)
 void HaltestellenDatei::readStations(const QStringList& lines)
 {
     BetriebsDaten& d = daten();
-    if (const int zeile = ersteBinaerZeile(lines)) {
+    if (const int zeile = ErsteZeileOhneText(lines)) {
         stationsFehler(QStringLiteral("Zeile %1: keine Textzeile").arg(zeile));
         return;
     }
@@ -320,7 +306,7 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
     const TGleisBild& bild = *programm_.gleisbild;
     RoutenLeser l(lines, d);
     LineReader& r = l.r;
-    if (const int zeile = ersteBinaerZeile(lines)) {
+    if (const int zeile = ErsteZeileOhneText(lines)) {
         routenFehler(QStringLiteral("Zeile %1: keine Textzeile").arg(zeile));
         return;
     }

@@ -24,8 +24,7 @@ void TThreatZugsteuerung::Starten(Programm& programm, const Auftrag& auftrag, co
         if (e == nullptr) {
             return;
         }
-        const FahrstrassenVerweis& r = e->FahrstrasseReserviert;
-        if (r.gesetzt() && (r.HaltestelleID != auftrag.HaltestelleID || r.FahrstrasseID != auftrag.FahrstrasseID)) {
+        if (e->FahrstrasseReserviert.andereAls(auftrag.HaltestelleID, auftrag.FahrstrasseID)) {
             // Another route's train runs over it now.
             programm.gleisbild->LogBuch(QStringLiteral("MagnetArtNr ") + QString::number(auftrag.Adresse) + QStringLiteral(" nicht geschaltet: ")
                                             + e->Name + QStringLiteral(" gehört zu einer anderen Fahrstrasse"),

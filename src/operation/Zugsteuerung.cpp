@@ -259,11 +259,7 @@ bool TZugsteuerung::lokBefehl(const TFahrstrassenBefehl& b)
 // An element another route owns is not switched: that route's train runs over it or is about to.
 bool TZugsteuerung::fremdReserviert(const TGleisBildElement* e, const TFahrstrassenBefehl& b) const
 {
-    if (e == nullptr || !e->FahrstrasseReserviert.gesetzt()) {
-        return false;
-    }
-    const FahrstrassenVerweis& r = e->FahrstrasseReserviert;
-    if (r.HaltestelleID == b.BefehlHaltestelleID && r.FahrstrasseID == b.BefehlFahrstrasseID) {
+    if (e == nullptr || !e->FahrstrasseReserviert.andereAls(b.BefehlHaltestelleID, b.BefehlFahrstrasseID)) {
         return false;
     }
     logbuch(QStringLiteral("MagnetArtNr ") + QString::number(b.Addresse) + QStringLiteral(" nicht geschaltet: ") + e->Name

@@ -342,11 +342,9 @@ ProjectSettingsReadResult ReadProjectSettings(const QStringList& lines, const Pr
         result.error = QStringLiteral("Die Projektdatei ist leer.");
         return result;
     }
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (std::any_of(lines[i].begin(), lines[i].end(), [](QChar c) { return c.unicode() < 0x20 && c != u'\t'; })) {
-            result.error = QStringLiteral("Fehler in der Projektdatei, Zeile %1: keine Textzeile").arg(i + 1);
-            return result;
-        }
+    if (const int zeile = ErsteZeileOhneText(lines)) {
+        result.error = QStringLiteral("Fehler in der Projektdatei, Zeile %1: keine Textzeile").arg(zeile);
+        return result;
     }
     ProjectSettings s = settings;
     LineReader reader(lines);
