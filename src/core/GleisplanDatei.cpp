@@ -20,6 +20,7 @@ const QString kFehler = QStringLiteral(" Fehler im Gleisplan.  ");
 const QString kKeinInfo = QStringLiteral("GleisBildInfo");
 const QString kKeinAblauf = QStringLiteral("AblaufsteuerungName");
 const QString kFlagsText = QStringLiteral("StellungDrehen/NichtRelevant/GleisFarbeAktuel");
+const QString kAnzahlElemente = QStringLiteral("Anzahl elemente : ");
 
 // The reading stops: the file ended early, or a value no reader can take (a colour).
 struct LeseAbbruch {
@@ -38,6 +39,32 @@ public:
         return lines_[index_++];
     }
     int zeile() const { return static_cast<int>(index_); }
+    // A header, title or label that is not where the format puts it stops the reading.
+    void erwarten(bool passt, const QString& was, const QString& line) const
+    {
+        if (!passt) {
+            throw LeseAbbruch{QStringLiteral("Zeile %1: %2 erwartet: »%3«").arg(zeile()).arg(was, line)};
+        }
+    }
+    // The count in front of a section's count line ("007 Anzahl texte", a wider number in full),
+    // followed by its label; nullopt when it is none of these.
+    static std::optional<int> anzahl(const QString& line, const QString& label)
+    {
+        const qsizetype blank = line.indexOf(u' ');
+        const auto value = ParseInt(blank < 0 ? line : line.left(blank));
+        if (!value || *value < 0 || blank < 0 || line.mid(blank + 1).compare(label, Qt::CaseInsensitive) != 0) {
+            return std::nullopt;
+        }
+        return value;
+    }
+    // Only blank lines may follow the last section.
+    void endeErwarten()
+    {
+        while (index_ < lines_.size()) {
+            const QString& line = next();
+            erwarten(line.trimmed().isEmpty(), QStringLiteral("Dateiende"), line);
+        }
+    }
 
 private:
     const QStringList& lines_;
@@ -70,13 +97,6 @@ TColor farbe(const QString& line, int zeile)
         return *color;
     }
     throw LeseAbbruch{QStringLiteral("Zeile %1: keine Farbe: %2").arg(zeile).arg(line)};
-}
-
-// The count in front of a section's count line ("007 Anzahl texte"); a wider number in full.
-QString zaehlerFeld(const QString& line)
-{
-    const qsizetype blank = line.indexOf(u' ');
-    return blank < 0 ? line : line.left(blank);
 }
 
 QString flag(bool value)
@@ -136,12 +156,20 @@ void GleisplanDatei::read(const QStringList& lines)
         GleisplanLadeFehler = true;
         programm_.dialogs.information(kopf + name + kCR + fehler + (fehler.isEmpty() ? QString() : kCR) + schluss);
     };
+    if (const int zeile = ErsteZeileOhneText(lines)) {
+        melden(QStringLiteral("Gleisplan kann nicht geladen werden. ! "), QStringLiteral("Zeile %1: keine Textzeile").arg(zeile), kFehler);
+        return;
+    }
     try {
-        GleisplanVersion = ParseInt(Columns(leser.next(), 1, 3)).value_or(0);
+        const QString kopf = leser.next();
+        const auto dateiVersion = ParseInt(Columns(kopf, 1, 3));
+        leser.erwarten(dateiVersion && kopf.contains(QStringLiteral("Gleisplan")), QStringLiteral("Gleisplan"), kopf);
+        GleisplanVersion = *dateiVersion;
         const int version = GleisplanVersion;
 
         const QString countLine = leser.next();
-        const auto count = ParseInt(ColumnsFrom(countLine, 19));
+        const auto count = countLine.startsWith(kAnzahlElemente) ? ParseInt(ColumnsFrom(countLine, kAnzahlElemente.size() + 1))
+                                                                 : std::nullopt;
         if (!count || *count < 0) {
             melden(QStringLiteral("Gleisplan kann nicht geladen werden. ! "), QStringLiteral("*2* AnzahlElement ") + countLine, kFehler);
             return;
@@ -216,7 +244,9 @@ void GleisplanDatei::read(const QStringList& lines)
         }
 
         // The turntable is placed by the editor, never restored from the file.
-        leser.next();
+        const QString drehscheibe = leser.next();
+        leser.erwarten(drehscheibe == QStringLiteral("Drehscheibe") || drehscheibe == QStringLiteral("Keine Drehscheibe"),
+                       QStringLiteral("Drehscheibe"), drehscheibe);
         leser.next();
         leser.next();
         bild.Drehscheibe().Visible = false;
@@ -224,106 +254,105 @@ void GleisplanDatei::read(const QStringList& lines)
         name.clear();
 
         const QString textCount = leser.next();
-        if (const auto texte = ParseInt(zaehlerFeld(textCount))) {
-            for (int i = 0; i < *texte; ++i) {
-                Fehlertext fehler;
-                const QString pos = leser.next();
-                TTextElement t;
-                t.Left = fehler.zahl(Columns(pos, 1, 5), QStringLiteral("*22* TextElement.Left "), pos).value_or(0);
-                t.Top = fehler.zahl(Columns(pos, 6, 10), QStringLiteral("*22* TextElement.Top "), pos).value_or(0);
-                t.Width = fehler.zahl(Columns(pos, 11, 15), QStringLiteral("*22* TextElement.Width "), pos).value_or(0);
-                t.Height = fehler.zahl(Columns(pos, 16, 20), QStringLiteral("*22* TextElement.Height "), pos).value_or(0);
-                t.Text = leser.next();
-                t.FontName = leser.next();
-                const QString size = leser.next();
-                t.FontSize = fehler.zahl(Columns(size, 1, 3), QStringLiteral("*25* TextElement.Font.Size "), size).value_or(0);
-                t.FontColor = farbe(leser.next(), leser.zeile());
-                const FontStyle style = StringToFontStyle(Columns(leser.next(), 1, 4));
-                t.FontBold = style.bold;
-                t.FontItalic = style.italic;
-                t.FontUnderline = style.underline;
-                t.FontStrikeOut = style.strikeOut;
-                t.BackgroundColor = farbe(leser.next(), leser.zeile());
-                if (!fehler.leer()) {
-                    melden(QStringLiteral("TextElement kann nicht geladen werden. ! "), fehler.text(),
-                           QStringLiteral(" Fehler im Gleisplan. "));
-                    continue;
-                }
-                *bild.CreateTextElement() = t;
-            }
-        } else {
+        const auto texte = PlanLeser::anzahl(textCount, QStringLiteral("Anzahl texte"));
+        if (!texte) {
             melden(QStringLiteral("TextElemente können nicht geladen werden. ! "),
                    QStringLiteral("*21* AnzahlElement ") + textCount, kFehler);
         }
-
-        const QString switchCount = leser.next();
-        if (const auto schalter = ParseInt(zaehlerFeld(switchCount))) {
-            for (int i = 0; i < *schalter; ++i) {
-                Fehlertext fehler;
-                const QString pos = leser.next();
-                const QString werte = leser.next();
-                const int left = fehler.zahl(Columns(pos, 1, 5), QStringLiteral("*30* SchalterElement.Left "), pos).value_or(0);
-                const int top = fehler.zahl(Columns(pos, 6, 10), QStringLiteral("*30* SchalterElement.Top "), pos).value_or(0);
-                const int art = fehler.zahl(Columns(werte, 1, 3), QStringLiteral("*31* SchalterElement.TasterSchalter "), werte).value_or(0);
-                const int bildNr = fehler.zahl(Columns(werte, 4, 6), QStringLiteral("*31* SchalterElement.BildNr "), werte).value_or(0);
-                const int adresse = fehler.zahl(Columns(werte, 7, 9), QStringLiteral("*31* SchalterElement.MagnetArtNummer "), werte).value_or(0);
-                const TColor hintergrund = farbe(leser.next(), leser.zeile());
-                const QString size = leser.next();
-                const int fontSize = fehler.zahl(size, QStringLiteral("*33* SchalterElement.Font.Size "), size).value_or(0);
-                const TColor fontColor = farbe(leser.next(), leser.zeile());
-                const FontStyle style = StringToFontStyle(Columns(leser.next(), 1, 4));
-                const QString fontName = leser.next();
-                const QString caption = leser.next();
-                if (!fehler.leer()) {
-                    melden(QStringLiteral("SchalterElement kann nicht geladen werden. ! "), QString(), kFehler);
-                    continue;
-                }
-                TSchalterElement& s = *bild.CreateSchalterElement();
-                s.Left = left;
-                s.Top = top;
-                s.BildNr = bildNr;
-                s.MagnetArtNummer = adresse;
-                s.BackgroundColor = hintergrund;
-                s.FontSize = fontSize;
-                s.FontColor = fontColor;
-                s.FontBold = style.bold;
-                s.FontItalic = style.italic;
-                s.FontUnderline = style.underline;
-                s.FontStrikeOut = style.strikeOut;
-                s.FontName = fontName;
-                s.Caption = caption;
-                s.SetTasterSchalter(art);
+        for (int i = 0; i < texte.value_or(0); ++i) {
+            Fehlertext fehler;
+            const QString pos = leser.next();
+            TTextElement t;
+            t.Left = fehler.zahl(Columns(pos, 1, 5), QStringLiteral("*22* TextElement.Left "), pos).value_or(0);
+            t.Top = fehler.zahl(Columns(pos, 6, 10), QStringLiteral("*22* TextElement.Top "), pos).value_or(0);
+            t.Width = fehler.zahl(Columns(pos, 11, 15), QStringLiteral("*22* TextElement.Width "), pos).value_or(0);
+            t.Height = fehler.zahl(Columns(pos, 16, 20), QStringLiteral("*22* TextElement.Height "), pos).value_or(0);
+            t.Text = leser.next();
+            t.FontName = leser.next();
+            const QString size = leser.next();
+            t.FontSize = fehler.zahl(Columns(size, 1, 3), QStringLiteral("*25* TextElement.Font.Size "), size).value_or(0);
+            t.FontColor = farbe(leser.next(), leser.zeile());
+            const FontStyle style = StringToFontStyle(Columns(leser.next(), 1, 4));
+            t.FontBold = style.bold;
+            t.FontItalic = style.italic;
+            t.FontUnderline = style.underline;
+            t.FontStrikeOut = style.strikeOut;
+            t.BackgroundColor = farbe(leser.next(), leser.zeile());
+            if (!fehler.leer()) {
+                melden(QStringLiteral("TextElement kann nicht geladen werden. ! "), fehler.text(),
+                       QStringLiteral(" Fehler im Gleisplan. "));
+                continue;
             }
-        } else {
+            *bild.CreateTextElement() = t;
+        }
+
+        const auto schalter = PlanLeser::anzahl(leser.next(), QStringLiteral("Anzahl Schalter"));
+        if (!schalter) {
             melden(QStringLiteral("SchalterElemente können nicht geladen werden. ! "), QString(), kFehler);
+        }
+        for (int i = 0; i < schalter.value_or(0); ++i) {
+            Fehlertext fehler;
+            const QString pos = leser.next();
+            const QString werte = leser.next();
+            const int left = fehler.zahl(Columns(pos, 1, 5), QStringLiteral("*30* SchalterElement.Left "), pos).value_or(0);
+            const int top = fehler.zahl(Columns(pos, 6, 10), QStringLiteral("*30* SchalterElement.Top "), pos).value_or(0);
+            const int art = fehler.zahl(Columns(werte, 1, 3), QStringLiteral("*31* SchalterElement.TasterSchalter "), werte).value_or(0);
+            const int bildNr = fehler.zahl(Columns(werte, 4, 6), QStringLiteral("*31* SchalterElement.BildNr "), werte).value_or(0);
+            const int adresse = fehler.zahl(Columns(werte, 7, 9), QStringLiteral("*31* SchalterElement.MagnetArtNummer "), werte).value_or(0);
+            const TColor hintergrund = farbe(leser.next(), leser.zeile());
+            const QString size = leser.next();
+            const int fontSize = fehler.zahl(size, QStringLiteral("*33* SchalterElement.Font.Size "), size).value_or(0);
+            const TColor fontColor = farbe(leser.next(), leser.zeile());
+            const FontStyle style = StringToFontStyle(Columns(leser.next(), 1, 4));
+            const QString fontName = leser.next();
+            const QString caption = leser.next();
+            if (!fehler.leer()) {
+                melden(QStringLiteral("SchalterElement kann nicht geladen werden. ! "), QString(), kFehler);
+                continue;
+            }
+            TSchalterElement& s = *bild.CreateSchalterElement();
+            s.Left = left;
+            s.Top = top;
+            s.BildNr = bildNr;
+            s.MagnetArtNummer = adresse;
+            s.BackgroundColor = hintergrund;
+            s.FontSize = fontSize;
+            s.FontColor = fontColor;
+            s.FontBold = style.bold;
+            s.FontItalic = style.italic;
+            s.FontUnderline = style.underline;
+            s.FontStrikeOut = style.strikeOut;
+            s.FontName = fontName;
+            s.Caption = caption;
+            s.SetTasterSchalter(art);
         }
 
         if (version >= 24) {
-            const QString soundCount = leser.next();
-            if (const auto sounds = ParseInt(zaehlerFeld(soundCount))) {
-                for (int i = 0; i < *sounds; ++i) {
-                    Fehlertext fehler;
-                    const QString pos = leser.next();
-                    const int left = fehler.zahl(Columns(pos, 1, 5), QStringLiteral("*39* SoundSchalterElement.Left "), pos).value_or(0);
-                    const int top = fehler.zahl(Columns(pos, 6, 10), QStringLiteral("*39* SoundSchalterElement.Top "), pos).value_or(0);
-                    const QString datei = leser.next();
-                    for (int r = 0; r < 5; ++r) {
-                        leser.next();
-                    }
-                    if (!fehler.leer()) {
-                        melden(QStringLiteral("SoundSchalterElement kann nicht geladen werden. ! "), fehler.text(), kFehler);
-                        continue;
-                    }
-                    TSoundSchalterElement& s = *bild.CreateSoundSchalterElement();
-                    s.Left = left;
-                    s.Top = top;
-                    s.SoundDatei = datei;
-                }
-            } else {
+            const auto sounds = PlanLeser::anzahl(leser.next(), QStringLiteral("Anzahl SoundSchalter"));
+            if (!sounds) {
                 melden(QStringLiteral("SoundSchalterElemente können nicht geladen werden. ! "), QString(), kFehler);
                 return;
             }
+            for (int i = 0; i < *sounds; ++i) {
+                Fehlertext fehler;
+                const QString pos = leser.next();
+                const int left = fehler.zahl(Columns(pos, 1, 5), QStringLiteral("*39* SoundSchalterElement.Left "), pos).value_or(0);
+                const int top = fehler.zahl(Columns(pos, 6, 10), QStringLiteral("*39* SoundSchalterElement.Top "), pos).value_or(0);
+                const QString datei = leser.next();
+                for (int r = 0; r < 5; ++r) {
+                    leser.next();
+                }
+                if (!fehler.leer()) {
+                    melden(QStringLiteral("SoundSchalterElement kann nicht geladen werden. ! "), fehler.text(), kFehler);
+                    continue;
+                }
+                TSoundSchalterElement& s = *bild.CreateSoundSchalterElement();
+                s.Left = left;
+                s.Top = top;
+                s.SoundDatei = datei;
+            }
         }
+        leser.endeErwarten();
         bild.Gleisplan_Geladen = true;
     } catch (const LeseAbbruch& abbruch) {
         melden(QStringLiteral("Gleisplan kann nicht vollständig geladen werden. ! "), abbruch.text, kFehler);
@@ -335,7 +364,7 @@ QStringList GleisplanDatei::PlanLines() const
     const TGleisBild& bild = *programm_.gleisbild;
     QStringList out;
     out << QStringLiteral("025****************** Gleisplan ********************");
-    out << QStringLiteral("Anzahl elemente : ") + ZeroPad3(static_cast<qint64>(bild.Elemente().size()));
+    out << kAnzahlElemente + ZeroPad3(static_cast<qint64>(bild.Elemente().size()));
     for (const auto& e : bild.Elemente()) {
         out << e->Name << (e->GleisBildInfo.isEmpty() ? kKeinInfo : e->GleisBildInfo)
             << (e->AblaufsteuerungName.isEmpty() ? kKeinAblauf : e->AblaufsteuerungName) << zahl(e->DateiGleisBildNr())
@@ -376,7 +405,7 @@ QStringList GleisplanDatei::PlanLines() const
 
 bool GleisplanDatei::SaveTrackPlan(const QString& path, QString* error)
 {
-    if (!programm_.gleisbild->Gleisplan_Geladen) {
+    if (!programm_.gleisbild->Gleisplan_Geladen || GleisplanLadeFehler) {
         if (error) {
             *error = QStringLiteral("Der Gleisplan wurde nicht vollständig geladen und wird nicht gespeichert.");
         }

@@ -78,6 +78,44 @@ int LineReader::number(const QString& text, const QString& what, int fallback)
     return fallback;
 }
 
+int LineReader::count(const QString& text, const QString& what)
+{
+    const auto value = ParseInt(text);
+    if (!value || *value < 0) {
+        fail(QStringLiteral("%1 ist keine Anzahl: »%2«").arg(what, text));
+        return 0;
+    }
+    return *value;
+}
+
+bool LineReader::expect(bool matches, const QString& what, const QString& line)
+{
+    if (!matches) {
+        fail(QStringLiteral("%1 erwartet: »%2«").arg(what, line));
+    }
+    return matches;
+}
+
+bool LineReader::textOnly()
+{
+    if (const int line = ErsteZeileOhneText(lines_)) {
+        errors_ << QStringLiteral("Zeile %1: keine Textzeile").arg(line);
+        return false;
+    }
+    return true;
+}
+
+bool LineReader::onlyBlankLinesLeft(const QString& what)
+{
+    while (!atEnd()) {
+        if (!next().trimmed().isEmpty()) {
+            fail(what);
+            return false;
+        }
+    }
+    return true;
+}
+
 void LineReader::fail(const QString& message)
 {
     errors_ << QStringLiteral("Zeile %1: %2").arg(lineNumber()).arg(message);

@@ -33,6 +33,17 @@ public:
     // The integer in `text`. When it is none, records "Zeile n: <what> ist keine Zahl: »text«"
     // and returns `fallback`.
     int number(const QString& text, const QString& what, int fallback = 0);
+    // A count of blocks: a number that is not negative. Otherwise records
+    // "Zeile n: <what> ist keine Anzahl: »text«" and returns 0.
+    int count(const QString& text, const QString& what);
+    // Records "Zeile n: <what> erwartet: »line«" when `matches` is false (a header, a section
+    // title or a label that is not where the format puts it).
+    bool expect(bool matches, const QString& what, const QString& line);
+    // Every line is text (see ErsteZeileOhneText); otherwise records "Zeile n: keine Textzeile".
+    bool textOnly();
+    // Reads the rest: only blank lines may follow the last block. Otherwise records
+    // "Zeile n: <what>" for the first line that is not blank (a count too small for its blocks).
+    bool onlyBlankLinesLeft(const QString& what);
     // Records an error for the current line.
     void fail(const QString& message);
 

@@ -42,6 +42,13 @@ bool ProjektDateien::SaveTrains(const QString& path, QString* error)
 
 bool ProjektDateien::SaveStations(const QString& path, QString* error)
 {
+    // The trains standing in the stations are known only from the vehicle database.
+    if (programm_.fahrzeuge != nullptr && programm_.fahrzeuge->LadeFehler) {
+        if (error) {
+            *error = QStringLiteral("Die Fahrzeugdatenbank wurde nicht fehlerfrei gelesen, die Haltestellen werden nicht gespeichert.");
+        }
+        return false;
+    }
     return haltestellen_.SaveHaltestellen(path, error);
 }
 

@@ -645,7 +645,9 @@ void TInfo::CreateProject(const QString& name)
         || !copyIfExists(open, programm_.ProjektName + QStringLiteral(".war"), target + u'/' + name + QStringLiteral(".war"))) {
         programm_.dialogs.information(QStringLiteral("Die Fahrzeugdatenbank konnte nicht in das neue Projekt kopiert werden."));
     }
-    programm_.system->WriteParameterFile(name);
+    if (!programm_.system->WriteParameterFile(name)) {
+        return; // the folder is there; the next start does not open it
+    }
     log(kAsterisks);
     log(QStringLiteral("*** Projekt ") + name + QStringLiteral(" erstellt ") + programm_.clock.timeText()
         + QStringLiteral(" ************"));
@@ -698,7 +700,9 @@ void TInfo::SwitchProject()
     // The open project is saved under its own name; only the parameter file names the other
     // one, which the next start opens. Nothing asks or saves again on the way out.
     SaveAll();
-    programm_.system->WriteParameterFile(folder);
+    if (!programm_.system->WriteParameterFile(folder)) {
+        return; // the next start would open this project again: stay in it
+    }
     disconnectAndEnd(1000);
 }
 

@@ -31,17 +31,6 @@ bool istKopf(const QString& zeile, const QString& titel)
     return zeile.contains(titel) && (zeile.startsWith(QStringLiteral("***")) || ParseInt(Columns(zeile, 1, 3)).has_value());
 }
 
-// The lines after the last block hold more than blank lines: a count too small for its blocks.
-bool nurLeerzeilenDanach(LineReader& r)
-{
-    while (!r.atEnd()) {
-        if (!r.next().trimmed().isEmpty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 QString f3(qint64 n)
 {
     return FixedField(n, 3);
@@ -108,11 +97,11 @@ void HaltestellenDatei::stationsFehler(const QString& text)
 void HaltestellenDatei::readStations(const QStringList& lines)
 {
     BetriebsDaten& d = daten();
-    if (const int zeile = ErsteZeileOhneText(lines)) {
-        stationsFehler(QStringLiteral("Zeile %1: keine Textzeile").arg(zeile));
+    LineReader r(lines);
+    if (!r.textOnly()) {
+        stationsFehler(r.errorText());
         return;
     }
-    LineReader r(lines);
     for (int i = 0; i < 4; ++i) {
         r.next();
     }
@@ -159,8 +148,8 @@ void HaltestellenDatei::readStations(const QStringList& lines)
         }
         d.HaltestellenListe.push_back(std::move(h));
     }
-    if (!nurLeerzeilenDanach(r)) {
-        stationsFehler(QStringLiteral("Zeile %1: mehr Haltestellen als die Anzahl ").arg(r.lineNumber()) + countLine);
+    if (!r.onlyBlankLinesLeft(QStringLiteral("mehr Haltestellen als die Anzahl ") + countLine)) {
+        stationsFehler(r.errorText());
         return;
     }
     // A deleted highest id is kept here, so it is never given out again.
@@ -306,8 +295,8 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
     const TGleisBild& bild = *programm_.gleisbild;
     RoutenLeser l(lines, d);
     LineReader& r = l.r;
-    if (const int zeile = ErsteZeileOhneText(lines)) {
-        routenFehler(QStringLiteral("Zeile %1: keine Textzeile").arg(zeile));
+    if (!r.textOnly()) {
+        routenFehler(r.errorText());
         return;
     }
     const QString kopf = r.next();
@@ -471,8 +460,8 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
     } else if (!l.notizen.isEmpty()) {
         // Every fault is reported: the first ones name their lines.
         routenFehler(l.notizen.mid(0, 3).join(kCR));
-    } else if (!nurLeerzeilenDanach(r)) {
-        routenFehler(QStringLiteral("Zeile %1: mehr Fahrstrassen als die Anzahlen angeben").arg(r.lineNumber()));
+    } else if (!r.onlyBlankLinesLeft(QStringLiteral("mehr Fahrstrassen als die Anzahlen angeben"))) {
+        routenFehler(r.errorText());
     }
 }
 

@@ -14,6 +14,8 @@ namespace {
 const QString kBtnPanel = QStringLiteral("***************** ZugBtnPanel *********************");
 const QString kHaltestellen = QStringLiteral("***************** Haltestellen *********************");
 const QString kCR = QStringLiteral("\r");
+const QString kAnzahlZuge = QStringLiteral("Anzahl Zuge : ");
+const QString kZugKopf = QStringLiteral("++++++++++++++ ");
 
 QString f3(qint64 n)
 {
@@ -30,7 +32,7 @@ bool ZugDatei::OpenZuge(const QString& path)
     d.ZugeFehler = false;
     const QString version = f3(ParseInt(programm_.parameters.ProgramVersion).value_or(41));
     const QStringList leer = {version + QStringLiteral("****************** Zugdaten  ********************"),
-                              QStringLiteral("Anzahl Zuge : 000"), kBtnPanel, QStringLiteral("ZugBtnPanel Left : 008"),
+                              kAnzahlZuge + QStringLiteral("000"), kBtnPanel, QStringLiteral("ZugBtnPanel Left : 008"),
                               QStringLiteral("ZugBtnPanel Top  : 880"), QStringLiteral("LokLeisteSichtbar"), kHaltestellen,
                               QStringLiteral("000 Haltestellen")};
     QString error;
@@ -45,24 +47,34 @@ bool ZugDatei::OpenZuge(const QString& path)
     return !d.ZugeFehler;
 }
 
-void ZugDatei::read(const QStringList& lines)
+// The trains: the file's header, the count and one block per train. A train that is no longer
+// in the database is dropped.
+void ZugDatei::readTrains(LineReader& r)
 {
     BetriebsDaten& d = *programm_.betriebsdaten;
-    LineReader r(lines);
     const QString kopf = r.next();
     ZugVersion = kopf.startsWith(QStringLiteral("***")) ? 0 : ParseInt(Columns(kopf, 1, 3)).value_or(0);
+    if (!r.expect(kopf.contains(QStringLiteral("Zugdaten")) && (ZugVersion > 0 || kopf.startsWith(QStringLiteral("***"))),
+                  QStringLiteral("Zugdaten"), kopf)) {
+        return;
+    }
     const QString countLine = r.next();
-    const int count = r.number(Columns(countLine, 15, 17), QStringLiteral("Anzahl Zuge"));
+    r.expect(countLine.startsWith(kAnzahlZuge), kAnzahlZuge, countLine);
+    const int count = r.count(ColumnsFrom(countLine, kAnzahlZuge.size() + 1), QStringLiteral("Anzahl Zuge"));
     for (int i = 0; i < count && r.ok(); ++i) {
-        r.next();
+        const QString name = r.next();
+        r.expect(name.startsWith(kZugKopf), QStringLiteral("Zug"), name);
         const int nr = r.number(r.next(), QStringLiteral("ZugDatanbankNr"));
         const int left = r.number(r.next(), QStringLiteral("Left"));
         const int top = r.number(r.next(), QStringLiteral("Top"));
         const QString t5 = r.next();
+        const bool sichtbar = t5.mid(1) == QStringLiteral("Sichtbar");
+        r.expect((t5.startsWith(u'0') || t5.startsWith(u'1')) && (sichtbar || t5.mid(1) == QStringLiteral("Nicht Sichtbar")),
+                 QStringLiteral("Richtung und Sichtbar"), t5);
         const int start = r.number(Columns(r.next(), 1, 3), QStringLiteral("ZugAbfahrtDatenstart"));
         std::vector<TFahrstrassenBefehl> listen[2];
         for (auto& liste : listen) {
-            const int n = r.number(Columns(r.next(), 1, 3), QStringLiteral("Befehle"));
+            const int n = r.count(Columns(r.next(), 1, 3), QStringLiteral("Befehle"));
             for (int k = 0; k < n && r.ok(); ++k) {
                 const QString zeile = r.next();
                 if (const auto befehl = BefehlAusZeile(zeile)) {
@@ -74,30 +86,52 @@ void ZugDatei::read(const QStringList& lines)
         }
         TZug* zug = d.ZugVonDatenbankNr(nr);
         if (zug == nullptr || !r.ok()) {
-            continue; // a train that is no longer in the database is dropped
+            continue;
         }
         zug->PanelLeft = left;
         zug->PanelTop = top;
-        zug->ZugSichtbar = t5.mid(1) == QStringLiteral("Sichtbar");
+        zug->ZugSichtbar = sichtbar;
         zug->Set_Richtung(t5.startsWith(u'1') ? 1 : 0);
         zug->ZugAbfahrtDatenstart = start;
         zug->ZugAbfahrtDatenBefehlListe = listen[0];
         zug->ZugAnkunftDatenBefehlListe.insert(zug->ZugAnkunftDatenBefehlListe.end(), listen[1].begin(), listen[1].end());
     }
+}
+
+// The locomotive bar: its section title, position lines and whether it is shown.
+void ZugDatei::readPanel(LineReader& r)
+{
+    if (!r.ok()) {
+        return;
+    }
+    const QString titel = r.next();
+    r.expect(titel == kBtnPanel, QStringLiteral("ZugBtnPanel"), titel);
     r.next();
     r.next();
-    r.next();
-    LokLeisteSichtbar = r.next() == QStringLiteral("LokLeisteSichtbar");
-    if (programm_.hauptfenster) {
+    const QString sichtbar = r.next();
+    LokLeisteSichtbar = sichtbar == QStringLiteral("LokLeisteSichtbar");
+    r.expect(LokLeisteSichtbar || sichtbar == QStringLiteral("LokLeisteNichtSichtbar"), QStringLiteral("LokLeisteSichtbar"),
+             sichtbar);
+    if (programm_.hauptfenster && r.ok()) {
         programm_.hauptfenster->LokLeisteSichtbar = LokLeisteSichtbar;
     }
-    r.next();
-    const int stationen = r.number(Columns(r.next(), 1, 3), QStringLiteral("Anzahl Haltestellen"));
+}
+
+// The trains each station accepts.
+void ZugDatei::readStationTrains(LineReader& r)
+{
+    BetriebsDaten& d = *programm_.betriebsdaten;
+    if (!r.ok()) {
+        return;
+    }
+    const QString titel = r.next();
+    r.expect(titel == kHaltestellen, QStringLiteral("Haltestellen"), titel);
+    const int stationen = r.count(Columns(r.next(), 1, 3), QStringLiteral("Anzahl Haltestellen"));
     for (int s = 0; s < stationen && r.ok(); ++s) {
         const QString zeile = r.next();
         THaltestelle* h = ZugVersion >= 35 ? d.HaltestelleVonId(ParseInt(Columns(zeile, 1, 3)).value_or(-1))
                                            : d.HaltestelleVonName(zeile);
-        const int n = r.number(Columns(r.next(), 1, 3), QStringLiteral("Anzahl Zuge"));
+        const int n = r.count(Columns(r.next(), 1, 3), QStringLiteral("Anzahl Zuge"));
         if (h == nullptr && d.HaltestellenFehler) {
             r.fail(QStringLiteral("Haltestelle nicht gefunden: »%1«").arg(zeile));
         }
@@ -110,6 +144,18 @@ void ZugDatei::read(const QStringList& lines)
                 h->HaltestelleZuge.push_back(zug);
             }
         }
+    }
+}
+
+void ZugDatei::read(const QStringList& lines)
+{
+    BetriebsDaten& d = *programm_.betriebsdaten;
+    LineReader r(lines);
+    if (r.textOnly()) {
+        readTrains(r);
+        readPanel(r);
+        readStationTrains(r);
+        r.onlyBlankLinesLeft(QStringLiteral("mehr Zuge oder Haltestellen als die Anzahlen angeben"));
     }
     if (!r.ok()) {
         programm_.dialogs.information(QStringLiteral("Zuge können nicht geladen werden. ! ") + kCR + r.errorText() + kCR

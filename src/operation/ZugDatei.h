@@ -8,6 +8,8 @@
 
 struct Programm;
 
+class LineReader;
+
 class ZugDatei {
 public:
     explicit ZugDatei(Programm& programm);
@@ -24,5 +26,8 @@ public:
 
 private:
     void read(const QStringList& lines);
+    void readTrains(LineReader& r);
+    void readPanel(LineReader& r);
+    void readStationTrains(LineReader& r);
     Programm& programm_;
 };

@@ -14,6 +14,32 @@ namespace {
 const QString kFileName = QStringLiteral("Trassolin20Parameter.dat");
 const QString kConnectedLabel = QStringLiteral("LetzteMalVerbundenMitZentrale "); // 30 characters
 const QString kDefaultProject = QStringLiteral("Default");
+
+// Line 1 (the version) is not used; lines 3 and 4 are missing in the oldest files.
+void readLines(LineReader& r, InstallationParameters& p)
+{
+    if (!r.textOnly()) {
+        return;
+    }
+    r.next();
+    p.LastProject = r.next();
+    if (!r.atEnd()) {
+        const QString connected = r.next();
+        r.expect(connected.startsWith(kConnectedLabel), kConnectedLabel.trimmed(), connected);
+        p.LastConnectedDate = ColumnsFrom(connected, kConnectedLabel.size() + 1);
+    }
+    if (!r.atEnd()) {
+        // The measuring section follows "**"; a new file has twenty zeros there instead.
+        const QString measure = r.next();
+        if (measure.startsWith(QStringLiteral("**"))) {
+            p.MeasureStartContact = r.number(Columns(measure, 3, 7), QStringLiteral("Startkontakt"));
+            p.MeasureContact = r.number(Columns(measure, 8, 12), QStringLiteral("Messkontakt"));
+            p.MeasureTargetContact = r.number(Columns(measure, 13, 17), QStringLiteral("Zielkontakt"));
+            p.MeasureLengthCm = r.number(Columns(measure, 18, 22), QStringLiteral("Messstrecke"));
+        }
+    }
+    r.onlyBlankLinesLeft(QStringLiteral("mehr als vier Zeilen"));
+}
 } // namespace
 
 QString ParameterFilePath(const QString& programFolder)
@@ -65,20 +91,7 @@ ParameterFileResult ReadParameterFile(const QString& programFolder, const Clock&
     auto reader = LineReader::open(path, &result.error);
     if (reader) {
         InstallationParameters p = parameters;
-        reader->next(); // version
-        p.LastProject = reader->next();
-        if (!reader->atEnd()) {
-            p.LastConnectedDate = ColumnsFrom(reader->next(), 31);
-        }
-        if (!reader->atEnd()) {
-            const QString measure = reader->next();
-            if (measure.startsWith(QStringLiteral("**"))) {
-                p.MeasureStartContact = reader->number(Columns(measure, 3, 7), QStringLiteral("Startkontakt"));
-                p.MeasureContact = reader->number(Columns(measure, 8, 12), QStringLiteral("Messkontakt"));
-                p.MeasureTargetContact = reader->number(Columns(measure, 13, 17), QStringLiteral("Zielkontakt"));
-                p.MeasureLengthCm = reader->number(Columns(measure, 18, 22), QStringLiteral("Messstrecke"));
-            }
-        }
+        readLines(*reader, p);
         if (reader->ok()) {
             result.ok = true;
             // The name becomes a folder: a name that could reach outside `Projekte/` is refused.
@@ -89,7 +102,10 @@ ParameterFileResult ReadParameterFile(const QString& programFolder, const Clock&
             }
             parameters = p;
         } else {
-            result.error = QStringLiteral("Fehler in %1, %2").arg(path, reader->errorText());
+            result.damaged = true;
+            result.error = QStringLiteral("Fehler in %1, %2\nDie Datei wird nicht überschrieben; gelöscht wird sie beim "
+                                          "nächsten Start neu angelegt.")
+                               .arg(path, reader->errorText());
         }
     }
 

@@ -27,6 +27,7 @@ QStringList ParameterLines(const InstallationParameters& parameters, const QStri
 struct ParameterFileResult {
     bool ok = false;
     bool created = false; // the file was missing and has been written
+    bool damaged = false; // the file could not be read as a whole: it must not be written
     QString error;        // German; also set when a stored project name was refused
 };
 

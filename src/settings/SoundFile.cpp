@@ -20,6 +20,14 @@ QString BoxHeader(int box)
     return QStringLiteral("*** BOX ") + QString::number(box) + QStringLiteral("*********************");
 }
 
+// The value of the next line, which must start with `label`.
+QString labelled(LineReader& r, const QString& label)
+{
+    const QString line = r.next();
+    r.expect(line.startsWith(label.trimmed()), label.trimmed(), line);
+    return ColumnsFrom(line, kValueColumn);
+}
+
 QString OneLine(QString text)
 {
     return text.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -51,20 +59,34 @@ QStringList SoundFileLines(const SoundBoxes& boxes, SoundMode mode, const QStrin
 SoundFileReadResult ReadSoundFile(const QStringList& lines, SoundMode& mode, SoundBoxes& boxes)
 {
     SoundFileReadResult result;
+    LineReader r(lines);
     if (lines.size() < kLineCount) {
         result.error = QStringLiteral("Unerwartetes Dateiende nach Zeile %1").arg(lines.size());
         return result;
     }
-    LineReader r(lines);
+    if (!r.textOnly()) {
+        result.error = r.errorText();
+        return result;
+    }
     result.firstLine = r.next();
-    const SoundMode readMode = r.next() == kModeLibrary ? SoundMode::Library : SoundMode::Fallback;
+    r.expect(result.firstLine.startsWith(QStringLiteral("Sounddatei ")), QStringLiteral("Sounddatei"), result.firstLine);
+    // Anything but the library's line chooses the fallback output.
+    const QString modeLine = r.next();
+    const SoundMode readMode = modeLine == kModeLibrary ? SoundMode::Library : SoundMode::Fallback;
     SoundBoxes read = boxes;
-    for (SoundBox& box : read) {
-        r.next(); // the box's asterisk line
-        box.Name = ColumnsFrom(r.next(), kValueColumn);
-        box.Volume = VolumeRange(readMode).clamp(r.number(ColumnsFrom(r.next(), kValueColumn), QStringLiteral("Volume")));
-        box.Balance = BalanceRange(readMode).clamp(r.number(ColumnsFrom(r.next(), kValueColumn), QStringLiteral("Balance")));
-        box.Active = r.next() == kActive;
+    for (int i = 0; i < kSoundBoxCount && r.ok(); ++i) {
+        SoundBox& box = read[i];
+        const QString header = r.next();
+        r.expect(header == BoxHeader(i), BoxHeader(i), header);
+        box.Name = labelled(r, kNameLabel);
+        box.Volume = VolumeRange(readMode).clamp(r.number(labelled(r, kVolumeLabel), QStringLiteral("Volume")));
+        box.Balance = BalanceRange(readMode).clamp(r.number(labelled(r, kBalanceLabel), QStringLiteral("Balance")));
+        const QString active = r.next();
+        box.Active = active == kActive;
+        r.expect(box.Active || active == kNotActive, kActive, active);
+    }
+    if (r.ok()) {
+        r.onlyBlankLinesLeft(QStringLiteral("mehr Zeilen als 14 Boxen"));
     }
     result.ok = r.ok();
     result.error = r.errorText();

@@ -76,6 +76,7 @@ bool TSystem::ReadParameterFile()
     if (!result.error.isEmpty()) {
         programm_.dialogs.information(result.error);
     }
+    parameterFehler_ = result.damaged ? result.error : QString();
     programm_.ProjektName = programm_.parameters.LastProject;
     programm_.settings.SettingsChanged = false;
     letztesMalVerbunden = QStringLiteral("Letztes Mal Verbunden mit Zentrale am ") + programm_.parameters.LastConnectedDate;
@@ -85,6 +86,10 @@ bool TSystem::ReadParameterFile()
 
 bool TSystem::WriteParameterFile(const QString& projectName)
 {
+    if (!parameterFehler_.isEmpty()) {
+        programm_.dialogs.information(parameterFehler_);
+        return false;
+    }
     QString error;
     const bool ok = ::WriteParameterFile(programm_.programFolder, programm_.parameters, projectName, &error);
     if (!ok) {

@@ -36,6 +36,8 @@ public:
 
     // Files.
     bool ReadParameterFile();
+    // Refused, with a message, while the file read at start-up was damaged. False when refused
+    // or failed.
     bool WriteParameterFile(const QString& projectName);
     // Reads `<project>.pro` (writing the new-project file first when there is none) and applies
     // it; sets `ProjektDateiGeladen` when the file was read.
@@ -136,4 +138,5 @@ private:
     Programm& programm_;
     std::unique_ptr<SoundOutput> sound_;
     QStringList log_;
+    QString parameterFehler_; // why the parameter file is not written; empty when it was read
 };

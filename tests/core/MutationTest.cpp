@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace {
@@ -65,33 +66,51 @@ QByteArray mutiert(const QByteArray& bytes, std::mt19937& zufall)
     return zeilen.join('\n');
 }
 
+// The demo project's files, with the sound settings, in `<root>/Projekte/Demo/`.
+QString demoOrdner(const QTemporaryDir& root)
+{
+    const QString ordner = root.path() + QStringLiteral("/Projekte/Demo/");
+    QDir().mkpath(ordner);
+    for (const QString& datei : QDir(kDemo).entryList(QDir::Files)) {
+        QFile::copy(kDemo + u'/' + datei, ordner + datei);
+    }
+    QFile::copy(QStringLiteral(TRASSOLIN_SOURCE_DIR "/tests/data/sound/Demo.sou"), ordner + "Demo.sou");
+    return ordner;
+}
+
+ProjectFileResult ergebnisFuer(const QString& ordner, const QString& name)
+{
+    for (ProjectFileResult& r : ReadProjectFiles(ordner)) {
+        if (r.fileName == name) {
+            return r;
+        }
+    }
+    ProjectFileResult keins;
+    keins.error = QStringLiteral("nicht gelesen");
+    return keins;
+}
+
+const QStringList kDateien = {"Demo.pro", "Demo.sou",        "Demo.da2",    "Demo.hs2",        "Demo.Zug",
+                              "Demo.Fs4", "Fahrzeuge20.lda", "EC2Loks.lda", "EC2MagnetArt.ma2"};
 } // namespace
 
 TEST(Mutationen, EachReaderEitherReadsAndWritesBackStableOrFailsWithAMessage)
 {
     QTemporaryDir root;
-    const QString ordner = root.path() + QStringLiteral("/Projekte/Demo/");
-    QDir().mkpath(ordner);
-    for (const QString& datei : QDir(kDemo).entryList(QDir::Files)) {
-        ASSERT_TRUE(QFile::copy(kDemo + u'/' + datei, ordner + datei));
-    }
+    const QString ordner = demoOrdner(root);
     std::mt19937 zufall(20261213);
-    for (const char* endung : {".pro", ".hs2", ".Fs4"}) {
-        const QString name = QStringLiteral("Demo") + QString::fromLatin1(endung);
+    for (const QString& name : kDateien) {
         const QByteArray original = lesen(ordner + name);
+        ASSERT_FALSE(original.isEmpty()) << name.toStdString();
+        ASSERT_EQ(ergebnisFuer(ordner, name).error, QString()) << name.toStdString();
         int gelesen = 0;
         int abgelehnt = 0;
         for (int n = 0; n < 100; ++n) {
             const QByteArray bytes = mutiert(original, zufall);
             ASSERT_TRUE(schreiben(ordner + name, bytes));
-            ProjectFileResult ergebnis;
-            for (ProjectFileResult& r : ReadProjectFiles(ordner)) {
-                if (r.fileName == name) {
-                    ergebnis = r;
-                }
-            }
+            const ProjectFileResult ergebnis = ergebnisFuer(ordner, name);
             const std::string wo = name.toStdString() + " mutation " + std::to_string(n);
-            if (!ergebnis.error.isEmpty()) {
+            if (!ergebnis.error.isEmpty() || !ergebnis.nichtGeprueft.isEmpty()) {
                 ++abgelehnt;
                 EXPECT_TRUE(ergebnis.rewritten.isEmpty()) << wo;
                 continue;
@@ -99,19 +118,55 @@ TEST(Mutationen, EachReaderEitherReadsAndWritesBackStableOrFailsWithAMessage)
             ++gelesen;
             // What the program writes reads back to the same bytes.
             ASSERT_TRUE(schreiben(ordner + name, ergebnis.rewritten));
-            QByteArray zweites;
-            QString fehler;
-            for (const ProjectFileResult& r : ReadProjectFiles(ordner)) {
-                if (r.fileName == name) {
-                    zweites = r.rewritten;
-                    fehler = r.error;
-                }
-            }
-            EXPECT_EQ(fehler, QString()) << wo;
-            EXPECT_EQ(zweites, ergebnis.rewritten) << wo;
+            const ProjectFileResult zweites = ergebnisFuer(ordner, name);
+            EXPECT_EQ(zweites.error, QString()) << wo;
+            EXPECT_EQ(zweites.rewritten, ergebnis.rewritten) << wo;
         }
         ASSERT_TRUE(schreiben(ordner + name, original));
         EXPECT_GT(abgelehnt, 0) << name.toStdString();
         EXPECT_GT(gelesen, 0) << name.toStdString();
+    }
+}
+
+// The damages every reader must refuse: random bytes, another kind of file, an empty file, a file
+// cut in the middle, LF CR line ends.
+TEST(Mutationen, EachReaderRefusesTheCommonDamages)
+{
+    QTemporaryDir root;
+    const QString ordner = demoOrdner(root);
+    QByteArray zufall;
+    std::mt19937 z(7);
+    for (int i = 0; i < 4000; ++i) {
+        zufall += static_cast<char>(z() % 256);
+    }
+    for (const QString& name : kDateien) {
+        const QByteArray original = lesen(ordner + name);
+        const QByteArray andereArt = lesen(ordner + (name == QStringLiteral("Demo.Zug") ? "Demo.hs2" : "Demo.Zug"));
+        const struct {
+            const char* schaden;
+            QByteArray bytes;
+        } faelle[] = {
+            {"random bytes", zufall},
+            {"another kind of file", andereArt},
+            {"empty", QByteArray()},
+            {"cut in the middle", original.left(original.size() / 2)},
+            {"LF CR line ends", QByteArray(original).replace("\r\n", "\n\r")},
+        };
+        for (const auto& fall : faelle) {
+            const bool binaer = name.endsWith(QStringLiteral(".lda")) || name.endsWith(QStringLiteral(".ma2"));
+            if (binaer && QByteArray(fall.schaden) == "LF CR line ends") {
+                continue; // CR and LF in a binary file are bytes of its texts
+            }
+            const std::string wo = name.toStdString() + ": " + fall.schaden;
+            ASSERT_TRUE(schreiben(ordner + name, fall.bytes));
+            const ProjectFileResult ergebnis = ergebnisFuer(ordner, name);
+            EXPECT_FALSE(ergebnis.error.isEmpty()) << wo;
+            EXPECT_TRUE(ergebnis.rewritten.isEmpty()) << wo;
+            // Bytes that are not text are never echoed.
+            EXPECT_TRUE(std::none_of(ergebnis.error.begin(), ergebnis.error.end(),
+                                     [](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\r' && c != u'\t'; }))
+                << wo;
+        }
+        ASSERT_TRUE(schreiben(ordner + name, original));
     }
 }

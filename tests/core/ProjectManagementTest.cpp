@@ -195,3 +195,34 @@ TEST(ProjectManagement, BackupIsACompleteProjectUnderTheNewName)
     f.info().BackupProject("anlage 11.12.2026");
     EXPECT_EQ(f.dialogs.asked, QStringList({"Das Projekt existiert bereits !!, Bitte anderen Namen wählen"}));
 }
+
+// A damaged parameter file is reported at the start and never written: the open project is the
+// default one, and switching or creating a project says why it cannot take effect.
+TEST(ProjectManagement, DamagedParameterFileIsNeverWritten)
+{
+    Projects f;
+    const QByteArray kaputt = "41\r\nKeller\r\nLetzteMal\x01\r\n";
+    f.write("data/Trassolin20Parameter.dat", kaputt);
+    f.dialogs.asked.clear();
+    f.start();
+    f.info().ShowStartWindow();
+    ASSERT_FALSE(f.dialogs.asked.isEmpty());
+    EXPECT_TRUE(f.dialogs.asked.front().contains("Zeile 3: keine Textzeile")) << f.dialogs.asked.front().toStdString();
+    EXPECT_EQ(f.programm->ProjektName, "Default");
+
+    QSignalSpy ended(&f.info(), &TInfo::programEndRequested);
+    f.dialogs.asked.clear();
+    f.info().ListProjects();
+    f.info().SelectProjectRow(f.row("Anlage"));
+    f.dialogs.yesNoAnswers = {true};
+    f.info().SwitchProject();
+    f.scheduler.advance(5000);
+    EXPECT_EQ(ended.count(), 0) << "the next start would not open the chosen project";
+    ASSERT_EQ(f.dialogs.asked.size(), 2);
+    EXPECT_TRUE(f.dialogs.asked[1].contains("wird nicht überschrieben")) << f.dialogs.asked[1].toStdString();
+
+    f.info().CreateProject("Garten");
+    f.scheduler.advance(5000);
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_EQ(f.read("data/Trassolin20Parameter.dat"), kaputt);
+}

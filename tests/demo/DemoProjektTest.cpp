@@ -162,47 +162,81 @@ TEST(DemoProjekt, RunsAnHourInAutomaticOperationOnTheContactSimulation)
 // whose contents depend on it are byte for byte as they were: nothing read from it is written.
 TEST(DemoProjekt, DamagedFilesAreReportedAndLeftAsTheyWere)
 {
-    const struct {
-        const char* name;
-        const char* datei;
-        std::function<QByteArray(QByteArray)> beschaedigen;
-        const char* meldung;
-    } faelle[] = {
-        {"a negative station count", ".hs2", [](QByteArray b) { return b.replace("Anzahl Haltestellen : 006", "Anzahl Haltestellen : -6"); },
-         "Haltestellen können nicht geladen werden."},
-        {"a station count too small", ".hs2", [](QByteArray b) { return b.replace("Anzahl Haltestellen : 006", "Anzahl Haltestellen : 003"); },
-         "Haltestellen können nicht geladen werden."},
-        {"a negative route count", ".Fs4", [](QByteArray b) { return b.replace("002 Anz Fahrstrassen", "-02 Anz Fahrstrassen"); },
-         "Fahrsrassen können nicht geladen werden."},
-        {"LF CR line ends", ".Fs4", [](QByteArray b) { return b.replace("\r\n", "\n\r"); }, "Fahrsrassen können nicht geladen werden."},
-        {"settings cut in half", ".pro", [](QByteArray b) { return b.left(b.size() / 2); }, "Fehler in der Projektdatei"},
+    using Schaden = std::function<QByteArray(QByteArray)>;
+    struct Fall {
+        std::string name;
+        QString datei;
+        Schaden beschaedigen;
     };
-    for (const auto& fall : faelle) {
+    const std::map<QString, QString> meldungen = {
+        {".pro", "Projektdatei"},
+        {".sou", "wurde nicht fehlerfrei gelesen"},
+        {".da2", "Fehler im Gleisplan"},
+        {".hs2", "Haltestellen können nicht geladen werden."},
+        {".Zug", "Zuge können nicht geladen werden."},
+        {".Fs4", "Fahrsrassen können nicht geladen werden."},
+        {"Fahrzeuge20.lda", "Fahrzeugdatenbank "},
+    };
+    QByteArray zufall;
+    for (int i = 0; i < 3000; ++i) {
+        zufall += static_cast<char>((i * 131 + 7) % 251);
+    }
+    const QByteArray andereArt = readFile(ShippedDemoFolder() + "/EC2MagnetArt.ma2");
+    std::vector<Fall> faelle = {
+        {"a negative station count", ".hs2", [](QByteArray b) { return b.replace("Anzahl Haltestellen : 006", "Anzahl Haltestellen : -6"); }},
+        {"a station count too small", ".hs2", [](QByteArray b) { return b.replace("Anzahl Haltestellen : 006", "Anzahl Haltestellen : 003"); }},
+        {"a negative route count", ".Fs4", [](QByteArray b) { return b.replace("002 Anz Fahrstrassen", "-02 Anz Fahrstrassen"); }},
+        {"a train count too small", ".Zug", [](QByteArray b) { return b.replace("Anzahl Zuge : 003", "Anzahl Zuge : 002"); }},
+        {"a negative train count", ".Zug", [](QByteArray b) { return b.replace("Anzahl Zuge : 003", "Anzahl Zuge : -03"); }},
+        {"an element count too small", ".da2", [](QByteArray b) { return b.replace("Anzahl elemente : 067", "Anzahl elemente : 066"); }},
+        {"a negative text count", ".da2", [](QByteArray b) { return b.replace("003 Anzahl texte", "-03 Anzahl texte"); }},
+        {"a pair header without its value", ".pro", [](QByteArray b) { return b.left(b.indexOf("22.PORT-IP") + 12); }},
+    };
+    for (const auto& [datei, meldung] : meldungen) {
+        const std::pair<const char*, Schaden> allgemein[] = {
+            {"random bytes", [&](QByteArray) { return zufall; }},
+            {"another kind of file", [&](QByteArray) { return andereArt; }},
+            {"empty", [](QByteArray) { return QByteArray(); }},
+            {"cut in the middle", [](QByteArray b) { return b.left(b.size() / 2); }},
+            {"LF CR line ends", [](QByteArray b) { return b.replace("\r\n", "\n\r"); }},
+        };
+        for (const auto& [schaden, beschaedigen] : allgemein) {
+            faelle.push_back({datei.toStdString() + ": " + schaden, datei, beschaedigen});
+        }
+    }
+    for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
         DemoProgramm f;
         const QString ordner = f.path(QStringLiteral("Projekte/") + DemoProjektName + u'/');
-        const QString kaputt = ordner + DemoProjektName + QString::fromLatin1(fall.datei);
-        const QByteArray bytes = fall.beschaedigen(readFile(kaputt));
-        ASSERT_NE(bytes, readFile(kaputt));
-        f.write(QStringLiteral("Projekte/") + DemoProjektName + u'/' + DemoProjektName + QString::fromLatin1(fall.datei), bytes);
+        const QString name = fall.datei.startsWith(u'.') ? DemoProjektName + fall.datei : fall.datei;
+        QByteArray original = readFile(ordner + name);
+        if (name.endsWith(QStringLiteral(".sou"))) {
+            original = readFile(QStringLiteral(TRASSOLIN_SOURCE_DIR "/tests/data/sound/Demo.sou"));
+        }
+        const QByteArray bytes = fall.beschaedigen(original);
+        if (name.endsWith(QStringLiteral(".lda")) && fall.name.ends_with("LF CR line ends")) {
+            continue; // CR and LF in a binary file are bytes of its texts
+        }
+        f.write(QStringLiteral("Projekte/") + DemoProjektName + u'/' + name, bytes);
         f.dialogs.defaultAnswer = true;
         f.start(); // the settings are read when the program starts
         f.info().ShowStartWindow();
         std::map<QString, QByteArray> vorher;
-        for (const char* endung : {".pro", ".hs2", ".Fs4", ".Zug"}) {
-            vorher[QString::fromLatin1(endung)] = readFile(ordner + DemoProjektName + QString::fromLatin1(endung));
+        for (const QString& d : QDir(ordner).entryList(QDir::Files)) {
+            vorher[d] = readFile(ordner + d);
         }
         f.info().OpenProject(false);
         f.scheduler.advance(10000);
         f.info().EndProgram(false);
         f.scheduler.advance(5000);
-        EXPECT_TRUE(f.dialogs.asked.join(u'|').contains(QString::fromUtf8(fall.meldung))) << f.dialogs.asked.join(u'|').toStdString();
-        EXPECT_EQ(readFile(kaputt), bytes);
-        for (const auto& [endung, inhalt] : vorher) {
-            if (endung == QStringLiteral(".pro") && QString::fromLatin1(fall.datei) != endung) {
+        const QString gefragt = f.dialogs.asked.join(u'|');
+        EXPECT_TRUE(gefragt.contains(meldungen.at(fall.datei.startsWith(u'.') ? fall.datei : name))) << gefragt.toStdString();
+        EXPECT_EQ(readFile(ordner + name), bytes);
+        for (const auto& [d, inhalt] : vorher) {
+            if ((d.endsWith(QStringLiteral(".pro")) || d.endsWith(QStringLiteral(".sou"))) && d != name) {
                 continue; // the settings of an intact file are saved as they are
             }
-            EXPECT_EQ(readFile(ordner + DemoProjektName + endung), inhalt) << endung.toStdString();
+            EXPECT_EQ(readFile(ordner + d), inhalt) << d.toStdString();
         }
     }
 }

@@ -160,3 +160,44 @@ TEST(ParameterFile, ProjectFolderIsFoundWithoutRegardToCase)
     EXPECT_EQ(p.LastProject, QStringLiteral("anlage"));
     EXPECT_EQ(QDir(folder + "Projekte").entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"anlage"});
 }
+
+// A damaged file is reported with its line, changes no parameter and is marked so that it is
+// never written.
+TEST(ParameterFile, DamagedFileFailsAndIsMarkedNotToBeWritten)
+{
+    const QByteArray gut = "41\r\nAnlage\r\nLetzteMalVerbundenMitZentrale 01.02.2023\r\n**00003000070001200850\r\n";
+    QByteArray zufall;
+    for (int i = 0; i < 600; ++i) {
+        zufall += static_cast<char>((i * 73 + 11) % 256);
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* zeile;
+    } faelle[] = {
+        {"random bytes", zufall, "Zeile 1"},
+        {"empty", QByteArray(), "Unerwartetes Dateiende"},
+        {"cut in the middle", gut.left(gut.size() / 2), "Zeile 3"},
+        {"LF CR line ends", QByteArray(gut).replace("\r\n", "\n\r"), "Zeile 2: keine Textzeile"},
+        {"another label on line 3", QByteArray(gut).replace("LetzteMal", "ErsteMal"), "Zeile 3"},
+        {"lines after the last", gut + "Anlage2\r\n", "Zeile 5"},
+        {"another kind of file", "Sounddatei Anlage erstellt 01.02.2023\r\nAusgabe mit BASS\r\n*** BOX 0****\r\n", "Zeile 3"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        const QString pfad = folder + "data/Trassolin20Parameter.dat";
+        ASSERT_TRUE(writeBytes(pfad, fall.bytes));
+        InstallationParameters p;
+        p.MeasureLengthCm = 99;
+        const ParameterFileResult result = ReadParameterFile(folder, kClock, p);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.damaged);
+        EXPECT_TRUE(result.error.contains(pfad)) << result.error.toStdString();
+        EXPECT_TRUE(result.error.contains(QString::fromLatin1(fall.zeile))) << result.error.toStdString();
+        EXPECT_EQ(p.LastProject, QStringLiteral("Default"));
+        EXPECT_EQ(p.MeasureLengthCm, 99);
+        EXPECT_EQ(readAll(pfad), fall.bytes);
+    }
+}
