@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -239,4 +240,73 @@ TEST(DemoProjekt, DamagedFilesAreReportedAndLeftAsTheyWere)
             EXPECT_EQ(readFile(ordner + d), inhalt) << d.toStdString();
         }
     }
+}
+
+// Switching between two real projects: each keeps its own settings, both ways, and a No leaves
+// both projects and the parameter file as they were.
+TEST(DemoProjekt, SwitchingProjectsKeepsEachProjectsOwnFiles)
+{
+    DemoProgramm f;
+    // A second project, "Zweite", with another port.
+    const QString demo = f.path(QStringLiteral("Projekte/") + DemoProjektName + u'/');
+    const QString zweite = f.path(QStringLiteral("Projekte/Zweite/"));
+    QDir().mkpath(zweite);
+    for (const QString& datei : QDir(demo).entryList(QDir::Files)) {
+        QString ziel = datei;
+        ziel.replace(DemoProjektName + u'.', QStringLiteral("Zweite."));
+        QByteArray bytes = readFile(demo + datei);
+        if (datei.endsWith(QStringLiteral(".pro"))) {
+            bytes.replace("15471-127.0.0.1", "15472-127.0.0.2").replace("\r\n" + DemoProjektName.toLatin1() + "\r\n", "\r\nZweite\r\n");
+        }
+        f.write(QStringLiteral("Projekte/Zweite/") + ziel, bytes);
+    }
+    const auto alle = [&] {
+        std::map<QString, QByteArray> dateien;
+        for (const QString& ordner : {demo, zweite, f.path(QStringLiteral("data/"))}) {
+            for (const QString& d : QDir(ordner).entryList(QDir::Files)) {
+                dateien[ordner + d] = readFile(ordner + d);
+            }
+        }
+        return dateien;
+    };
+    const auto wechseln = [&](const QString& nach, bool ja) {
+        f.info().ShowStartWindow();
+        f.info().OpenProject(false);
+        f.scheduler.advance(10000);
+        f.info().ListProjects();
+        const auto& zeilen = f.info().Projekte();
+        for (std::size_t i = 0; i < zeilen.size(); ++i) {
+            if (zeilen[i].Ordner == nach) {
+                f.info().SelectProjectRow(static_cast<int>(i));
+            }
+        }
+        f.dialogs.yesNoAnswers = {ja};
+        f.info().SwitchProject();
+        f.scheduler.advance(5000);
+    };
+
+    const auto vorher = alle();
+    wechseln(QStringLiteral("Zweite"), false);
+    EXPECT_EQ(alle(), vorher);
+
+    QSignalSpy beendet(&f.info(), &TInfo::programEndRequested);
+    wechseln(QStringLiteral("Zweite"), true);
+    EXPECT_EQ(beendet.count(), 1);
+    EXPECT_TRUE(readFile(demo + DemoProjektName + ".pro").contains("\r\n15471-127.0.0.1\r\n"));
+    for (const auto& [datei, inhalt] : vorher) {
+        if (datei.startsWith(zweite)) {
+            EXPECT_EQ(readFile(datei), inhalt) << datei.toStdString();
+        }
+    }
+    EXPECT_EQ(f.read("data/Trassolin20Parameter.dat").split('\n')[1], "Zweite\r");
+
+    // The next start opens the other project, with its own port, and switching back keeps it.
+    f.start();
+    f.info().ShowStartWindow();
+    EXPECT_EQ(f.programm->ProjektName, QStringLiteral("Zweite"));
+    wechseln(DemoProjektName, true);
+    EXPECT_EQ(f.programm->settings.IpPort, 15472);
+    EXPECT_TRUE(readFile(zweite + "Zweite.pro").contains("\r\n15472-127.0.0.2\r\n"));
+    EXPECT_TRUE(readFile(demo + DemoProjektName + ".pro").contains("\r\n15471-127.0.0.1\r\n"));
+    EXPECT_EQ(f.read("data/Trassolin20Parameter.dat").split('\n')[1], DemoProjektName + "\r");
 }
