@@ -22,7 +22,7 @@
 #include <QTextStream>
 
 namespace {
-int usage(QTextStream& err)
+int usage(QTextStream& err, int rc = 2)
 {
     err << "Aufruf: trassolin-tool <Befehl> ...\n"
            "Befehle:\n"
@@ -33,8 +33,9 @@ int usage(QTextStream& err)
            "  tiles BILD.png                  schreibt das Gleisbild-Kachelbild\n"
            "  routes PROJEKTORDNER [HALTESTELLE] sucht die Fahrstrassen jeder (oder einer) Haltestelle\n"
            "  probe PROJEKTORDNER             verbindet mit der ECoS-Zentrale des Projekts und zeigt, was sie meldet\n"
-           "  open-next PROGRAMMORDNER PROJEKT  das Programm öffnet beim nächsten Start PROJEKT\n";
-    return 2;
+           "  open-next PROGRAMMORDNER PROJEKT  das Programm öffnet beim nächsten Start PROJEKT\n"
+           "  help                            zeigt diese Hilfe\n";
+    return rc;
 }
 
 QString checkMark(quint8 checkState)
@@ -271,6 +272,15 @@ int openNext(const QString& folder, const QString& projekt, QTextStream& err)
         return 1;
     }
     const QString programFolder = QDir(folder).absolutePath() + u'/';
+    // Nothing is created: the folder must already be a program folder holding the project.
+    if (!QFileInfo(FindFileNoCase(programFolder, QStringLiteral("data"))).isDir()) {
+        err << "Kein Programmordner (ohne data): " << folder << '\n';
+        return 1;
+    }
+    if (!QFileInfo(FindFileNoCase(programFolder + QStringLiteral("Projekte"), projekt)).isDir()) {
+        err << "Projekt nicht gefunden: " << programFolder << "Projekte/" << projekt << '\n';
+        return 1;
+    }
     const SystemClock clock;
     InstallationParameters parameters;
     const ParameterFileResult read = ReadParameterFile(programFolder, clock, parameters);
@@ -296,6 +306,9 @@ int main(int argc, char** argv)
     if (args.size() < 2) {
         return usage(err);
     }
+    if (args[1] == QLatin1String("help") || args[1] == QLatin1String("--help") || args[1] == QLatin1String("-h")) {
+        return usage(out, 0);
+    }
     if (args[1] == QLatin1String("tree") && args.size() == 3) {
         return tree(args[2], out, err);
     }
@@ -314,7 +327,7 @@ int main(int argc, char** argv)
             out << line << "\n";
         }
         if (!probe.ok) {
-            err << "probe failed: " << probe.error << "\n";
+            err << "Probe fehlgeschlagen: " << probe.error << "\n";
             return 1;
         }
         return 0;
@@ -324,6 +337,10 @@ int main(int argc, char** argv)
     }
     if (args[1] == QLatin1String("export-html") && args.size() == 4) {
         return exportHtml(args[2], args[3], out, err);
+    }
+    const QStringList befehle = {"tree", "check", "resave", "routes", "probe", "open-next", "export-html", "tiles"};
+    if (!befehle.contains(args[1])) {
+        err << "Unbekannter Befehl: " << args[1] << '\n';
     }
     return usage(err);
 }
