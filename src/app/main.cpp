@@ -8,6 +8,7 @@
 #include "core/StartProgram.h"
 #include "core/TInfo.h"
 #include "settings/TSystem.h"
+#include "ui/Anwendung.h"
 #include "ui/QtDialogs.h"
 #include "ui/TFahrzeugForm.h"
 #include "ui/TInfoForm.h"
@@ -35,10 +36,7 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Trassolin"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Trassolin "));
-    // The program ends through the orderly end only, never because a window was hidden.
-    QApplication::setQuitOnLastWindowClosed(false);
+    AnwendungEinrichten(app);
 
     const ProgramFolderResult folder = ProgramFolder::resolve(
         QApplication::applicationDirPath(), ProgramFolder::argumentValue(QApplication::arguments()), QDir::homePath());

@@ -96,7 +96,7 @@ void TInfo::ShowStartWindow()
     }
     TTrassolin& haupt = *programm_.hauptfenster;
     haupt.setSteuerzustand(TTrassolin::Steuerzustand::Gesperrt);
-    caption = QStringLiteral("Trassolin fur ") + programm_.userName;
+    caption = programm_.userName.isEmpty() ? QStringLiteral("Trassolin") : QStringLiteral("Trassolin fur ") + programm_.userName;
     programm_.system->ReadParameterFile();
 
     log_.clear();
@@ -203,7 +203,7 @@ void TInfo::receive(const CoreMessage& message)
 // The project folder as the list lines name it.
 QString TInfo::listenOrdner() const
 {
-    return programm_.programFolder + QStringLiteral("Projekte\\") + programm_.ProjektName;
+    return programm_.programFolder + QStringLiteral("Projekte/") + programm_.ProjektName;
 }
 
 void TInfo::MessageRecieveOPEN_LOKLISTE_OK(const CoreMessage& message)
@@ -212,11 +212,11 @@ void TInfo::MessageRecieveOPEN_LOKLISTE_OK(const CoreMessage& message)
     const QString folder = listenOrdner();
     if (message.l.toNumber() != 0) {
         const QString text = TextFuerTyp(typ, {"", " LokListe geladen aus Fahrzeugdatenbank", " LokListe geladen aus Fahrzeugdatenbank",
-                                          " LokListe geladen aus Fahrzeugdatenbank", "\\CS1Loks.lda geladen",
-                                          " lokomotive.cs2 geladen", "\\EC1Loks.lda geladen", "\\EC2Loks.lda geladen",
+                                          " LokListe geladen aus Fahrzeugdatenbank", "/CS1Loks.lda geladen",
+                                          " lokomotive.cs2 geladen", "/EC1Loks.lda geladen", "/EC2Loks.lda geladen",
                                           " LokListe geladen aus Fahrzeugdatenbank"});
         if (!text.isEmpty()) {
-            logStar(text.startsWith(u'\\') ? QStringLiteral(" ") + folder + text : text);
+            logStar(text.startsWith(u'/') ? QStringLiteral(" ") + folder + text : text);
         }
         programm_.bus.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, typ);
         return;
@@ -232,11 +232,11 @@ void TInfo::MessageRecieveOPEN_MAGNETARTLISTE_OK(const CoreMessage& message)
 {
     const QString folder = listenOrdner();
     if (message.w.toNumber() != 0) {
-        const QString text = TextFuerTyp(message.l.toInt(), {"", "", "", "", "\\CS1MagnetArt.ma2 geladen",
-                                                        " magnetArtikel.cs2  geladen", "\\EC1MagnetArt.ma2 geladen",
-                                                        "\\EC2MagnetArt.ma2 geladen", ""});
+        const QString text = TextFuerTyp(message.l.toInt(), {"", "", "", "", "/CS1MagnetArt.ma2 geladen",
+                                                        " magnetArtikel.cs2  geladen", "/EC1MagnetArt.ma2 geladen",
+                                                        "/EC2MagnetArt.ma2 geladen", ""});
         if (!text.isEmpty()) {
-            logStar(text.startsWith(u'\\') ? QStringLiteral(" ") + folder + text : text);
+            logStar(text.startsWith(u'/') ? QStringLiteral(" ") + folder + text : text);
         }
         return;
     }
@@ -620,11 +620,11 @@ QString TInfo::neuerProjektOrdner(const QString& name)
     }
     const QString target = FindFileNoCase(projectsFolder(), name);
     if (QFileInfo::exists(target)) {
-        programm_.dialogs.information(QStringLiteral("Verzeichnis Projekte\\") + name + QStringLiteral(" existiert bereits!"));
+        programm_.dialogs.information(QStringLiteral("Verzeichnis Projekte/") + name + QStringLiteral(" existiert bereits!"));
         return {};
     }
     if (!QDir().mkpath(target)) {
-        programm_.dialogs.information(QStringLiteral("Verzeichnis Projekte\\") + name
+        programm_.dialogs.information(QStringLiteral("Verzeichnis Projekte/") + name
                                       + QStringLiteral(" kann nicht angelegt werden!"));
         return {};
     }

@@ -61,10 +61,10 @@ void FahrzeugBilder::aufbauen(FahrzeugDatenbank& db, const Ordner& ordner, const
         if (image.isNull()) {
             image = Platzhalter(lok, grossSize);
             if (!datei.isEmpty() && datei != QLatin1String("KeinLokBild")) {
-                text = folder + u'\\' + datei + QStringLiteral(" Existiert nicht");
+                text = folder + u'/' + datei + QStringLiteral(" Existiert nicht");
             }
         } else if (image.size() != grossSize) {
-            log(QStringLiteral("Bild : ") + folder + u'\\' + datei
+            log(QStringLiteral("Bild : ") + folder + u'/' + datei
                 + (lok ? QStringLiteral(" Muss (160x40 Px) / ist (") : QStringLiteral(" Musst (160x40 Px) / ist ("))
                 + QString::number(image.width()) + u'x' + QString::number(image.height()) + QStringLiteral(" px)"));
             image = image.scaled(grossSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

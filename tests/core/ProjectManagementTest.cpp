@@ -98,7 +98,7 @@ TEST(ProjectManagement, CreateRefusesTakenAndUnsafeNamesAndEndsAfterCreating)
     EXPECT_TRUE(f.dialogs.asked.isEmpty());
     QDir().mkpath(f.path("Projekte/Leer"));
     f.info().CreateProject("Leer");
-    EXPECT_EQ(f.dialogs.asked, QStringList({"Verzeichnis Projekte\\Leer existiert bereits!"}));
+    EXPECT_EQ(f.dialogs.asked, QStringList({"Verzeichnis Projekte/Leer existiert bereits!"}));
     EXPECT_EQ(QDir(f.path("Projekte")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList({"Anlage", "Default", "Keller", "Leer"}));
 

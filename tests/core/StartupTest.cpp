@@ -108,6 +108,9 @@ TEST(Startup, FirstStartCreatesParameterFileAndDefaultProject)
     EXPECT_EQ(lokliste.w.toInt(), 2);
     EXPECT_EQ(lokliste.l.toText(), "Default");
     EXPECT_EQ(f.info().caption, "Trassolin fur anna");
+    f.programm->userName.clear(); // no user name known: no empty one in the caption
+    f.info().ShowStartWindow();
+    EXPECT_EQ(f.info().caption, "Trassolin");
     EXPECT_EQ(f.haupt().steuerzustand(), TTrassolin::Steuerzustand::Gesperrt);
     EXPECT_EQ(f.haupt().statusPanel(0), "Uhlenbrock Intellybox 1");
     EXPECT_TRUE(f.programm->ProjektDateiGeladen);
@@ -146,10 +149,10 @@ TEST(Startup, DriverAnswersAreLoggedByType)
         int comparisons;
     };
     const Row rows[] = {
-        {8, 1, 1, {"* 10:20:30 Open Lokliste *******************", "* 10:20:30 <pf>Projekte\\Default\\EC2Loks.lda geladen",
+        {8, 1, 1, {"* 10:20:30 Open Lokliste *******************", "* 10:20:30 <pf>Projekte/Default/EC2Loks.lda geladen",
                    "* 10:20:30 Lok vergleichen - Loks datenbank <> Loks ECOS 2 -> Zuge_Zuweisen",
                    "* 10:20:30 ECOS 2 - Lokdaten vergleichen OK", "* 10:20:30 Open Magnetartikel *************",
-                   "* 10:20:30 <pf>Projekte\\Default\\EC2MagnetArt.ma2 geladen", "* 10:20:30 ECOS 2 S88 Panels erstellt"}, 1},
+                   "* 10:20:30 <pf>Projekte/Default/EC2MagnetArt.ma2 geladen", "* 10:20:30 ECOS 2 S88 Panels erstellt"}, 1},
         {7, 0, 0, {"* 10:20:30 Open Lokliste *******************", "* 10:20:30 4 Dummy Loks erstellt",
                    "* 10:20:30 Open Magnetartikel *************", "* 10:20:30 4 Dummy Weichen erstellt",
                    "* 10:20:30 ECOS 1 S88 Panels erstellt"}, 0},

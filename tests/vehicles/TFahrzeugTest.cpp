@@ -139,9 +139,9 @@ TEST(TFahrzeug, PicturesWithPlaceholdersAndSizeWarnings)
     for (const auto& z : f.programm->logbuch->Zeilen()) {
         log << z.text;
     }
-    EXPECT_TRUE(log.contains("Bild : " + f.path("Loks") + "\\BR01.jpg Muss (160x40 Px) / ist (200x50 px)")) << qPrintable(log.join(QStringLiteral("\n")));
-    EXPECT_TRUE(log.contains("Bild : " + f.path("Wagen") + "\\Kessel.jpg Musst (160x40 Px) / ist (200x50 px)")) << qPrintable(log.join(QStringLiteral("\n")));
-    EXPECT_EQ(f.fz().BildHinweis(*artikel[1]), f.path("Loks") + "\\BR89.jpg Existiert nicht");
+    EXPECT_TRUE(log.contains("Bild : " + f.path("Loks") + "/BR01.jpg Muss (160x40 Px) / ist (200x50 px)")) << qPrintable(log.join(QStringLiteral("\n")));
+    EXPECT_TRUE(log.contains("Bild : " + f.path("Wagen") + "/Kessel.jpg Musst (160x40 Px) / ist (200x50 px)")) << qPrintable(log.join(QStringLiteral("\n")));
+    EXPECT_EQ(f.fz().BildHinweis(*artikel[1]), f.path("Loks") + "/BR89.jpg Existiert nicht");
     EXPECT_EQ(f.fz().bilder.gross[1], FahrzeugBilder::Platzhalter(true, QSize(160, 40)));
 }
 
