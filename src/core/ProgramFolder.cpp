@@ -51,6 +51,7 @@ ProgramFolderResult ProgramFolder::resolve(const QString& executableFolder, cons
         return prepare(*explicitFolder, executableFolder);
     }
     if (QFileInfo(QDir(executableFolder).filePath(QStringLiteral("data"))).isDir()) {
+        seedPictureFolders(withSlash(executableFolder));
         return {withSlash(executableFolder), {}};
     }
     return prepare(QDir(homeFolder).filePath(QStringLiteral(".local/share/Trassolin")), executableFolder);
@@ -67,7 +68,20 @@ ProgramFolderResult ProgramFolder::prepare(const QString& folder, const QString&
         && !CopyFolderTree(source, target + QStringLiteral("data"))) {
         return {{}, QStringLiteral("Die Programmdaten können nicht nach %1 kopiert werden.").arg(target)};
     }
+    seedPictureFolders(target);
     return {target, {}};
+}
+
+// The picture folders the settings name by default, `Loks` and `Wagen` beside `data`, start with
+// the pictures shipped in `data`; a folder that exists is the user's and stays as it is.
+void ProgramFolder::seedPictureFolders(const QString& folder)
+{
+    for (const QString& name : {QStringLiteral("Loks"), QStringLiteral("Wagen")}) {
+        const QString shipped = folder + QStringLiteral("data/") + name;
+        if (!QFileInfo::exists(folder + name) && QFileInfo(shipped).isDir()) {
+            CopyFolderTree(shipped, folder + name);
+        }
+    }
 }
 
 bool CopyFolderTree(const QString& source, const QString& target)

@@ -34,6 +34,7 @@ public:
 
 private:
     static ProgramFolderResult prepare(const QString& folder, const QString& executableFolder);
+    static void seedPictureFolders(const QString& folder);
 };
 
 // Copies a folder tree; files that exist at the target are left alone.

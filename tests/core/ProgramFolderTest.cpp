@@ -64,3 +64,21 @@ TEST(ProgramFolder, ExplicitFolderWinsAndIsCreated)
     EXPECT_FALSE(empty.ok());
     EXPECT_FALSE(empty.error.isEmpty());
 }
+
+// The default picture folders beside data start with the shipped pictures; the user's own stay.
+TEST(ProgramFolder, PictureFoldersAreSeededFromTheShippedData)
+{
+    QTemporaryDir root;
+    writeFile(root.filePath("usr/share/trassolin/data/Loks/BR01.jpg"), "lok");
+    writeFile(root.filePath("usr/share/trassolin/data/Wagen/Kessel.jpg"), "wagen");
+    writeFile(root.filePath("home/.local/share/Trassolin/Wagen/Eigener.jpg"), "eigener");
+    const auto result = ProgramFolder::resolve(root.filePath("usr/bin"), std::nullopt, root.filePath("home"));
+    ASSERT_TRUE(result.ok()) << result.error.toStdString();
+    EXPECT_TRUE(QFile::exists(result.folder + "Loks/BR01.jpg"));
+    EXPECT_FALSE(QFile::exists(result.folder + "Wagen/Kessel.jpg"));
+    EXPECT_TRUE(QFile::exists(result.folder + "Wagen/Eigener.jpg"));
+
+    writeFile(root.filePath("bin/data/Loks/V100.jpg"), "lok");
+    ASSERT_TRUE(ProgramFolder::resolve(root.filePath("bin"), std::nullopt, root.filePath("home")).ok());
+    EXPECT_TRUE(QFile::exists(root.filePath("bin/Loks/V100.jpg")));
+}
