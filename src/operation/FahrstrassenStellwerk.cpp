@@ -896,6 +896,7 @@ void FahrstrassenStellwerk::FahrstrasseLoeschen(TFahrstrasse& route)
         zug->AutomaticAktivSetzen(false);
         zug->ZugStatus = 0;
         ZugverfolgungAktualisieren(*zug);
+        steuerung_.AktivZaehlen();
     }
     zielZuruecksetzen(route);
     steuerung_.DeleteFahrstrasse(route.StartHaltestelleID, route.FahrstrasseID);
@@ -988,6 +989,7 @@ void FahrstrassenStellwerk::FahrstrasseAnhalten(TFahrstrasse& route, bool stoppe
         }
         zug->AutomaticAktivSetzen(false);
         ZugverfolgungAktualisieren(*zug);
+        steuerung_.AktivZaehlen();
     }
     if (TGleisBildElement* e = s != nullptr ? s->HaltestelleElement : nullptr) {
         e->ZugAngehalten = true;

@@ -79,8 +79,8 @@ void ausfuehren(const std::shared_ptr<Lauf>& lauf)
             if (a.Text == QStringLiteral("Ziel") || a.Text == QStringLiteral("Nachste")) {
                 const THaltestelle* h = lauf->programm.betriebsdaten->HaltestelleVonId(a.StartHaltestelleID);
                 if (h != nullptr && h->FahrstrasseVonId(a.FahrstrasseID) != nullptr) {
-                    lauf->dienste.ZugIstAngekommen(a.StartHaltestelleID, a.FahrstrasseID, *zug);
                     zug->ZugAktiv = false;
+                    lauf->dienste.ZugIstAngekommen(a.StartHaltestelleID, a.FahrstrasseID, *zug);
                 }
             }
         }

@@ -138,6 +138,16 @@ void TZugsteuerung::logbuch(const QString& text, int art) const
     }
 }
 
+void TZugsteuerung::AktivZaehlen()
+{
+    const auto& zuge = programm_.betriebsdaten->ZugListe;
+    const int aktiv = static_cast<int>(std::count_if(zuge.begin(), zuge.end(), [](const auto& z) { return z->ZugAktiv; }));
+    if (aktiv != ZugeInAutomaticAktiv) {
+        ZugeInAutomaticAktiv = aktiv;
+        aktivAnzeigen();
+    }
+}
+
 void TZugsteuerung::aktivAnzeigen() const
 {
     if (AktivAnzeige) {
@@ -166,6 +176,7 @@ void TZugsteuerung::ZugIstAngekommen(int startHaltestelleID, int fahrstrasseID, 
     if (TFahrstrasse* route = s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr) {
         stellwerk_.ZugIstAngekommen(*route);
     }
+    AktivZaehlen();
 }
 
 // ---- the queues ---------------------------------------------------------------------------------

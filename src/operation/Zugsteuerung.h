@@ -99,6 +99,10 @@ public:
     int ZugeInAutomaticAktiv = 0;
     // The main window's label "Aktiv : " + n; called whenever the count is shown.
     std::function<void(int)> AktivAnzeige;
+    // Counts the trains that drive a route in automatic operation again and shows the count:
+    // after an arrival or the end of a run, also while automatic operation is off and its
+    // timer stands.
+    void AktivZaehlen();
 
     // The wait in the target station is over: the start station's turnouts are unlocked, the
     // target station is free again (the train turns with `wenden` 1), and a train not in

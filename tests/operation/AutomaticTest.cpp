@@ -154,3 +154,28 @@ TEST(AutomaticTimer, TheLimitIsCountedPerStart)
 }
 
 } // namespace
+
+// Automatic operation is switched off while a train drives its route: its timer stands, yet the
+// count follows the arrival, and the vehicle database may be opened again.
+TEST(AutomaticTimer, TheActiveCountFollowsAnArrivalAfterSwitchingOff)
+{
+    Automatik s;
+    s.haupt().AutomaticAn = false;
+    s.haupt().AutomaticSchalten();
+    s.tick();
+    ASSERT_TRUE(s.zug->ZugAktiv);
+    ASSERT_EQ(s.haupt().AktivText(), "Aktiv : 1");
+    s.haupt().AutomaticSchalten();
+    ASSERT_FALSE(s.steuerung().AutomaticTimerLaeuft());
+    s.daten().ZugDatenZieldelay = 0;
+    s.scheduler.advance(5000);
+    s.bild().SetContactState(6, 1);
+    s.scheduler.advance(60000);
+    ASSERT_EQ(s.b->HaltestelleElement->Zug, s.zug) << "arrived";
+    EXPECT_FALSE(s.zug->ZugAktiv);
+    EXPECT_EQ(s.haupt().AktivText(), "Aktiv : 0");
+    EXPECT_EQ(s.angezeigt.back(), 0);
+    s.dialogs.asked.clear();
+    s.haupt().DatenbankKlick();
+    EXPECT_FALSE(s.dialogs.asked.join(u'|').contains("Automatik")) << s.dialogs.asked.join(u'|').toStdString();
+}
