@@ -98,6 +98,16 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     }
     // Route setting plays station announcements and train sounds through the sound output.
     zugsteuerung_->stellwerk().setSound(system_.get());
+    // Settings that take effect at once.
+    TGleisBild* bild = gleisbild_.get();
+    TZugsteuerung* steuerung = zugsteuerung_.get();
+    QObject::connect(system_.get(), &TSystem::magnetArtikelAnzahlChanged, system_.get(),
+                     [bild] { bild->MagnetArtikelListeFullen(); });
+    QObject::connect(system_.get(), &TSystem::automaticdelayChanged, system_.get(), [steuerung] {
+        if (steuerung->AutomaticTimerLaeuft()) {
+            steuerung->AutomaticTimerStarten();
+        }
+    });
 }
 
 ProgrammFenster::~ProgrammFenster()

@@ -315,6 +315,7 @@ void TSystem::AutomaticdelayUp()
 {
     programm_.settings.Automaticdelay += 200;
     markChanged();
+    Q_EMIT automaticdelayChanged();
 }
 
 void TSystem::AutomaticdelayDown()
@@ -323,6 +324,7 @@ void TSystem::AutomaticdelayDown()
     if (v > 800) {
         v -= 200;
         markChanged();
+        Q_EMIT automaticdelayChanged();
     }
 }
 
@@ -391,8 +393,11 @@ QString TSystem::setMagnetArtikelAnzahlText(const QString& text)
         return digits;
     }
     const int value = std::min(digits.left(4).toInt(), 250);
-    programm_.settings.MagnetArtikelAnzahl = value;
-    markChanged();
+    if (value != programm_.settings.MagnetArtikelAnzahl) {
+        programm_.settings.MagnetArtikelAnzahl = value;
+        markChanged();
+        Q_EMIT magnetArtikelAnzahlChanged();
+    }
     return value == 250 && digits.toInt() != 250 ? QStringLiteral("250") : digits;
 }
 

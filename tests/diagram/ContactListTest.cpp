@@ -76,3 +76,18 @@ TEST(ContactList, AccessoryTableTakesTheLastElementWithinTheCount)
     EXPECT_EQ(f.bild().MagnetArtElement(8), anzeige);
     EXPECT_EQ(f.bild().MagnetArtElement(9), anzeige);
 }
+
+// A new accessory count in the settings takes effect at once: reports for the addresses it adds
+// reach their elements without reopening the project.
+TEST(ContactList, ANewAccessoryCountRebuildsTheTableAtOnce)
+{
+    DiagramFixture f;
+    f.programm->settings.MagnetArtikelAnzahl = 10;
+    TGleisBildElement* weiche = f.add(62, 4, 1, 11);
+    f.bild().MagnetArtikelListeFullen();
+    ASSERT_EQ(f.bild().MagnetArtElement(11), nullptr);
+    f.system().setMagnetArtikelAnzahlText("20");
+    EXPECT_EQ(f.bild().MagnetArtElement(11), weiche);
+    f.system().setMagnetArtikelAnzahlText("8");
+    EXPECT_EQ(f.bild().MagnetArtElement(11), nullptr);
+}

@@ -179,3 +179,19 @@ TEST(AutomaticTimer, TheActiveCountFollowsAnArrivalAfterSwitchingOff)
     s.haupt().DatenbankKlick();
     EXPECT_FALSE(s.dialogs.asked.join(u'|').contains("Automatik")) << s.dialogs.asked.join(u'|').toStdString();
 }
+
+// The delay stepper in the settings changes the running timer at once; a stopped timer stays
+// stopped.
+TEST(AutomaticTimer, ANewDelayTakesEffectAtOnce)
+{
+    Automatik s;
+    s.programm->settings.Automaticdelay = 2000;
+    s.steuerung().AutomaticTimerStarten();
+    s.system().AutomaticdelayDown(); // 1800
+    s.diagnose().LogLoeschen();
+    s.scheduler.advance(1800);
+    EXPECT_FALSE(s.zeilen().isEmpty()) << "the tick comes after the new delay";
+    s.steuerung().AutomaticTimerStoppen();
+    s.system().AutomaticdelayUp();
+    EXPECT_FALSE(s.steuerung().AutomaticTimerLaeuft());
+}
