@@ -98,6 +98,9 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     }
     // Route setting plays station announcements and train sounds through the sound output.
     zugsteuerung_->stellwerk().setSound(system_.get());
+    // The logbook window takes its stored place when a project's settings are read.
+    TLogBuch* logbuch = logbuch_.get();
+    QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, logbuch, [logbuch] { logbuch->FensterGeometrieLaden(); });
     // Settings that take effect at once.
     TGleisBild* bild = gleisbild_.get();
     TZugsteuerung* steuerung = zugsteuerung_.get();

@@ -119,6 +119,7 @@ bool TSystem::LoadProjectSettings(const QString& path)
     pendingTyp = programm_.settings.ZentraleTyp;
     Q_EMIT panelColorChanged();
     ApplyConnectionSettings();
+    Q_EMIT projectSettingsLoaded();
     return true;
 }
 

@@ -129,6 +129,8 @@ Q_SIGNALS:
     void restartRequested();
     // A line was added to the log.
     void logged(const QString& text);
+    // A project's settings were read.
+    void projectSettingsLoaded();
     // The accessory count changed: the accessory table is built again at once.
     void magnetArtikelAnzahlChanged();
     // The automatic delay changed: a running automatic timer takes it at once.

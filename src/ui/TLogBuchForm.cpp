@@ -44,6 +44,7 @@ TLogBuchForm::TLogBuchForm(TLogBuch& logbuch, QWidget* parent)
         }
     });
 
+    connect(&logbuch_, &TLogBuch::fensterGeometrieGeladen, this, [this](const QRect& rect) { setGeometry(rect); });
     setGeometry(logbuch_.FensterGeometrie());
     alleZeilen();
     geometrieAktiv_ = true;

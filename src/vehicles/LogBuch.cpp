@@ -65,7 +65,15 @@ bool TLogBuch::Fett(int kind) { return kind >= 2 && kind <= 5; }
 
 void TLogBuch::FensterGeaendert(const QRect& geometry)
 {
-    programm_.settings.LogbookWindowGeometry = WindowGeometryText(geometry, kGeometrieSuffix);
+    if (geometrieGeladen_) {
+        programm_.settings.LogbookWindowGeometry = WindowGeometryText(geometry, kGeometrieSuffix);
+    }
+}
+
+void TLogBuch::FensterGeometrieLaden()
+{
+    geometrieGeladen_ = true;
+    Q_EMIT fensterGeometrieGeladen(FensterGeometrie());
 }
 
 QRect TLogBuch::FensterGeometrie() const

@@ -46,8 +46,11 @@ public:
     static bool Fett(int kind);
 
     // The window was moved or resized: `LogbookWindowGeometry` := left, top, height, width
-    // (four digits each) + "_LogBuchFenster".
+    // (four digits each) + "_LogBuchFenster". Ignored until a project's settings were read, so
+    // the window's first placing never overwrites the stored position.
     void FensterGeaendert(const QRect& geometry);
+    // A project's settings were read: the window takes the stored position.
+    void FensterGeometrieLaden();
     // The stored window position; the start-up value when the stored text is not readable.
     QRect FensterGeometrie() const;
 
@@ -57,6 +60,7 @@ Q_SIGNALS:
     void zeileHinzugefuegt(const TLogBuch::Zeile& zeile);
     void geleert();
     void sichtbarGeaendert(bool sichtbar);
+    void fensterGeometrieGeladen(const QRect& geometry);
 
 private:
     void leeren();
@@ -64,4 +68,5 @@ private:
     Programm& programm_;
     std::vector<Zeile> zeilen_;
     bool sichtbar_ = false;
+    bool geometrieGeladen_ = false;
 };

@@ -39,7 +39,29 @@ TEST(TLogBuchForm, ShowsPlainTextInTheColourOfItsKind)
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(log.Sichtbar());
 
+    f.info().ShowStartWindow(); // the project's settings are read
     form.setGeometry(QRect(40, 50, 300, 200)); // a hidden window reports it when shown
     log.Zeigen();
     EXPECT_EQ(f.programm->settings.LogbookWindowGeometry, QStringLiteral("0040005002000300_LogBuchFenster"));
+}
+
+// The window takes the position stored in the project when its settings are read, and its own
+// first placing does not overwrite it.
+TEST(TLogBuchForm, TakesTheStoredPositionWhenTheProjectOpens)
+{
+    ProgramFixture f;
+    f.info().ShowStartWindow();
+    QByteArray pro = f.read("Projekte/Default/Default.pro");
+    pro.replace("0327027002700400_LogBuchFenster", "0100012003000500_LogBuchFenster");
+    f.write("Projekte/Default/Default.pro", pro);
+    f.start();
+    TLogBuchForm form(f.fenster->logbuch());
+    EXPECT_EQ(form.geometry(), QRect(327, 270, 400, 270));
+    form.move(5, 5);
+    f.info().ShowStartWindow();
+    EXPECT_EQ(form.geometry(), QRect(100, 120, 500, 300));
+    EXPECT_EQ(f.programm->settings.LogbookWindowGeometry, "0100012003000500_LogBuchFenster");
+    form.setGeometry(QRect(150, 160, 500, 300));
+    f.fenster->logbuch().Zeigen(); // a hidden window reports it when shown
+    EXPECT_EQ(f.programm->settings.LogbookWindowGeometry, "0150016003000500_LogBuchFenster");
 }

@@ -56,6 +56,10 @@ TEST(LogBuch, WindowGeometryIsKeptAsText)
     ProgramFixture f;
     TLogBuch& log = f.fenster->logbuch();
     EXPECT_EQ(log.FensterGeometrie(), QRect(327, 270, 400, 270));
+    // Before a project's settings are read the window's placing is not stored.
+    log.FensterGeaendert(QRect(1, 2, 300, 200));
+    f.info().ShowStartWindow();
+    EXPECT_EQ(log.FensterGeometrie(), QRect(327, 270, 400, 270));
     log.FensterGeaendert(QRect(12, 34, 500, 300));
     EXPECT_EQ(f.programm->settings.LogbookWindowGeometry, QStringLiteral("0012003403000500_LogBuchFenster"));
     EXPECT_EQ(log.FensterGeometrie(), QRect(12, 34, 500, 300));
