@@ -414,6 +414,8 @@ void TInfo::OpenProject(bool connect)
             haupt.HintergrundSichtbar = true;
             haupt.NeuesProjektBoxSichtbar = NeuesProjektAngelegt;
             status(QStringLiteral(" "));
+            // The information window is there without a command station as well.
+            haupt.InfoPictureEnabled = true;
             visible = false;
         }
         Q_EMIT changed();
@@ -602,6 +604,7 @@ void TInfo::SelectProjectRow(int row)
     deleteLabel = p.Loeschen == QStringLiteral("Lösschen") ? p.Name + QStringLiteral(" lösschen") : QString();
     switchLabel = p.Name + QStringLiteral(" öffnen");
     switchEnabled = p.Ordner.compare(programm_.ProjektName, Qt::CaseInsensitive) != 0;
+    newProjectEnabled = false;
     Q_EMIT changed();
 }
 
@@ -719,8 +722,9 @@ bool TInfo::BackupNameFree(const QString& name) const
 void TInfo::BackupProject(const QString& name)
 {
     buttonsEnabled = false;
+    // Information-only mode keeps its start buttons disabled: the project is already open.
     const auto done = [this] {
-        buttonsEnabled = true;
+        buttonsEnabled = !InfoNurAnzeige;
         Q_EMIT changed();
     };
     if (name.isEmpty()) {

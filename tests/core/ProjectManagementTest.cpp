@@ -67,6 +67,7 @@ TEST(ProjectManagement, ListShowsEveryProjectWithItsFolderAndMarks)
     EXPECT_TRUE(f.info().switchEnabled);
     f.info().SelectProjectRow(f.row("Default"));
     EXPECT_EQ(f.info().deleteLabel, "");
+    EXPECT_FALSE(f.info().newProjectEnabled) << "shown in place of the delete label, disabled";
 }
 
 TEST(ProjectManagement, CreateRefusesTakenAndUnsafeNamesAndEndsAfterCreating)
@@ -225,4 +226,20 @@ TEST(ProjectManagement, DamagedParameterFileIsNeverWritten)
     f.scheduler.advance(5000);
     EXPECT_EQ(ended.count(), 0);
     EXPECT_EQ(f.read("data/Trassolin20Parameter.dat"), kaputt);
+}
+
+// From the main window the start window shows information only: a backup made there leaves its
+// start buttons disabled, and the information window is there after opening without a command
+// station too.
+TEST(ProjectManagement, BackupFromTheMainWindowLeavesTheStartButtonsDisabled)
+{
+    Projects f;
+    f.info().OpenProject(false);
+    f.scheduler.advance(10000);
+    EXPECT_TRUE(f.haupt().InfoPictureEnabled);
+    f.info().ShowInfoWindow();
+    ASSERT_FALSE(f.info().buttonsEnabled);
+    f.info().BackupProject("Anlage Sicherung");
+    EXPECT_TRUE(QFileInfo::exists(f.path("Projekte/Anlage Sicherung/Anlage Sicherung.pro")));
+    EXPECT_FALSE(f.info().buttonsEnabled);
 }
