@@ -102,6 +102,8 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     TLogBuch* logbuch = logbuch_.get();
     QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, logbuch, [logbuch] { logbuch->FensterGeometrieLaden(); });
     // Settings that take effect at once.
+    TTrassolin* haupt = hauptfenster_.get();
+    QObject::connect(system_.get(), &TSystem::lokLeisteOptionChanged, haupt, [haupt] { haupt->ZugeZuweisen(); });
     TGleisBild* bild = gleisbild_.get();
     TZugsteuerung* steuerung = zugsteuerung_.get();
     QObject::connect(system_.get(), &TSystem::magnetArtikelAnzahlChanged, system_.get(),

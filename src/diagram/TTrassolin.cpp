@@ -606,6 +606,17 @@ void TTrassolin::setLokTastenAnzahl(int anzahl)
     lokLeiste_ = TLokLeiste(anzahl);
 }
 
+bool TTrassolin::LokTastenFuerBreite(int breite)
+{
+    const int anzahl = std::max(1, (breite - 70) / 122);
+    if (anzahl == lokLeiste_.tastenAnzahl()) {
+        return false;
+    }
+    setLokTastenAnzahl(anzahl);
+    ZugeZuweisen();
+    return true;
+}
+
 void TTrassolin::ZugeZuweisen()
 {
     if (programm_.betriebsdaten != nullptr) {

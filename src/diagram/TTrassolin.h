@@ -123,8 +123,10 @@ public:
     void AlleFahrstrassenLoeschen();
 
     // --- the locomotive bar
-    // The key count, fixed once from the window width when the window is made.
     void setLokTastenAnzahl(int anzahl);
+    // The key count follows the main window's width, (width - 70) / 122 keys and at least one:
+    // the bar is made again with the trains assigned anew. False when the count stays.
+    bool LokTastenFuerBreite(int breite);
     TLokLeiste& lokLeiste() { return lokLeiste_; }
     void ZugeZuweisen();
     void LokLeistePlus();

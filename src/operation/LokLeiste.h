@@ -19,7 +19,7 @@ public:
         int letzte = 0;
     };
 
-    // `tastenAnzahl` keys per bar: (window width - 40) / 120, fixed when the window is made.
+    // `tastenAnzahl` keys per bar, from the main window's width.
     explicit TLokLeiste(int tastenAnzahl);
 
     // Rebuilds the lists from the trains in their order and puts the window's trains on the

@@ -409,6 +409,9 @@ void TSystem::setOption(bool& field, bool value)
     }
     field = value;
     markChanged();
+    if (&field == &programm_.settings.LoksEinteilen || &field == &programm_.settings.NichtAlleLoksanzeigen) {
+        Q_EMIT lokLeisteOptionChanged();
+    }
     // Display options redraw the diagram; the signal option also shows or hides signal buttons.
     if (TGleisBild* bild = programm_.gleisbild) {
         if (&field == &programm_.settings.ShowUnnumberedSignals) {

@@ -131,6 +131,9 @@ Q_SIGNALS:
     void logged(const QString& text);
     // A project's settings were read.
     void projectSettingsLoaded();
+    // "Loks anzeigen nach Zugart" or "Nur Loks anzeigen mit Adresse <> 0" changed: the
+    // locomotive bar is laid out again.
+    void lokLeisteOptionChanged();
     // The accessory count changed: the accessory table is built again at once.
     void magnetArtikelAnzahlChanged();
     // The automatic delay changed: a running automatic timer takes it at once.

@@ -8,6 +8,14 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+namespace {
+// The pages of the sorted bar and the names of their keys.
+const struct {
+    const char* seite;
+    const char* taste;
+} kSeiten[] = {{"Dampflok", "LokTasteDampf"}, {"Diesellok", "LokTasteDiesel"}, {"E-Lok", "LokTasteElok"}};
+} // namespace
+
 LokLeisteWidget::LokLeisteWidget(Programm& programm, TTrassolin& logic, QWidget* parent)
     : QFrame(parent), programm_(programm), logic_(logic)
 {
@@ -18,11 +26,7 @@ LokLeisteWidget::LokLeisteWidget(Programm& programm, TTrassolin& logic, QWidget*
     einzelTasten_ = tastenReihe(einzeln_, QStringLiteral("LokTaste"));
     sortiert_ = new QTabWidget(this);
     sortiert_->setObjectName(QStringLiteral("LokLeisteSortiert"));
-    const struct {
-        const char* seite;
-        const char* taste;
-    } seiten[] = {{"Dampflok", "LokTasteDampf"}, {"Diesellok", "LokTasteDiesel"}, {"E-Lok", "LokTasteElok"}};
-    for (const auto& s : seiten) {
+    for (const auto& s : kSeiten) {
         auto* page = new QWidget(sortiert_);
         seitenTasten_.push_back(tastenReihe(page, QString::fromUtf8(s.taste)));
         sortiert_->addTab(page, QString::fromUtf8(s.seite));
@@ -61,8 +65,28 @@ TLokTaste* LokLeisteWidget::taste(bool sortiert, int seite, int nr) const
     return reihe != nullptr && nr >= 1 && nr <= static_cast<int>(reihe->size()) ? (*reihe)[static_cast<std::size_t>(nr - 1)] : nullptr;
 }
 
+// The key rows are made again when the bar's key count changed (the window was resized).
+void LokLeisteWidget::tastenAnpassen()
+{
+    if (static_cast<int>(einzelTasten_.size()) == logic_.lokLeiste().tastenAnzahl()) {
+        return;
+    }
+    const auto neu = [this](std::vector<TLokTaste*>& reihe, QWidget* parent, const QString& name) {
+        qDeleteAll(reihe);
+        reihe = tastenReihe(parent, name);
+        for (TLokTaste* t : reihe) {
+            t->show();
+        }
+    };
+    neu(einzelTasten_, einzeln_, QStringLiteral("LokTaste"));
+    for (std::size_t seite = 0; seite < seitenTasten_.size(); ++seite) {
+        neu(seitenTasten_[seite], sortiert_->widget(static_cast<int>(seite)), QString::fromUtf8(kSeiten[seite].taste));
+    }
+}
+
 void LokLeisteWidget::aktualisieren()
 {
+    tastenAnpassen();
     const TLokLeiste& leiste = logic_.lokLeiste();
     const bool sortiert = leiste.sortiert();
     einzeln_->setVisible(!sortiert);

@@ -32,6 +32,7 @@ protected:
 
 private:
     std::vector<TLokTaste*> tastenReihe(QWidget* parent, const QString& name);
+    void tastenAnpassen();
 
     Programm& programm_;
     TTrassolin& logic_;

@@ -587,8 +587,10 @@ void TSystemForm::refresh()
     }
     lastConnected_->setText(system_.letztesMalVerbunden);
 
-    picturesRadio_->setChecked(s.LocoDisplayMode == QStringLiteral("LokbilderAnzeigen"));
-    namesRadio_->setChecked(s.LocoDisplayMode == QStringLiteral("LoknameAnzeigen"));
+    // One of the two is always chosen: names only when the setting says so.
+    const bool namen = s.LocoDisplayMode == QStringLiteral("LoknameAnzeigen");
+    namesRadio_->setChecked(namen);
+    picturesRadio_->setChecked(!namen);
     if (QAbstractButton* key = iconSets_->button(s.FunktionBilderAuswahl)) {
         key->setChecked(true);
     }

@@ -78,9 +78,8 @@ TTrassolinForm::TTrassolinForm(Programm& programm, TTrassolin& logic, TInfo& inf
     auto* debugKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
     connect(debugKey, &QShortcut::activated, this, [this] { logic_.DebugTaste(); });
     resize(1280, 860);
-    // The key count of the locomotive bar is fixed once, from the width the window will have.
-    const int breite = programm_.system != nullptr && programm_.system->mainWindowWidth > 0 ? programm_.system->mainWindowWidth : width();
-    logic_.setLokTastenAnzahl((breite - 40 - 30) / 122);
+    // The key count of the locomotive bar follows the window's width (see placeFloating).
+    logic_.LokTastenFuerBreite(width());
     buildMenus();
     buildKeys();
     buildStatusBar();
@@ -427,6 +426,7 @@ bool TTrassolinForm::eventFilter(QObject* watched, QEvent* event)
 // edge, the warning panel 30 pixels above the bar.
 void TTrassolinForm::placeFloating()
 {
+    logic_.LokTastenFuerBreite(width());
     lokLeiste_->platzieren(host_->height(), host_->width() - 40);
     fifoPanel_->move(lokLeiste_->x() + 10, lokLeiste_->y() - 30 - fifoPanel_->height());
 }

@@ -116,6 +116,11 @@ TEST_F(TSystemFormTest, OptionControlsChangeTheSettings)
     EXPECT_EQ(s.FunktionBilderAuswahl, 1);
     child<QAbstractButton>(QStringLiteral("LoknameRadio"))->click();
     EXPECT_EQ(s.LocoDisplayMode, QStringLiteral("LoknameAnzeigen"));
+    // A stored mode that is neither shows pictures: one of the two is always chosen.
+    s.LocoDisplayMode = QStringLiteral("LokAnzeigen?");
+    form->refresh();
+    EXPECT_TRUE(child<QAbstractButton>(QStringLiteral("LokbilderRadio"))->isChecked());
+    EXPECT_FALSE(child<QAbstractButton>(QStringLiteral("LoknameRadio"))->isChecked());
 
     // The steppers show their values zero-filled as in the file.
     const struct {

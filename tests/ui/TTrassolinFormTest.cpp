@@ -198,6 +198,7 @@ TEST_F(TTrassolinFormTest, OpenedWithoutCommandStationThePlanIsShownAndClicksOpe
 TEST_F(TTrassolinFormTest, LocomotiveBarShowsItsWindowAndPages)
 {
     auto& zuege = fenster.betriebsdaten().ZugListe;
+    form->show(); // the key count follows the shown window's width
     const int tasten = fenster.hauptfenster().lokLeiste().tastenAnzahl();
     ASSERT_GE(tasten, 2);
     for (int i = 0; i < tasten + 2; ++i) {
@@ -207,7 +208,6 @@ TEST_F(TTrassolinFormTest, LocomotiveBarShowsItsWindowAndPages)
         zug->Addr = i + 1;
         zuege.push_back(std::move(zug));
     }
-    form->show();
     fenster.hauptfenster().setSteuerzustand(TTrassolin::Steuerzustand::Gesperrt);
     fenster.hauptfenster().ZugeZuweisen();
     EXPECT_FALSE(form->lokLeiste()->isVisible()) << "no project open yet";
@@ -236,6 +236,41 @@ TEST_F(TTrassolinFormTest, LocomotiveBarShowsItsWindowAndPages)
     fenster.hauptfenster().ZugeZuweisen();
     EXPECT_TRUE(child<QWidget>(QStringLiteral("LokLeisteSortiert"))->isVisibleTo(form.get()));
     EXPECT_EQ(child<QFrame>(QStringLiteral("LokTasteElok1"))->findChild<QLabel*>(QStringLiteral("LokLabel"))->text(),
+              QStringLiteral("Lok 1"));
+}
+
+// The key count follows the window's width, on showing and on every resize, and the bar is laid
+// out again when the sorting option changes in the settings.
+TEST_F(TTrassolinFormTest, LocomotiveKeysFollowTheWindowWidth)
+{
+    auto& zuege = fenster.betriebsdaten().ZugListe;
+    for (int i = 0; i < 20; ++i) {
+        auto zug = std::make_unique<TZug>(&programm);
+        zug->ZugNr = i;
+        zug->ZugName = QStringLiteral("Lok %1").arg(i + 1);
+        zug->ZugArt = QStringLiteral("Diesellok");
+        zug->Addr = i + 1;
+        zuege.push_back(std::move(zug));
+    }
+    fenster.hauptfenster().setSteuerzustand(TTrassolin::Steuerzustand::Betrieb);
+    form->resize(1900, 900);
+    form->show();
+    const TLokLeiste& leiste = fenster.hauptfenster().lokLeiste();
+    EXPECT_EQ(leiste.tastenAnzahl(), (form->width() - 70) / 122);
+    EXPECT_GT(leiste.tastenAnzahl(), 9);
+    const QString letzte = QStringLiteral("LokTaste%1").arg(leiste.tastenAnzahl());
+    EXPECT_TRUE(child<QFrame>(letzte)->isVisibleTo(form.get()));
+    EXPECT_EQ(child<QFrame>(letzte)->findChild<QLabel*>(QStringLiteral("LokLabel"))->text(),
+              QStringLiteral("Lok %1").arg(leiste.tastenAnzahl()));
+
+    form->resize(700, 900);
+    EXPECT_EQ(leiste.tastenAnzahl(), (form->width() - 70) / 122);
+    EXPECT_EQ(form->findChild<QFrame*>(letzte), nullptr);
+
+    fenster.system().setOption(programm.settings.LoksEinteilen, true);
+    EXPECT_TRUE(leiste.sortiert());
+    EXPECT_TRUE(child<QWidget>(QStringLiteral("LokLeisteSortiert"))->isVisibleTo(form.get()));
+    EXPECT_EQ(child<QFrame>(QStringLiteral("LokTasteDiesel1"))->findChild<QLabel*>(QStringLiteral("LokLabel"))->text(),
               QStringLiteral("Lok 1"));
 }
 
