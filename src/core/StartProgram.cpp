@@ -152,6 +152,8 @@ void ProgrammFenster::verbindeZugeMitFahrzeugen()
     QObject::connect(fahrzeuge, &TFahrzeug::lokGeaendert, fahrzeuge, aktualisieren);
     QObject::connect(fahrzeuge, &TFahrzeug::lokGeloescht, fahrzeuge,
                      [daten](int vehicleId) { daten->ZugGeloeschtMelden(vehicleId); });
+    QObject::connect(fahrzeuge, &TFahrzeug::bilderNeu, fahrzeuge,
+                     [fahrzeuge, daten] { daten->BilderZuordnen(fahrzeuge->datenbank()); });
 }
 
 void ProgrammFenster::add(const QString& name, MessageReceiver* receiver)

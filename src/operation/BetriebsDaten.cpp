@@ -243,17 +243,24 @@ void BetriebsDaten::ZugeAusDatenbank(const FahrzeugDatenbank& db)
         if (k->daten.istLok() && k->daten.Sold == 0) {
             inDatenbank.insert(k->daten.VehicleId);
             ZugAktualisieren(k->daten);
-            if (TZug* zug = ZugVonDatenbankNr(k->daten.VehicleId)) {
-                // Both picture lists hold one picture per article, in article order.
-                zug->ZugBild20x80 = k->bildIndex;
-                zug->ZugBild40x160 = k->bildIndex;
-                zug->Neuzeichnen();
-            }
         }
     }
     for (const auto& z : ZugListe) {
         if (inDatenbank.count(z->ZugDatanbankNr) == 0) {
             ZugGeloeschtMelden(z->ZugDatanbankNr);
+        }
+    }
+    BilderZuordnen(db);
+}
+
+void BetriebsDaten::BilderZuordnen(const FahrzeugDatenbank& db)
+{
+    for (const FahrzeugKnoten* k : db.artikel()) {
+        TZug* zug = k->daten.istLok() ? ZugVonDatenbankNr(k->daten.VehicleId) : nullptr;
+        if (zug != nullptr && (zug->ZugBild20x80 != k->bildIndex || zug->ZugBild40x160 != k->bildIndex)) {
+            zug->ZugBild20x80 = k->bildIndex;
+            zug->ZugBild40x160 = k->bildIndex;
+            zug->Neuzeichnen();
         }
     }
 }

@@ -84,6 +84,9 @@ public:
     // that exists keeps its number and is brought up to date; a vehicle that is gone or sold
     // marks its train deleted. Trains are never removed: stations, routes and the plan hold them.
     void ZugeAusDatenbank(const FahrzeugDatenbank& db);
+    // Every train shows the picture of its article: the picture lists hold one picture per
+    // article in article order, so the index changes when articles are added, moved or deleted.
+    void BilderZuordnen(const FahrzeugDatenbank& db);
     // One vehicle was created or changed in the database window.
     void ZugAktualisieren(const FahrzeugDaten& fahrzeug);
     void ZugGeloeschtMelden(int vehicleId);

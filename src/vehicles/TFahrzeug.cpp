@@ -145,6 +145,7 @@ void TFahrzeug::bilderAufbauen()
             programm_.logbuch->LogBuchAdd(text);
         }
     });
+    Q_EMIT bilderNeu();
 }
 
 void TFahrzeug::markiereGeaendert(bool relevantGeaendert)

@@ -176,6 +176,9 @@ Q_SIGNALS:
     void lokErstellt(int vehicleId);
     void lokGeaendert(int vehicleId);
     void lokGeloescht(int vehicleId);
+    // The picture lists were made again (articles added, moved, deleted or their pictures
+    // changed): the pictures' indices may have changed.
+    void bilderNeu();
     void restartRequested();
 
 private:

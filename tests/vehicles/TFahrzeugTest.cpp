@@ -2,6 +2,7 @@
 // editing rules and questions, the card import, the take-over and the default database.
 #include "DefaultData.h"
 #include "common/ProgramFixture.h"
+#include "operation/BetriebsDaten.h"
 #include "vehicles/LogBuch.h"
 #include "vehicles/TFahrzeug.h"
 
@@ -515,4 +516,32 @@ TEST(TFahrzeug, FolderPictureAndCount)
     FahrzeugKnoten* leer = f.fz().NeuesVerzeichnis(dampf, "Leer");
     ASSERT_TRUE(leer);
     EXPECT_EQ(TFahrzeug::OrdnerAnzahlText(*leer), "Anzahl Leer : 0");
+}
+
+// The picture lists hold one picture per article in article order: after an article is added
+// before a train's or deleted, every train shows its own picture again.
+TEST(TFahrzeug, TrainsKeepTheirPicturesWhenArticlesComeAndGo)
+{
+    Fixture f;
+    f.write(kDatei, beispielBytes());
+    f.laden();
+    const auto pruefen = [&f](const char* wann) {
+        int zuege = 0;
+        for (const FahrzeugKnoten* k : f.fz().datenbank().artikel()) {
+            if (const TZug* zug = k->daten.istLok() ? f.fenster->betriebsdaten().ZugVonDatenbankNr(k->daten.VehicleId) : nullptr) {
+                EXPECT_EQ(zug->ZugBild20x80, k->bildIndex) << wann << ' ' << zug->ZugName.toStdString();
+                EXPECT_EQ(zug->ZugBild40x160, k->bildIndex) << wann << ' ' << zug->ZugName.toStdString();
+                ++zuege;
+            }
+        }
+        EXPECT_GE(zuege, 2) << wann;
+    };
+    pruefen("loaded");
+    FahrzeugKnoten* erster = f.fz().datenbank().artikel()[0];
+    ASSERT_NE(f.fz().NeuerArtikel(erster->parent, "Lok"), nullptr);
+    ASSERT_NE(f.fz().NeuerArtikel(f.ordner("Dampflok"), "Wagen"), nullptr);
+    pruefen("after adding");
+    f.dialogs.yesNoAnswers = {true};
+    ASSERT_TRUE(f.fz().Loeschen(erster));
+    pruefen("after deleting");
 }
