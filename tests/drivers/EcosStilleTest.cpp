@@ -131,24 +131,32 @@ TEST(EcosStille, RepeatedProvokingLinesCauseOneCommandPerSecond)
 {
     struct Row {
         const char* name;
+        QString frage; // a command the driver sends before each cause; the cause answers it
         QByteArray zeile;
         QByteArray andere; // a different cause within the same second
         QString befehl;
         QString andererBefehl;
     };
     const Row rows[] = {
-        {"control lost event", "<EVENT 1002>\r\n1002 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n",
+        {"control lost event", {}, "<EVENT 1002>\r\n1002 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n",
          "<EVENT 1078>\r\n1078 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n", "request(1002, view)", "request(1078, view)"},
-        {"control lost in a status event", "<EVENT 1>\r\n1002 status[CONTROL_LOST]\r\n<END 0 (OK)>\r\n",
+        {"control lost in a status event", {}, "<EVENT 1>\r\n1002 status[CONTROL_LOST]\r\n<END 0 (OK)>\r\n",
          "<EVENT 1>\r\n1078 status[CONTROL_LOST]\r\n<END 0 (OK)>\r\n", "request(1002, view)", "request(1078, view)"},
-        {"accessory addresses again", "<REPLY queryObjects(11, addr)>\r\n20000 addr[5]\r\n<END 0 (OK)>\r\n",
+        {"accessory addresses again", "queryObjects(11, addr)", "<REPLY queryObjects(11, addr)>\r\n20000 addr[5]\r\n<END 0 (OK)>\r\n",
          "<REPLY queryObjects(11, addr)>\r\n20000 addr[5]\r\n20001 addr[6]\r\n<END 0 (OK)>\r\n",
          "request(20000, control, force)", "request(20001, control, force)"},
     };
     for (const Row& row : rows) {
         EcosFixture f;
         f.connectReady();
+        const auto fragen = [&f, &row] {
+            if (!row.frage.isEmpty()) {
+                f.driver->sendeBefehl(row.frage);
+            }
+            f.link.sent.clear();
+        };
         const qint64 start = f.scheduler.now();
+        fragen();
         // 1,000 identical lines within 999 ms.
         for (int i = 0; i < 1000; ++i) {
             f.feed(row.zeile);
@@ -158,14 +166,14 @@ TEST(EcosStille, RepeatedProvokingLinesCauseOneCommandPerSecond)
         ASSERT_LT(f.scheduler.now() - start, 1000) << row.name;
         EXPECT_EQ(f.sent(), QStringList({row.befehl})) << row.name;
         // A different cause is not held back by the first.
-        f.link.sent.clear();
+        fragen();
         f.feed(row.andere);
         f.tick();
         EXPECT_EQ(f.sent().count(row.andererBefehl), 1) << row.name;
         EXPECT_EQ(f.sent().count(row.befehl), 0) << row.name;
         // One second after the first command, the same cause is answered again, once.
-        f.link.sent.clear();
         f.scheduler.advance(start + 1000 + TProtokolEcos::ReaderMs - f.scheduler.now());
+        fragen();
         for (int i = 0; i < 1000; ++i) {
             f.feed(row.zeile);
         }

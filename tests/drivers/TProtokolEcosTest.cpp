@@ -203,6 +203,7 @@ TEST(EcosDriver, WithoutReadingOptionsTheStoredListsStay)
 
 struct ParserRow {
     const char* name;
+    QStringList asked;      // commands the driver sent before (a reply answers one of them)
     QByteArray bytes;
     QStringList broadcasts; // of the driver, "NAME(w, l)"
     QStringList sent;
@@ -212,30 +213,40 @@ struct ParserRow {
 TEST(EcosDriver, ReceiveRulesGiveTheSameResultForAnySplit)
 {
     const std::vector<ParserRow> rows = {
-        {"power event go", "<EVENT 1>\r\n1 status[GO]\r\n<END 0 (OK)>\r\n", {"WM_POWERON(0, 0)"}, {}},
-        {"power event stop", "<EVENT 1>\r\n1 status[STOP]\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(0, 0)"}, {}},
-        {"power event shutdown", "<EVENT 1>\r\n1 status[SHUTDOWN]\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(0, 0)"}, {}},
-        {"reply go", "<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n", {"WM_POWERON(8, 0)"}, {}},
-        {"reply stop", "<REPLY set(1, stop)>\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(8, 0)"}, {}},
-        {"speed, not speedstep", "<EVENT 1002>\r\n1002 speed[12]\r\n1002 speedstep[2]\r\n<END 0 (OK)>\r\n",
+        {"power event go", {}, "<EVENT 1>\r\n1 status[GO]\r\n<END 0 (OK)>\r\n", {"WM_POWERON(0, 0)"}, {}},
+        {"power event stop", {}, "<EVENT 1>\r\n1 status[STOP]\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(0, 0)"}, {}},
+        {"power event shutdown", {}, "<EVENT 1>\r\n1 status[SHUTDOWN]\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(0, 0)"}, {}},
+        {"reply go", {"set(1, go)"}, "<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n", {"WM_POWERON(8, 0)"}, {}},
+        {"reply stop", {"set(1, stop)"}, "<REPLY set(1, stop)>\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(8, 0)"}, {}},
+        {"speed, not speedstep", {}, "<EVENT 1002>\r\n1002 speed[12]\r\n1002 speedstep[2]\r\n<END 0 (OK)>\r\n",
          {"WM_LOKSPEED_CHANGE(16, 12)"}, {}},
-        {"function", "<EVENT 1002>\r\n1002 func[3, 1]\r\n<END 0 (OK)>\r\n", {"WM_LOKFUNK_ECOSID_CHANGE(1002, 196609)"}, {}},
-        {"function above 16 ignored", "<EVENT 1002>\r\n1002 func[17, 1]\r\n<END 0 (OK)>\r\n", {}, {}},
-        {"direction", "<EVENT 1078>\r\n1078 dir[1]\r\n<END 0 (OK)>\r\n", {"WM_LOKDIR_ECOSID_CHANGE(1078, 1)"}, {}},
-        {"unknown locomotive", "<EVENT 1999>\r\n1999 speed[5]\r\n<END 0 (OK)>\r\n", {}, {}},
-        {"first module", "<EVENT 100>\r\n100 state[0x8001]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(1, 32769)"}, {}},
-        {"second module", "<EVENT 101>\r\n101 state[0x4]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(2, 4)"}, {}},
-        {"detector module", "<EVENT 200>\r\n200 state[0xC001]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(3, 49153)"}, {}},
-        {"module not read", "<EVENT 150>\r\n150 state[0x1]\r\n<END 0 (OK)>\r\n", {}, {}},
-        {"control lost", "<EVENT 1002>\r\n1002 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n", {}, {"request(1002, view)"}},
-        {"attribute line", "<REPLY get(1002, name)>\r\n1002 name[\"Neu\"]\r\n<END 0 (OK)>\r\n",
+        {"function", {}, "<EVENT 1002>\r\n1002 func[3, 1]\r\n<END 0 (OK)>\r\n", {"WM_LOKFUNK_ECOSID_CHANGE(1002, 196609)"}, {}},
+        {"function above 16 ignored", {}, "<EVENT 1002>\r\n1002 func[17, 1]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"direction", {}, "<EVENT 1078>\r\n1078 dir[1]\r\n<END 0 (OK)>\r\n", {"WM_LOKDIR_ECOSID_CHANGE(1078, 1)"}, {}},
+        {"unknown locomotive", {}, "<EVENT 1999>\r\n1999 speed[5]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"first module", {}, "<EVENT 100>\r\n100 state[0x8001]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(1, 32769)"}, {}},
+        {"second module", {}, "<EVENT 101>\r\n101 state[0x4]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(2, 4)"}, {}},
+        {"detector module", {}, "<EVENT 200>\r\n200 state[0xC001]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(3, 49153)"}, {}},
+        {"module not read", {}, "<EVENT 150>\r\n150 state[0x1]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"control lost", {}, "<EVENT 1002>\r\n1002 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n", {}, {"request(1002, view)"}},
+        {"attribute line", {"get(1002, name)"}, "<REPLY get(1002, name)>\r\n1002 name[\"Neu\"]\r\n<END 0 (OK)>\r\n",
          {"WM_LOCONAME(8, \"1002 name[\"Neu\"]\")"}, {}},
-        {"single protocol reply", "<REPLY get(1002, protocol)>\r\n1002 protocol[DCC28]\r\n<END 0 (OK)>\r\n", {}, {}},
-        {"dir reply", "<REPLY get(1004, dir)>\r\n1004 dir[0]\r\n<END 0 (OK)>\r\n", {"WM_LOKDIR_ECOSID_CHANGE(1004, 0)"}, {}},
-        {"other replies dropped", "<REPLY set(1002, speed[12])>\r\n<END 0 (OK)>\r\n<EVENT 20001>\r\n20001 state[1]\r\n<END 0 (OK)>\r\n", {}, {}},
-        {"several blocks in order",
+        {"single protocol reply", {"get(1002, protocol)"}, "<REPLY get(1002, protocol)>\r\n1002 protocol[DCC28]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"dir reply", {"get(1004, dir)"}, "<REPLY get(1004, dir)>\r\n1004 dir[0]\r\n<END 0 (OK)>\r\n", {"WM_LOKDIR_ECOSID_CHANGE(1004, 0)"}, {}},
+        {"other replies dropped", {}, "<REPLY set(1002, speed[12])>\r\n<END 0 (OK)>\r\n<EVENT 20001>\r\n20001 state[1]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"several blocks in order", {},
          "<EVENT 100>\r\n100 state[0x1]\r\n<END 0 (OK)>\r\n<EVENT 1>\r\n1 status[GO]\r\n<END 0 (OK)>\r\n<EVENT 100>\r\n100 state[0x0]\r\n<END 0 (OK)>\r\n",
          {"WM_S88_CHANGE2(1, 1)", "WM_POWERON(0, 0)", "WM_S88_CHANGE2(1, 0)"}, {}},
+        {"unasked reply dropped", {}, "<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n<REPLY get(1002, name)>\r\n1002 name[\"X\"]\r\n<END 0 (OK)>\r\n",
+         {}, {}},
+        {"one reply per command", {"set(1, go)"}, "<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n",
+         {"WM_POWERON(8, 0)"}, {}},
+        {"reply to another object", {"get(1002, name)"}, "<REPLY get(1078, name)>\r\n1078 name[\"X\"]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"reply without its end line", {"get(1002, name)"},
+         "<REPLY get(1002, name)>\r\n1002 name[\"X\"]\r\n<EVENT 1>\r\n1 status[GO]\r\n<END 0 (OK)>\r\n", {"WM_POWERON(0, 0)"}, {}},
+        {"line beginning with END inside a block", {"get(1002, name)"},
+         "<REPLY get(1002, name)>\r\n<END\r\n1002 name[\"Neu\"]\r\n<END 0 (OK)>\r\n", {"WM_LOCONAME(8, \"1002 name[\"Neu\"]\")"}, {}},
+        {"lone CR before the head", {"set(1, go)"}, "\r<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n", {"WM_POWERON(8, 0)"}, {}},
     };
     const std::initializer_list<Msg> watched = {Msg::WM_POWERON, Msg::WM_POWEROFF, Msg::WM_LOKSPEED_CHANGE,
                                                 Msg::WM_LOKFUNK_ECOSID_CHANGE, Msg::WM_LOKDIR_ECOSID_CHANGE,
@@ -245,6 +256,10 @@ TEST(EcosDriver, ReceiveRulesGiveTheSameResultForAnySplit)
         for (int round = 0; round < 12; ++round) {
             EcosFixture f;
             f.connectReady();
+            for (const QString& command : row.asked) {
+                f.driver->sendeBefehl(command);
+            }
+            f.link.sent.clear();
             if (round == 0) {
                 f.feed(row.bytes);
                 f.tick();
@@ -254,7 +269,7 @@ TEST(EcosDriver, ReceiveRulesGiveTheSameResultForAnySplit)
             EXPECT_EQ(f.broadcasts(watched), row.broadcasts) << row.name << " round " << round;
             EXPECT_EQ(f.sent(), row.sent) << row.name << " round " << round;
             EXPECT_TRUE(f.driver->empfangsQueue().empty()) << row.name;
-            if (QByteArray(row.name) == "attribute line") {
+            if (QByteArray(row.name) == "attribute line" || QByteArray(row.name) == "line beginning with END inside a block") {
                 EXPECT_EQ(f.driver->loks()[0].Name, "Neu");
             }
             if (QByteArray(row.name) == "single protocol reply") {
@@ -520,6 +535,7 @@ TEST(EcosDriver, AttributeMessagesFillTheRow)
     f.connectReady();
     f.driver->lokEinlesen(0);
     EXPECT_EQ(f.sent(), QStringList({"get(1002, addr)", "get(1002, name)", "get(1002, protocol)", "get(1002, locodesc)"}));
+    f.driver->lokFunktionenEinlesen(0, 1, 4);
     f.feed("<REPLY get(1002, addr)>\r\n1002 addr[17]\r\n<END 0 (OK)>\r\n"
            "<REPLY get(1002, locodesc)>\r\n1002 locodesc[LOCO_TYPE_E,IMAGE_TYPE_INT,3]\r\n<END 0 (OK)>\r\n"
            "<REPLY get(1002, funcsymbol[2])>\r\n1002 funcsymbol[2,7]\r\n<END 0 (OK)>\r\n"
@@ -538,6 +554,7 @@ TEST(EcosDriver, AttributeMessagesFillTheRow)
     // The ECoS 1 broadcasts the description but leaves the row alone.
     EcosFixture e(EcosVariante::EC1());
     e.connectReady();
+    e.driver->lokEinlesen(0);
     e.feed("<REPLY get(1002, locodesc)>\r\n1002 locodesc[LOCO_TYPE_E,IMAGE_TYPE_INT,3]\r\n<END 0 (OK)>\r\n");
     e.tick();
     EXPECT_EQ(e.recorder.count(Msg::WM_LOCODESC), 1);
