@@ -71,6 +71,17 @@ struct EcosFixture {
         }
         clear();
     }
+    // A sign-on with both reading options on, each question answered by `replies` after it was
+    // asked, until the sign-on completed or ended (at most 30 s).
+    void anmelden(const std::map<QString, QByteArray>& replies)
+    {
+        driver->LoksImmerVonZentraleLaden = true;
+        driver->MagnetartikelImmerVonZentraleLaden = true;
+        connect();
+        for (int step = 0; step < 30 && driver->zustand() == TProtokolEcos::Zustand::Anmelden; ++step) {
+            answerEachStep(replies);
+        }
+    }
     // One registration step: time moves on a second, and every command sent meanwhile that
     // `replies` knows is answered, in the order sent. Returns the commands sent.
     QStringList answerEachStep(const std::map<QString, QByteArray>& replies)

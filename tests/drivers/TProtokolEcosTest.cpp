@@ -1,3 +1,4 @@
+#include "drivers/EcosAntworten.h"
 #include "drivers/EcosFixture.h"
 #include "drivers/ecos/EcosListen.h"
 
@@ -197,6 +198,85 @@ TEST(EcosDriver, WithoutReadingOptionsTheStoredListsStay)
     EXPECT_EQ(f.sent(), QStringList({"request(1, view)", "get(1, info)", "set(1, stop)", "request(10, view)", "request(11, view)",
                                      "request(26, view)", "queryObjects(26,ports)"}));
     EXPECT_EQ(f.driver->loks().size(), 4u) << "the placeholders stay";
+}
+
+// Values outside what the station may report are refused and logged, never stored. A module
+// list is refused whole (its order numbers the contacts), and ends the sign-on; so does an error
+// reply to a question of the sign-on.
+TEST(EcosDriver, SignOnRefusesValuesOutOfRange)
+{
+    const QString modulFehler = QStringLiteral("Rückmeldemodul außerhalb des Bereichs (Id 100..299, Ports 0..16) : ");
+    const QString ungueltig = QStringLiteral("Die Zentrale meldet ungültige Werte (Schritt 7: queryObjects(26,ports)): ") + modulFehler;
+    const auto module = [](const char* zeilen) {
+        return QByteArray("<REPLY queryObjects(26,ports)>\r\n") + zeilen + "<END 0 (OK)>\r\n";
+    };
+    const struct {
+        const char* name;
+        const char* befehl;
+        QByteArray antwort;
+        QStringList loks; // the ids read when the sign-on completes
+        QStringList mags;
+        QString log;      // a line of the info log
+        QString meldung;  // the sign-on ends with it; empty: it completes
+    } rows[] = {
+        {"locomotives", "queryObjects(10, addr, name)",
+         "<REPLY queryObjects(10, addr, name)>\r\n1002 addr[-1] name[\"A\"]\r\n1003 addr[10240] name[\"B\"]\r\n"
+         "0999 addr[3] name[\"C\"]\r\n10000 addr[3] name[\"D\"]\r\n1004 addr[10239] name[\"E\"]\r\n1005 addr[0] name[\"F\"]\r\n"
+         "<END 0 (OK)>\r\n",
+         {"1004", "1005"}, {"20000", "20001"}, "Lok (Id 1000..9999, Adresse 0..10239) verworfen : 1003 addr[10240] name[\"B\"]", {}},
+        {"accessories", "queryObjects(11, addr)",
+         "<REPLY queryObjects(11, addr)>\r\n19999 addr[3]\r\n100000 addr[4]\r\n20000 addr[-2]\r\n20001 addr[249]\r\n"
+         "20002 addr[250]\r\n20003 addrext[7g,7r]\r\n<END 0 (OK)>\r\n",
+         {"1002", "1003"}, {"20001", "20003"}, "Magnetartikel (Id 20000..99999, Adresse 0..249) verworfen : 100000 addr[4]", {}},
+        {"module with too many ports", "queryObjects(26,ports)", module("100 ports[16]\r\n101 ports[17]\r\n"), {}, {},
+         modulFehler + "101 ports[17]", ungueltig + "101 ports[17]"},
+        {"module with negative ports", "queryObjects(26,ports)", module("100 ports[-1]\r\n"), {}, {}, modulFehler + "100 ports[-1]",
+         ungueltig + "100 ports[-1]"},
+        {"module id out of range", "queryObjects(26,ports)", module("100 ports[16]\r\n300 ports[16]\r\n"), {}, {},
+         modulFehler + "300 ports[16]", ungueltig + "300 ports[16]"},
+        {"error reply", "queryObjects(10, addr, name)", "<REPLY queryObjects(10, addr, name)>\r\n<END 11 (NERROR_UNKNOWNID)>\r\n",
+         {}, {}, "<REPLY queryObjects(10, addr, name)> : Fehler 11 (NERROR_UNKNOWNID)",
+         "Die Zentrale meldet einen Fehler (Schritt 3: queryObjects(10, addr, name)): NERROR_UNKNOWNID"},
+    };
+    for (const auto& row : rows) {
+        EcosFixture f;
+        f.programm.settings.GleiskontaktAnzahl = 48;
+        std::map<QString, QByteArray> replies = EcosAntworten();
+        replies[QString::fromLatin1(row.befehl)] = row.antwort;
+        f.anmelden(replies);
+        EXPECT_TRUE(f.driver->infoLog.contains(row.log)) << row.name << "\n" << f.driver->infoLog.join('\n').toStdString();
+        if (row.meldung.isEmpty()) {
+            EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Betrieb) << row.name;
+            EXPECT_TRUE(f.dialogs.informations.isEmpty()) << row.name;
+            QStringList loks, mags;
+            for (const LokRecord& lok : f.driver->loks()) {
+                loks << lok.Key;
+            }
+            for (const MagRecord& mag : f.driver->magnetArtikel()) {
+                mags << mag.Id;
+            }
+            EXPECT_EQ(loks, row.loks) << row.name;
+            EXPECT_EQ(mags, row.mags) << row.name;
+            continue;
+        }
+        EXPECT_EQ(f.dialogs.informations, QStringList({row.meldung})) << row.name;
+        EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Getrennt) << row.name;
+        EXPECT_EQ(f.driver->modulAnzahl(), 0) << row.name;
+        EXPECT_FALSE(f.recorder.saw(Msg::WM_S88_EINGELESEN)) << row.name;
+        EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 48) << row.name;
+        EXPECT_FALSE(f.sent().contains("request(100, view)")) << row.name << ": no command to a module of a refused list";
+    }
+
+    // A locomotive's address read on its own is checked the same way.
+    EcosFixture f;
+    f.connectReady();
+    for (const char* addr : {"-5", "10240", "x"}) {
+        f.driver->lokEinlesen(0);
+        f.feed(QByteArray("<REPLY get(1002, addr)>\r\n1002 addr[") + addr + "]\r\n<END 0 (OK)>\r\n");
+        f.tick();
+        EXPECT_EQ(f.driver->loks()[0].Addr, 16) << addr;
+        EXPECT_TRUE(f.driver->infoLog.contains(QStringLiteral("Lokadresse (0..10239) verworfen : 1002 addr[%1]").arg(addr))) << addr;
+    }
 }
 
 // ---- the receive rules ---------------------------------------------------------------------------

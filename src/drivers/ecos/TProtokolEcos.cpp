@@ -191,6 +191,11 @@ void TProtokolEcos::reaktionSenden(const QString& command)
     senden(command);
 }
 
+void TProtokolEcos::verworfen(const QString& was, const QString& line)
+{
+    log(was + QStringLiteral(" verworfen : ") + line);
+}
+
 void TProtokolEcos::sendeBefehl(const QString& command)
 {
     if (!command.trimmed().isEmpty()) {
@@ -933,6 +938,9 @@ QString TProtokolEcos::antwortAuswerten(const Ecos::Command& cmd, const QStringL
         log(QStringLiteral("S88 einlesen"));
         log(QStringLiteral("Einlesen S88 beendet"));
         log(QStringLiteral("S88ModuleEinlesen"));
+        if (const QString fehler = moduleGueltig(lines); !fehler.isEmpty()) {
+            return fehler;
+        }
         modulZeilen_ = lines;
         moduleGelesen = true;
         moduleAuswerten();
@@ -1120,12 +1128,10 @@ void TProtokolEcos::loksAuswerten(const QStringList& zeilen)
     // The attributes are taken by their names, so either order of address and name reads.
     for (const QString& line : lines) {
         const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
-        if (!obj || obj->id.size() != 4) {
-            continue;
-        }
-        const std::optional<QString> addr = obj->value(u"addr");
+        const std::optional<QString> addr = obj ? obj->value(u"addr") : std::nullopt;
         const std::optional<int> a = addr ? Ecos::number(*addr) : std::nullopt;
-        if (!a) {
+        if (!obj || obj->id.size() != 4 || !lokIdGueltig(obj->idNumber) || !a || *a < 0 || *a > LokAdresseMax) {
+            verworfen(QStringLiteral("Lok (Id %1..%2, Adresse 0..%3)").arg(LokIdMin).arg(LokIdMax).arg(LokAdresseMax), line);
             continue;
         }
         LokRecord row = neueLok(obj->id);
@@ -1187,6 +1193,7 @@ void TProtokolEcos::magAdressenAuswerten(const QStringList& lines)
     for (const QString& line : lines) {
         const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
         if (!obj) {
+            verworfen(QStringLiteral("Zeile"), line);
             continue;
         }
         std::optional<int> addr;
@@ -1196,7 +1203,8 @@ void TProtokolEcos::magAdressenAuswerten(const QStringList& lines)
         } else if (const auto a = obj->value(u"addr")) {
             addr = Ecos::number(*a);
         }
-        if (!addr || *addr < 0 || *addr >= 250) {
+        if (obj->idNumber < MagIdMin || obj->idNumber > MagIdMax || !addr || *addr < 0 || *addr > MagAdresseMax) {
+            verworfen(QStringLiteral("Magnetartikel (Id %1..%2, Adresse 0..%3)").arg(MagIdMin).arg(MagIdMax).arg(MagAdresseMax), line);
             continue;
         }
         magTabelle_[static_cast<size_t>(*addr)] = obj->id;
@@ -1233,6 +1241,29 @@ void TProtokolEcos::magNamenAuswerten(const QStringList& lines)
     broadcast(Msg::WM_MAG_DATEN_OK, 0, 0);
     magListeSichern();
     Q_EMIT changed();
+}
+
+// The modules are placed by their order in the list, so one module out of range would shift
+// every contact after it: such a list is refused whole. Lines that are no object line are skipped.
+QString TProtokolEcos::moduleGueltig(const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
+        if (!obj) {
+            verworfen(QStringLiteral("Zeile"), line);
+            continue;
+        }
+        const std::optional<QString> ports = obj->value(u"ports");
+        const std::optional<int> n = ports ? Ecos::number(*ports) : std::nullopt;
+        if (obj->idNumber < ModulIdMin || obj->idNumber > ModulIdMax || (ports && (!n || *n < 0 || *n > PortsMax))) {
+            return QStringLiteral("Rückmeldemodul außerhalb des Bereichs (Id %1..%2, Ports 0..%3) : ")
+                       .arg(ModulIdMin)
+                       .arg(ModulIdMax)
+                       .arg(PortsMax)
+                   + line;
+        }
+    }
+    return {};
 }
 
 void TProtokolEcos::moduleAuswerten()
@@ -1650,8 +1681,10 @@ void TProtokolEcos::attributNachricht(const CoreMessage& m)
     const QString value = obj->attributes.front().second;
     switch (m.id) {
     case Msg::WM_LOCOADDR:
-        if (const auto a = Ecos::number(value)) {
+        if (const auto a = Ecos::number(value); a && *a >= 0 && *a <= LokAdresseMax) {
             row->Addr = *a;
+        } else {
+            verworfen(QStringLiteral("Lokadresse (0..%1)").arg(LokAdresseMax), line);
         }
         break;
     case Msg::WM_LOCONAME:

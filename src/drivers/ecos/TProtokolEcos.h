@@ -247,6 +247,8 @@ private:
     void protokolleAuswerten(const QStringList& lines);
     void magAdressenAuswerten(const QStringList& lines);
     void magNamenAuswerten(const QStringList& lines);
+    // Why a module list is refused (a module out of range), empty when it is taken.
+    QString moduleGueltig(const QStringList& lines);
     void moduleAuswerten();
     void alleLoksAnmelden();
     // The answers the registration waits for, in the order asked.
@@ -270,6 +272,8 @@ private:
     // ReaktionSperrMs, so a station repeating a line cannot make the driver flood it.
     void reaktionSenden(const QString& command);
     void log(const QString& text);
+    void verworfen(const QString& was, const QString& line); // a line refused, with what it held
+    static bool lokIdGueltig(int id) { return id >= LokIdMin && id <= LokIdMax; }
     void broadcast(Msg id, Param w = {}, Param l = {});
     void zentraleLog(const QString& text); // the main window's log box
     void schrittLog(const QString& text);  // info log, and the log box where the variant says so
