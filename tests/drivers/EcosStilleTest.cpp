@@ -1,5 +1,6 @@
 // A command station that stops answering during the registration, and one that repeats lines
 // which make the driver answer.
+#include "drivers/EcosAntworten.h"
 #include "drivers/EcosFixture.h"
 
 #include <gtest/gtest.h>
@@ -179,5 +180,76 @@ TEST(EcosStille, RepeatedProvokingLinesCauseOneCommandPerSecond)
         }
         f.tick();
         EXPECT_EQ(f.sent().count(row.befehl), 1) << row.name;
+    }
+}
+
+// A sign-on that ends before its last step (the station falls silent, the user disconnects, the
+// link is lost) after the station's lists and modules were read keeps none of it: the project
+// settings and the list files stay as they were, and so do the lists in memory, so that a later
+// save (the next sign-on saves its lists even without reading them again) cannot write them.
+TEST(EcosStille, SignOnEndingEarlyKeepsNothingItRead)
+{
+    enum class Ende { Stumm, Trennen, Verloren };
+    const struct {
+        const char* name;
+        Ende ende;
+    } rows[] = {
+        {"the information never answered", Ende::Stumm},
+        {"the user disconnects at step 9", Ende::Trennen},
+        {"the link is lost at step 9", Ende::Verloren},
+    };
+    for (const auto& row : rows) {
+        EcosFixture f;
+        f.bus.broadcast(Msg::WM_OPEN_LOKLISTE, 8, QStringLiteral("Default"));
+        f.bus.broadcast(Msg::WM_OPEN_MAGNETARTLISTE, QStringLiteral("Default"), 8);
+        const auto datei = [&f](const char* name) {
+            QFile file(f.programm.projectFolder() + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray loks = datei("EC2Loks.lda");
+        const QByteArray mags = datei("EC2MagnetArt.ma2");
+        ASSERT_FALSE(loks.isEmpty());
+        f.programm.settings.GleiskontaktAnzahl = 48;
+        f.driver->LoksImmerVonZentraleLaden = true;
+        f.driver->MagnetartikelImmerVonZentraleLaden = true;
+        f.connect();
+        std::map<QString, QByteArray> replies = EcosAntworten();
+        if (row.ende == Ende::Stumm) {
+            replies.erase("get(1, info)");
+        }
+        for (int step = 0; step < 9; ++step) {
+            f.answerEachStep(replies);
+        }
+        ASSERT_TRUE(f.driver->moduleGelesen) << row.name;
+        ASSERT_EQ(f.driver->loks().size(), 2u) << row.name << ": the station's locomotives were read";
+        if (row.ende == Ende::Stumm) {
+            f.scheduler.advance(TProtokolEcos::AntwortWarteMs);
+            EXPECT_EQ(f.dialogs.informations, QStringList({"Die Zentrale antwortet nicht (Schritt 2: get(1, info))"})) << row.name;
+        } else if (row.ende == Ende::Trennen) {
+            f.bus.broadcast(Msg::WM_TRENNEN, 8, 0);
+        } else {
+            f.link.drop();
+        }
+        EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Getrennt) << row.name;
+        EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 48) << row.name;
+        EXPECT_TRUE(f.programm.settings.S88Module.empty()) << row.name;
+        EXPECT_EQ(datei("EC2Loks.lda"), loks) << row.name;
+        EXPECT_EQ(datei("EC2MagnetArt.ma2"), mags) << row.name;
+        EXPECT_EQ(f.driver->loks().size(), 4u) << row.name << ": the placeholders again";
+        EXPECT_EQ(f.driver->magTabelle()[5], "00000") << row.name;
+        EXPECT_EQ(f.driver->magTabelle()[1], "20001") << row.name;
+
+        // The next sign-on reads neither list and saves the lists it holds: still the old ones.
+        f.scheduler.advance(60000);
+        f.driver->LoksImmerVonZentraleLaden = false;
+        f.driver->MagnetartikelImmerVonZentraleLaden = false;
+        f.connect();
+        for (int step = 0; step < 12; ++step) {
+            f.answerEachStep(EcosAntworten());
+        }
+        ASSERT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Betrieb) << row.name;
+        EXPECT_EQ(datei("EC2Loks.lda"), loks) << row.name;
+        EXPECT_EQ(datei("EC2MagnetArt.ma2"), mags) << row.name;
+        EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 32) << row.name << ": a complete sign-on takes the modules";
     }
 }

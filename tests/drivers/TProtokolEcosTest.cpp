@@ -153,12 +153,8 @@ TEST(EcosDriver, RegistrationReadsEverythingStepByStep)
     EXPECT_EQ(f.sent(), QStringList({"request(100, view)", "set(100, ports[16])", "request(200, view)", "set(200, ports[16])"}));
     EXPECT_EQ(f.broadcasts({Msg::WM_S88_EINGELESEN, Msg::WM_VERBINDENFERTIG}),
               QStringList({"WM_S88_EINGELESEN(2, 32)", "WM_VERBINDENFERTIG(0, 0)"}));
-    EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 32);
-    ASSERT_EQ(f.programm.settings.S88Module.size(), 2u);
-    EXPECT_EQ(f.programm.settings.S88Module[1].Name, "ECOS DETECTOR ");
-    EXPECT_EQ(f.programm.settings.S88Module[1].ModulId, 200);
-    EXPECT_EQ(f.programm.settings.S88Module[0].Name, "S88 ");
-    EXPECT_EQ(f.programm.settings.S88Module[0].Kontakte[15], 16);
+    EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 0) << "the project settings wait for the end of the registration";
+    EXPECT_TRUE(f.programm.settings.S88Module.empty());
     EXPECT_EQ(f.driver->module()[1].Label, "ECOS DETECTOR ");
     // The main window compares on WM_VERBINDENFERTIG; here the test does.
     f.bus.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, 8);
@@ -169,6 +165,12 @@ TEST(EcosDriver, RegistrationReadsEverythingStepByStep)
     EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Betrieb);
     EXPECT_EQ(step(), QStringList()) << "the registration timer stopped";
     EXPECT_TRUE(f.driver->readerLaeuft());
+    EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 32);
+    ASSERT_EQ(f.programm.settings.S88Module.size(), 2u);
+    EXPECT_EQ(f.programm.settings.S88Module[1].Name, "ECOS DETECTOR ");
+    EXPECT_EQ(f.programm.settings.S88Module[1].ModulId, 200);
+    EXPECT_EQ(f.programm.settings.S88Module[0].Name, "S88 ");
+    EXPECT_EQ(f.programm.settings.S88Module[0].Kontakte[15], 16);
 
     // The lists are in the project folder and read back.
     const LokListeGelesen loks = LokListeLesen(f.programm.projectFolder() + "EC2Loks.lda");

@@ -441,6 +441,8 @@ void TProtokolEcos::MessageRecieveVERBUNDEN()
     erwartet_.clear();
     offen_.clear();
     lokListeOffen_ = magListeOffen_ = false;
+    moduleOffen_.reset();
+    vorAnmeldung_ = VorAnmeldung{loks_, mags_, magTabelle_, lokDateiDefekt_, magDateiDefekt_};
     programm_.scheduler.every(1000, tag("anmelden"), [this] { anmeldeTick(); });
     readerStarten();
     LeseKnoepfeAktiv = true;
@@ -470,6 +472,7 @@ void TProtokolEcos::socketDisconnected()
     programm_.scheduler.cancel(tag("antwort"));
     erwartet_.clear();
     const bool warVerbunden = zustand_ == Zustand::Anmelden || zustand_ == Zustand::Betrieb;
+    anmeldungVerwerfen();
     zustand_ = Zustand::Getrennt;
     if (warVerbunden) {
         programm_.ZentraleVerbunden = false;
@@ -486,6 +489,7 @@ void TProtokolEcos::MessageRecieveTRENNEN()
     programm_.scheduler.cancel(tag("antwort"));
     erwartet_.clear();
     if (!programm_.ZentraleVerbunden || !transport_.isOpen()) {
+        anmeldungVerwerfen();
         zustand_ = Zustand::Getrennt;
         transport_.close();
         return;
@@ -514,6 +518,7 @@ void TProtokolEcos::MessageRecieveTRENNEN()
     senden(Ecos::releaseView(1));
     transport_.close();
     programm_.ZentraleVerbunden = false;
+    anmeldungVerwerfen(); // the link's end may come later
     Q_EMIT changed();
 }
 
@@ -608,17 +613,12 @@ void TProtokolEcos::anmeldeTick()
         schritt_ = 11;
         break;
     case 11:
+        if (!erwartet_.empty()) {
+            break; // complete only with every answer in; the answer timer reports a silent station
+        }
         programm_.scheduler.cancel(tag("anmelden"));
         zustand_ = Zustand::Betrieb;
-        // The lists read during the registration are saved once it is complete.
-        if (lokListeOffen_) {
-            lokListeOffen_ = false;
-            LokListeSpeichern();
-        }
-        if (magListeOffen_) {
-            magListeOffen_ = false;
-            MagnetArtikelSpeichern();
-        }
+        anmeldungAbschliessen();
         schritt_ = 0;
         if (programm_.hauptfenster) {
             programm_.hauptfenster->ZentraleLogVerbergen(true);
@@ -628,6 +628,44 @@ void TProtokolEcos::anmeldeTick()
         programm_.scheduler.cancel(tag("anmelden"));
         break;
     }
+    Q_EMIT changed();
+}
+
+// What the registration read is kept only once it is complete: the lists are saved, the module
+// count goes into the project settings (and its file).
+void TProtokolEcos::anmeldungAbschliessen()
+{
+    vorAnmeldung_.reset();
+    if (lokListeOffen_) {
+        lokListeOffen_ = false;
+        LokListeSpeichern();
+    }
+    if (magListeOffen_) {
+        magListeOffen_ = false;
+        MagnetArtikelSpeichern();
+    }
+    if (moduleOffen_) {
+        moduleEinstellungenSetzen(*moduleOffen_);
+        moduleOffen_.reset();
+    }
+}
+
+// A registration that ended before its last step leaves nothing behind that a later save could
+// write: the lists go back to what they were before it, the module count is not taken.
+void TProtokolEcos::anmeldungVerwerfen()
+{
+    if (!vorAnmeldung_) {
+        return;
+    }
+    loks_ = std::move(vorAnmeldung_->loks);
+    mags_ = std::move(vorAnmeldung_->mags);
+    magTabelle_ = vorAnmeldung_->magTabelle;
+    lokDateiDefekt_ = vorAnmeldung_->lokDateiDefekt;
+    magDateiDefekt_ = vorAnmeldung_->magDateiDefekt;
+    vorAnmeldung_.reset();
+    lokListeOffen_ = magListeOffen_ = false;
+    moduleOffen_.reset();
+    log(QStringLiteral("Anmeldung nicht abgeschlossen : von der Zentrale Gelesenes verworfen"));
     Q_EMIT changed();
 }
 
@@ -1306,20 +1344,29 @@ void TProtokolEcos::moduleAuswerten()
     KontaktLabel = variante_.modulAuswertungSetztKontakte
         ? QStringLiteral("Anz Rückmeldekontakte : %1").arg(count * 16)
         : QStringLiteral("Anz Rückmeldekontakte in %1 : %2").arg(name()).arg(count * 16);
-    programm_.settings.S88Module = anzeige;
-    if (variante_.modulAuswertungSetztKontakte) {
-        programm_.settings.GleiskontaktAnzahl = count * 16;
-    }
     StatusText = QStringLiteral("S88 eingelesen : S88 Module : %1 Gleiskontakte : %2").arg(count).arg(count * 16);
     moduleGelesen = true;
+    ModulEinstellungen einstellungen{std::move(anzeige), count * 16};
+    if (zustand_ == Zustand::Anmelden) {
+        moduleOffen_ = std::move(einstellungen);
+    } else {
+        moduleEinstellungenSetzen(einstellungen);
+    }
     broadcast(Msg::WM_S88_EINGELESEN, count, count * 16);
     broadcast(Msg::WM_VERBINDENFERTIG, 0, 0);
-    if (variante_.modulAuswertungSetztKontakte && programm_.system && programm_.ProjektDateiGeladen) {
-        if (!programm_.system->SaveProjectSettings()) {
-            log(QStringLiteral("Projekteinstellungen konnten nicht gespeichert werden"));
-        }
-    }
     Q_EMIT changed();
+}
+
+void TProtokolEcos::moduleEinstellungenSetzen(const ModulEinstellungen& einstellungen)
+{
+    programm_.settings.S88Module = einstellungen.module;
+    if (!variante_.modulAuswertungSetztKontakte) {
+        return;
+    }
+    programm_.settings.GleiskontaktAnzahl = einstellungen.kontakte;
+    if (programm_.system && programm_.ProjektDateiGeladen && !programm_.system->SaveProjectSettings()) {
+        log(QStringLiteral("Projekteinstellungen konnten nicht gespeichert werden"));
+    }
 }
 
 // ---- lists and files ------------------------------------------------------------------------------------
@@ -1714,7 +1761,7 @@ void TProtokolEcos::attributNachricht(const CoreMessage& m)
             row->SymbolNr = *n;
         }
         if (obj->id == letzteLok_) {
-            LokListeSpeichern();
+            lokListeSichern();
             log(QStringLiteral("MessageRecieve_LOCODESC LOKSLetztelocodesc ") + obj->id);
             letzteLok_ = QStringLiteral("0000");
         }
@@ -1736,7 +1783,7 @@ void TProtokolEcos::attributNachricht(const CoreMessage& m)
             row->Funktionen[i] = false;
         }
         if (*f == 16) {
-            LokListeSpeichern();
+            lokListeSichern();
         }
         break;
     }
@@ -1761,7 +1808,7 @@ void TProtokolEcos::attributNachricht(const CoreMessage& m)
                 }
             }
         }
-        LokListeSpeichern();
+        lokListeSichern();
         break;
     }
     default:

@@ -26,6 +26,7 @@
 #include "drivers/DriverContract.h"
 #include "drivers/SymbolTables.h"
 #include "drivers/ecos/EcosCodec.h"
+#include "settings/ProjectSettings.h"
 
 #include <QObject>
 #include <QStringList>
@@ -282,6 +283,15 @@ private:
     // so a registration that breaks off saves nothing it read.
     void lokListeSichern();
     void magListeSichern();
+    // The project settings a module list gives (S88Module, and for the ECoS 2 GleiskontaktAnzahl,
+    // saved to the project file); during the registration they wait for its end.
+    struct ModulEinstellungen {
+        std::vector<S88Modul> module;
+        int kontakte = 0;
+    };
+    void moduleEinstellungenSetzen(const ModulEinstellungen& einstellungen);
+    void anmeldungAbschliessen(); // the last step: what was read is kept and saved
+    void anmeldungVerwerfen();    // ended early: the lists as before, nothing saved
     bool verbunden() const;
     LokRecord* lok(QStringView id);
     LokRecord neueLok(const QString& id) const;
@@ -331,6 +341,16 @@ private:
     std::vector<Erwartet> erwartet_;
     bool lokListeOffen_ = false; // read during the registration, saved when it completes
     bool magListeOffen_ = false;
+    std::optional<ModulEinstellungen> moduleOffen_; // likewise
+    // The lists as they were when the registration began, until it completes.
+    struct VorAnmeldung {
+        std::vector<LokRecord> loks;
+        std::vector<MagRecord> mags;
+        std::array<QString, 251> magTabelle;
+        bool lokDateiDefekt;
+        bool magDateiDefekt;
+    };
+    std::optional<VorAnmeldung> vorAnmeldung_;
     std::map<QString, qint64> reaktionGesendet_; // command -> when it was last sent as a reaction
 };
 
