@@ -11,7 +11,7 @@
 #include "vehicles/TFahrzeug.h"
 
 #include <QFileInfo>
-#include <QScopeGuard>
+#include <set>
 
 namespace {
 constexpr int LogMax = 5000;
@@ -1172,6 +1172,10 @@ void TProtokolEcos::loksAuswerten(const QStringList& zeilen)
             verworfen(QStringLiteral("Lok (Id %1..%2, Adresse 0..%3)").arg(LokIdMin).arg(LokIdMax).arg(LokAdresseMax), line);
             continue;
         }
+        if (lok(obj->id)) {
+            verworfen(QStringLiteral("Lok doppelt"), line); // the first line of an id counts
+            continue;
+        }
         LokRecord row = neueLok(obj->id);
         row.Addr = *a;
         row.Name = Ecos::unquote(obj->value(u"name").value_or(QString()));
@@ -1245,6 +1249,10 @@ void TProtokolEcos::magAdressenAuswerten(const QStringList& lines)
             verworfen(QStringLiteral("Magnetartikel (Id %1..%2, Adresse 0..%3)").arg(MagIdMin).arg(MagIdMax).arg(MagAdresseMax), line);
             continue;
         }
+        if (std::any_of(mags_.begin(), mags_.end(), [&obj](const MagRecord& mag) { return mag.Id == obj->id; })) {
+            verworfen(QStringLiteral("Magnetartikel doppelt"), line);
+            continue;
+        }
         magTabelle_[static_cast<size_t>(*addr)] = obj->id;
         MagRecord mag;
         mag.Id = obj->id;
@@ -1281,10 +1289,11 @@ void TProtokolEcos::magNamenAuswerten(const QStringList& lines)
     Q_EMIT changed();
 }
 
-// The modules are placed by their order in the list, so one module out of range would shift
-// every contact after it: such a list is refused whole. Lines that are no object line are skipped.
+// The modules are placed by their order in the list, so one module out of range or named twice
+// would shift every contact after it: such a list is refused whole. Lines that are no object line are skipped.
 QString TProtokolEcos::moduleGueltig(const QStringList& lines)
 {
+    std::set<int> ids;
     for (const QString& line : lines) {
         const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
         if (!obj) {
@@ -1299,6 +1308,9 @@ QString TProtokolEcos::moduleGueltig(const QStringList& lines)
                        .arg(ModulIdMax)
                        .arg(PortsMax)
                    + line;
+        }
+        if (!ids.insert(obj->idNumber).second) {
+            return QStringLiteral("Rückmeldemodul doppelt : ") + line;
         }
     }
     return {};
