@@ -442,7 +442,9 @@ void TProtokolEcos::MessageRecieveVERBUNDEN()
     offen_.clear();
     lokListeOffen_ = magListeOffen_ = false;
     moduleOffen_.reset();
-    vorAnmeldung_ = VorAnmeldung{loks_, mags_, magTabelle_, lokDateiDefekt_, magDateiDefekt_};
+    if (!vorAnmeldung_) { // a sign-on that never ended keeps the lists from before it
+        vorAnmeldung_ = VorAnmeldung{loks_, mags_, magTabelle_, lokDateiDefekt_, magDateiDefekt_};
+    }
     programm_.scheduler.every(1000, tag("anmelden"), [this] { anmeldeTick(); });
     readerStarten();
     LeseKnoepfeAktiv = true;
@@ -675,11 +677,11 @@ void TProtokolEcos::antwortErwarten(int schritt, const QString& befehl)
     antwortTimer();
 }
 
-const TProtokolEcos::Erwartet* TProtokolEcos::erwartetFuer(const Ecos::Command& command) const
+std::optional<TProtokolEcos::Erwartet> TProtokolEcos::erwartetFuer(const Ecos::Command& command) const
 {
     const auto it = std::find_if(erwartet_.begin(), erwartet_.end(),
                                  [&command](const Erwartet& e) { return Ecos::parseCommand(e.befehl) == command; });
-    return it == erwartet_.end() ? nullptr : &*it;
+    return it == erwartet_.end() ? std::nullopt : std::optional<Erwartet>(*it);
 }
 
 void TProtokolEcos::antwortErhalten(const Ecos::Command& command)
@@ -901,7 +903,7 @@ void TProtokolEcos::replyBlock(const QString& head, bool vollstaendig)
         log(QStringLiteral("Antwort ohne passenden Befehl verworfen : ") + head);
         return;
     }
-    const Erwartet* erwartet = erwartetFuer(*cmd);
+    const std::optional<Erwartet> erwartet = erwartetFuer(*cmd);
     if (ende_->status != 0) {
         const QString fehler = QStringLiteral("%1 : Fehler %2 (%3)").arg(head).arg(ende_->status).arg(ende_->text);
         log(fehler);

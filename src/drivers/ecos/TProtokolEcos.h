@@ -248,7 +248,7 @@ private:
     void protokolleAuswerten(const QStringList& lines);
     void magAdressenAuswerten(const QStringList& lines);
     void magNamenAuswerten(const QStringList& lines);
-    // Why a module list is refused (a module out of range), empty when it is taken.
+    // Why a module list is refused (a module out of range or named twice), empty when it is taken.
     QString moduleGueltig(const QStringList& lines);
     void moduleAuswerten();
     void alleLoksAnmelden();
@@ -260,7 +260,7 @@ private:
     };
     // The registration asked `befehl` in step `schritt` and waits for its reply.
     void antwortErwarten(int schritt, const QString& befehl);
-    const Erwartet* erwartetFuer(const Ecos::Command& command) const;
+    std::optional<Erwartet> erwartetFuer(const Ecos::Command& command) const;
     void antwortErhalten(const Ecos::Command& command); // its reply was taken
     void antwortTimer();                    // due when the oldest open answer is
     void antwortAusgeblieben();
