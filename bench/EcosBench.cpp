@@ -26,6 +26,8 @@ struct Program : BenchProgramm {
         const std::map<QString, QByteArray> replies = {
             {"request(1, view)", "<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n"},
             {"get(1, info)", "<REPLY get(1, info)>\r\n1 ECoS2\r\n<END 0 (OK)>\r\n"},
+            {"queryObjects(11, addr)", "<REPLY queryObjects(11, addr)>\r\n<END 0 (OK)>\r\n"},
+            {"queryObjects(11, name1)", "<REPLY queryObjects(11, name1)>\r\n<END 0 (OK)>\r\n"},
             {"queryObjects(26,ports)", modules + "<END 0 (OK)>\r\n"},
         };
         // The registration, each question answered after it was asked.
