@@ -189,7 +189,7 @@ TEST(EcosStille, RepeatedProvokingLinesCauseOneCommandPerSecond)
 // save (the next sign-on saves its lists even without reading them again) cannot write them.
 TEST(EcosStille, SignOnEndingEarlyKeepsNothingItRead)
 {
-    enum class Ende { Stumm, Trennen, Verloren };
+    enum class Ende { Stumm, Trennen, Verloren, NochmalVerbunden };
     const struct {
         const char* name;
         Ende ende;
@@ -197,6 +197,7 @@ TEST(EcosStille, SignOnEndingEarlyKeepsNothingItRead)
         {"the information never answered", Ende::Stumm},
         {"the user disconnects at step 9", Ende::Trennen},
         {"the link is lost at step 9", Ende::Verloren},
+        {"connected reported again at step 9, then the link is lost", Ende::NochmalVerbunden},
     };
     for (const auto& row : rows) {
         EcosFixture f;
@@ -228,6 +229,9 @@ TEST(EcosStille, SignOnEndingEarlyKeepsNothingItRead)
         } else if (row.ende == Ende::Trennen) {
             f.bus.broadcast(Msg::WM_TRENNEN, 8, 0);
         } else {
+            if (row.ende == Ende::NochmalVerbunden) {
+                f.bus.broadcast(Msg::WM_VERBUNDEN, 8, 0);
+            }
             f.link.drop();
         }
         EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Getrennt) << row.name;
