@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+
 namespace {
 struct Program : BenchProgramm {
     FakeTransport* link = nullptr;
@@ -21,8 +23,23 @@ struct Program : BenchProgramm {
         for (int id = 100; id < 132; ++id) {
             modules += QByteArray::number(id) + " ports[16]\r\n";
         }
-        link->feed(modules + "<END 0 (OK)>\r\n");
-        scheduler.advance(12000);
+        const std::map<QString, QByteArray> replies = {
+            {"request(1, view)", "<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n"},
+            {"get(1, info)", "<REPLY get(1, info)>\r\n1 ECoS2\r\n<END 0 (OK)>\r\n"},
+            {"queryObjects(11, addr)", "<REPLY queryObjects(11, addr)>\r\n<END 0 (OK)>\r\n"},
+            {"queryObjects(11, name1)", "<REPLY queryObjects(11, name1)>\r\n<END 0 (OK)>\r\n"},
+            {"queryObjects(26,ports)", modules + "<END 0 (OK)>\r\n"},
+        };
+        // The registration, each question answered after it was asked.
+        for (int step = 0; step < 12; ++step) {
+            const qsizetype before = link->sentCommands().size();
+            scheduler.advance(1000);
+            for (const QString& command : link->sentCommands().mid(before)) {
+                if (const auto reply = replies.find(command); reply != replies.end()) {
+                    link->feed(reply->second);
+                }
+            }
+        }
     }
 };
 } // namespace

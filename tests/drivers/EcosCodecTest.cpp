@@ -150,6 +150,59 @@ TEST(EcosCodec, BlocksBothWays)
     EXPECT_EQ(toString(QStringLiteral("set(1, go)"), true), ">> set(1, go)");
 }
 
+// Only the exact end line of the protocol ends a block; a line that merely begins with "<END"
+// is not one (a list would otherwise end at it and be taken as far as it came).
+TEST(EcosCodec, EndLineOnlyInItsExactForm)
+{
+    const struct {
+        const char16_t* line;
+        std::optional<EndLine> end;
+    } rows[] = {
+        {u"<END 0 (OK)>", EndLine{0, "OK"}},
+        {u"<END 25 (NERROR_NOCONTROL)>", EndLine{25, "NERROR_NOCONTROL"}},
+        {u"<END 0 ()>", EndLine{0, ""}},
+        {u"<END 0 (OK (fine))>", EndLine{0, "OK (fine)"}},
+        {u"<END", std::nullopt},
+        {u"<END>", std::nullopt},
+        {u"<END 0>", std::nullopt},
+        {u"<END 0 OK>", std::nullopt},
+        {u"<END 0 (OK)", std::nullopt},
+        {u"<END 0 (OK)> ", std::nullopt},
+        {u"<END -1 (OK)>", std::nullopt},
+        {u"<END x (OK)>", std::nullopt},
+        {u"<END  0 (OK)>", std::nullopt},
+        {u"<END 1234567890 (OK)>", std::nullopt},
+        {u"<ENDE 0 (OK)>", std::nullopt},
+        {u"<END 0 (OK)>\r", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        const QString line = QString::fromUtf16(row.line);
+        EXPECT_EQ(parseEnd(line), row.end) << line.toStdString();
+        EXPECT_EQ(isEnd(line), row.end.has_value()) << line.toStdString();
+    }
+}
+
+TEST(EcosCodec, ReplyHeadNamesItsCommand)
+{
+    const struct {
+        const char* line;
+        std::optional<Command> command;
+    } rows[] = {
+        {"<REPLY get(1, info)>", Command{"get", 1, {"info"}}},
+        {"<REPLY queryObjects(26,ports)>", Command{"queryObjects", 26, {"ports"}}},
+        {"<REPLY queryObjects(10, addr, name)>", Command{"queryObjects", 10, {"addr", "name"}}},
+        {"<REPLY set(1002 , dir[1])>", Command{"set", 1002, {"dir[1]"}}},
+        {"<REPLY get(1, info)", std::nullopt},
+        {"<REPLY >", std::nullopt},
+        {"<REPLY get(x, info)>", std::nullopt},
+        {"<EVENT 100>", std::nullopt},
+        {"REPLY get(1, info)>", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(replyCommand(QString::fromLatin1(row.line)), row.command) << row.line;
+    }
+}
+
 // Any split of the stream into chunks gives the same lines: mid-line, between CR and LF.
 TEST(EcosCodec, FramerReassemblesAnySplit)
 {
@@ -171,6 +224,8 @@ TEST(EcosCodec, FramerReassemblesAnySplit)
     LineFramer framer;
     EXPECT_EQ(framer.push("a\r"), QStringList());
     EXPECT_EQ(framer.push("\nb\r\n"), QStringList({"a", "b"}));
+    // CRs around a line are stripped, a lone CR before a head included; inside it they stay.
+    EXPECT_EQ(framer.push("\r<REPLY get(1, info)>\r\n\r\r1 a\rb\r\r\n\r\n"), QStringList({"<REPLY get(1, info)>", "1 a\rb", ""}));
     framer.push("tail");
     framer.reset();
     EXPECT_EQ(framer.push("x\n"), QStringList({"x"}));

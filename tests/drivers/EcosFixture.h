@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 
 struct EcosFixture {
@@ -60,11 +61,40 @@ struct EcosFixture {
         bus.broadcast(Msg::WM_OPEN_MAGNETARTLISTE, QStringLiteral("Default"), typ());
         driver->MagnetartikelImmerVonZentraleLaden = false;
         connect();
-        feed("<REPLY queryObjects(26,ports)>\r\n100 ports[16]\r\n101 ports[16]\r\n200 ports[16]\r\n<END 0 (OK)>\r\n");
-        scheduler.advance(2000);
-        feed("<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n<REPLY get(1, info)>\r\n1 ECoS2\r\n<END 0 (OK)>\r\n");
-        scheduler.advance(9000);
+        const std::map<QString, QByteArray> replies = {
+            {"request(1, view)", "<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n"},
+            {"get(1, info)", "<REPLY get(1, info)>\r\n1 ECoS2\r\n<END 0 (OK)>\r\n"},
+            {"queryObjects(26,ports)", "<REPLY queryObjects(26,ports)>\r\n100 ports[16]\r\n101 ports[16]\r\n200 ports[16]\r\n<END 0 (OK)>\r\n"},
+        };
+        for (int step = 0; step < 11; ++step) {
+            answerEachStep(replies);
+        }
         clear();
+    }
+    // A sign-on with both reading options on, each question answered by `replies` after it was
+    // asked, until the sign-on completed or ended (at most 30 s).
+    void anmelden(const std::map<QString, QByteArray>& replies)
+    {
+        driver->LoksImmerVonZentraleLaden = true;
+        driver->MagnetartikelImmerVonZentraleLaden = true;
+        connect();
+        for (int step = 0; step < 30 && driver->zustand() == TProtokolEcos::Zustand::Anmelden; ++step) {
+            answerEachStep(replies);
+        }
+    }
+    // One registration step: time moves on a second, and every command sent meanwhile that
+    // `replies` knows is answered, in the order sent. Returns the commands sent.
+    QStringList answerEachStep(const std::map<QString, QByteArray>& replies)
+    {
+        const qsizetype before = sent().size();
+        scheduler.advance(1000);
+        const QStringList commands = sent().mid(before);
+        for (const QString& command : commands) {
+            if (const auto reply = replies.find(command); reply != replies.end()) {
+                feed(reply->second);
+            }
+        }
+        return commands;
     }
     void feed(const QByteArray& bytes) { link.feed(bytes); }
     void tick() { scheduler.advance(TProtokolEcos::ReaderMs); }

@@ -15,12 +15,15 @@
 #include "operation/BetriebsDaten.h"
 #include "operation/Zug.h"
 #include "EcosProbe.h"
+#include "drivers/EcosStoerungen.h"
 #include "EcosSimulator.h"
 #include "settings/ProjectSettingsFile.h"
+#include "settings/TSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -183,6 +186,57 @@ TEST_P(EcosLoopback, RefusedConnectionGivesExactlyOneErrorAfterTheLastAttempt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, EcosLoopback, ::testing::Values(8, 7, 5));
+
+// The sign-on against the simulator, with the disturbances of EcosStoerungen.h put into the
+// station's replies by its "inject reply" control, in a loaded project whose settings file the
+// driver writes only after a complete sign-on.
+TEST(EcosLoopbackStoerung, DisturbedSignOnReadsRightOrFailsAndKeepsNothing)
+{
+    const auto lesen = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const EcosStoerung& row : EcosStoerungen()) {
+        Loopback f(8);
+        QDir().mkpath(f.programm->programFolder + QStringLiteral("data")); // a loaded project saves its parameter file there
+        f.programm->settings.GleiskontaktAnzahl = 48;
+        f.programm->ProjektDateiGeladen = true;
+        ASSERT_TRUE(f.programm->system->SaveProjectSettings());
+        const QString pro = f.programm->projectFile(QStringLiteral(".pro"));
+        const QByteArray vorher = lesen(pro);
+        ASSERT_TRUE(vorher.contains("Anzahl Gleisbesetztmelder:048"));
+        Sim::EcosControl control(*f.sim);
+        bool injiziert = false;
+        QObject::connect(f.sim.get(), &Sim::EcosServer::commandReceived, f.sim.get(), [&](const QString& line) {
+            if (!injiziert && line == QLatin1String(row.befehl)) {
+                injiziert = true;
+                const QString inject = QStringLiteral("inject reply %1 hex %2").arg(row.nachZeilen).arg(QLatin1String(row.bytes.toHex()));
+                EXPECT_EQ(control.execute(inject), "OK") << row.name;
+            }
+        });
+        const qint64 start = f.scheduler.now();
+        f.bus.broadcast(Msg::WM_VERBINDEN, 8, 0);
+        ASSERT_TRUE(WaitFor([&] { return f.betrieb() || !f.driver->Meldung.isEmpty(); }, 30000)) << row.name;
+        EXPECT_TRUE(injiziert) << row.name;
+        const QString loks = f.programm->projectFolder() + QStringLiteral("EC2Loks.lda");
+        const QString mags = f.programm->projectFolder() + QStringLiteral("EC2MagnetArt.ma2");
+        if (row.meldung.isEmpty()) {
+            EXPECT_TRUE(f.dialogs.informations.isEmpty()) << row.name;
+            ErwarteRichtigGelesen(*f.driver, f.recorder, row.name);
+            EXPECT_TRUE(lesen(pro).contains("Anzahl Gleisbesetztmelder:032")) << row.name;
+            EXPECT_EQ(LokListeLesen(loks).loks.size(), 2u) << row.name;
+            EXPECT_EQ(MagListeLesen(mags).mags.size(), 2u) << row.name;
+        } else {
+            EXPECT_EQ(f.dialogs.informations, QStringList({row.meldung})) << row.name;
+            ASSERT_TRUE(WaitFor([&] { return f.recorder.saw(Msg::WM_GETRENNT) && f.sim->clientCount() == 0; })) << row.name;
+            EXPECT_EQ(lesen(pro), vorher) << row.name;
+            EXPECT_EQ(f.programm->settings.GleiskontaktAnzahl, 48) << row.name;
+            EXPECT_FALSE(QFile::exists(loks)) << row.name;
+            EXPECT_FALSE(QFile::exists(mags)) << row.name;
+        }
+        ErwarteBegrenzt(f.sim->station().commands(), f.scheduler.now() - start, row.name);
+    }
+}
 
 TEST(EcosSimulator, ScenarioAndControlCommands)
 {

@@ -1,5 +1,6 @@
 // A command station that stops answering during the registration, and one that repeats lines
 // which make the driver answer.
+#include "drivers/EcosAntworten.h"
 #include "drivers/EcosFixture.h"
 
 #include <gtest/gtest.h>
@@ -131,24 +132,32 @@ TEST(EcosStille, RepeatedProvokingLinesCauseOneCommandPerSecond)
 {
     struct Row {
         const char* name;
+        QString frage; // a command the driver sends before each cause; the cause answers it
         QByteArray zeile;
         QByteArray andere; // a different cause within the same second
         QString befehl;
         QString andererBefehl;
     };
     const Row rows[] = {
-        {"control lost event", "<EVENT 1002>\r\n1002 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n",
+        {"control lost event", {}, "<EVENT 1002>\r\n1002 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n",
          "<EVENT 1078>\r\n1078 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n", "request(1002, view)", "request(1078, view)"},
-        {"control lost in a status event", "<EVENT 1>\r\n1002 status[CONTROL_LOST]\r\n<END 0 (OK)>\r\n",
+        {"control lost in a status event", {}, "<EVENT 1>\r\n1002 status[CONTROL_LOST]\r\n<END 0 (OK)>\r\n",
          "<EVENT 1>\r\n1078 status[CONTROL_LOST]\r\n<END 0 (OK)>\r\n", "request(1002, view)", "request(1078, view)"},
-        {"accessory addresses again", "<REPLY queryObjects(11, addr)>\r\n20000 addr[5]\r\n<END 0 (OK)>\r\n",
+        {"accessory addresses again", "queryObjects(11, addr)", "<REPLY queryObjects(11, addr)>\r\n20000 addr[5]\r\n<END 0 (OK)>\r\n",
          "<REPLY queryObjects(11, addr)>\r\n20000 addr[5]\r\n20001 addr[6]\r\n<END 0 (OK)>\r\n",
          "request(20000, control, force)", "request(20001, control, force)"},
     };
     for (const Row& row : rows) {
         EcosFixture f;
         f.connectReady();
+        const auto fragen = [&f, &row] {
+            if (!row.frage.isEmpty()) {
+                f.driver->sendeBefehl(row.frage);
+            }
+            f.link.sent.clear();
+        };
         const qint64 start = f.scheduler.now();
+        fragen();
         // 1,000 identical lines within 999 ms.
         for (int i = 0; i < 1000; ++i) {
             f.feed(row.zeile);
@@ -158,18 +167,93 @@ TEST(EcosStille, RepeatedProvokingLinesCauseOneCommandPerSecond)
         ASSERT_LT(f.scheduler.now() - start, 1000) << row.name;
         EXPECT_EQ(f.sent(), QStringList({row.befehl})) << row.name;
         // A different cause is not held back by the first.
-        f.link.sent.clear();
+        fragen();
         f.feed(row.andere);
         f.tick();
         EXPECT_EQ(f.sent().count(row.andererBefehl), 1) << row.name;
         EXPECT_EQ(f.sent().count(row.befehl), 0) << row.name;
         // One second after the first command, the same cause is answered again, once.
-        f.link.sent.clear();
         f.scheduler.advance(start + 1000 + TProtokolEcos::ReaderMs - f.scheduler.now());
+        fragen();
         for (int i = 0; i < 1000; ++i) {
             f.feed(row.zeile);
         }
         f.tick();
         EXPECT_EQ(f.sent().count(row.befehl), 1) << row.name;
+    }
+}
+
+// A sign-on that ends before its last step (the station falls silent, the user disconnects, the
+// link is lost) after the station's lists and modules were read keeps none of it: the project
+// settings and the list files stay as they were, and so do the lists in memory, so that a later
+// save (the next sign-on saves its lists even without reading them again) cannot write them.
+TEST(EcosStille, SignOnEndingEarlyKeepsNothingItRead)
+{
+    enum class Ende { Stumm, Trennen, Verloren, NochmalVerbunden };
+    const struct {
+        const char* name;
+        Ende ende;
+    } rows[] = {
+        {"the information never answered", Ende::Stumm},
+        {"the user disconnects at step 9", Ende::Trennen},
+        {"the link is lost at step 9", Ende::Verloren},
+        {"connected reported again at step 9, then the link is lost", Ende::NochmalVerbunden},
+    };
+    for (const auto& row : rows) {
+        EcosFixture f;
+        f.bus.broadcast(Msg::WM_OPEN_LOKLISTE, 8, QStringLiteral("Default"));
+        f.bus.broadcast(Msg::WM_OPEN_MAGNETARTLISTE, QStringLiteral("Default"), 8);
+        const auto datei = [&f](const char* name) {
+            QFile file(f.programm.projectFolder() + QLatin1String(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray loks = datei("EC2Loks.lda");
+        const QByteArray mags = datei("EC2MagnetArt.ma2");
+        ASSERT_FALSE(loks.isEmpty());
+        f.programm.settings.GleiskontaktAnzahl = 48;
+        f.driver->LoksImmerVonZentraleLaden = true;
+        f.driver->MagnetartikelImmerVonZentraleLaden = true;
+        f.connect();
+        std::map<QString, QByteArray> replies = EcosAntworten();
+        if (row.ende == Ende::Stumm) {
+            replies.erase("get(1, info)");
+        }
+        for (int step = 0; step < 9; ++step) {
+            f.answerEachStep(replies);
+        }
+        ASSERT_TRUE(f.driver->moduleGelesen) << row.name;
+        ASSERT_EQ(f.driver->loks().size(), 2u) << row.name << ": the station's locomotives were read";
+        if (row.ende == Ende::Stumm) {
+            f.scheduler.advance(TProtokolEcos::AntwortWarteMs);
+            EXPECT_EQ(f.dialogs.informations, QStringList({"Die Zentrale antwortet nicht (Schritt 2: get(1, info))"})) << row.name;
+        } else if (row.ende == Ende::Trennen) {
+            f.bus.broadcast(Msg::WM_TRENNEN, 8, 0);
+        } else {
+            if (row.ende == Ende::NochmalVerbunden) {
+                f.bus.broadcast(Msg::WM_VERBUNDEN, 8, 0);
+            }
+            f.link.drop();
+        }
+        EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Getrennt) << row.name;
+        EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 48) << row.name;
+        EXPECT_TRUE(f.programm.settings.S88Module.empty()) << row.name;
+        EXPECT_EQ(datei("EC2Loks.lda"), loks) << row.name;
+        EXPECT_EQ(datei("EC2MagnetArt.ma2"), mags) << row.name;
+        EXPECT_EQ(f.driver->loks().size(), 4u) << row.name << ": the placeholders again";
+        EXPECT_EQ(f.driver->magTabelle()[5], "00000") << row.name;
+        EXPECT_EQ(f.driver->magTabelle()[1], "20001") << row.name;
+
+        // The next sign-on reads neither list and saves the lists it holds: still the old ones.
+        f.scheduler.advance(60000);
+        f.driver->LoksImmerVonZentraleLaden = false;
+        f.driver->MagnetartikelImmerVonZentraleLaden = false;
+        f.connect();
+        for (int step = 0; step < 12; ++step) {
+            f.answerEachStep(EcosAntworten());
+        }
+        ASSERT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Betrieb) << row.name;
+        EXPECT_EQ(datei("EC2Loks.lda"), loks) << row.name;
+        EXPECT_EQ(datei("EC2MagnetArt.ma2"), mags) << row.name;
+        EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 32) << row.name << ": a complete sign-on takes the modules";
     }
 }

@@ -278,5 +278,6 @@ TEST(EcosModule, ChooserSetsTheContactCountUntilTheModulesAreRead)
     EXPECT_FALSE(d.ModulAuswahlAktiv);
     EXPECT_EQ(d.KontaktLabel, "Anz Rückmeldekontakte : 32");
     d.ModulAnzahlWaehlen(4);
-    EXPECT_EQ(f.programm->settings.GleiskontaktAnzahl, 32);
+    EXPECT_EQ(f.programm->settings.GleiskontaktAnzahl, 80)
+        << "the locked chooser changes nothing, and the count read waits for the end of the sign-on";
 }

@@ -1,3 +1,4 @@
+#include "drivers/EcosAntworten.h"
 #include "drivers/EcosFixture.h"
 #include "drivers/ecos/EcosListen.h"
 
@@ -152,12 +153,8 @@ TEST(EcosDriver, RegistrationReadsEverythingStepByStep)
     EXPECT_EQ(f.sent(), QStringList({"request(100, view)", "set(100, ports[16])", "request(200, view)", "set(200, ports[16])"}));
     EXPECT_EQ(f.broadcasts({Msg::WM_S88_EINGELESEN, Msg::WM_VERBINDENFERTIG}),
               QStringList({"WM_S88_EINGELESEN(2, 32)", "WM_VERBINDENFERTIG(0, 0)"}));
-    EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 32);
-    ASSERT_EQ(f.programm.settings.S88Module.size(), 2u);
-    EXPECT_EQ(f.programm.settings.S88Module[1].Name, "ECOS DETECTOR ");
-    EXPECT_EQ(f.programm.settings.S88Module[1].ModulId, 200);
-    EXPECT_EQ(f.programm.settings.S88Module[0].Name, "S88 ");
-    EXPECT_EQ(f.programm.settings.S88Module[0].Kontakte[15], 16);
+    EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 0) << "the project settings wait for the end of the registration";
+    EXPECT_TRUE(f.programm.settings.S88Module.empty());
     EXPECT_EQ(f.driver->module()[1].Label, "ECOS DETECTOR ");
     // The main window compares on WM_VERBINDENFERTIG; here the test does.
     f.bus.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, 8);
@@ -168,6 +165,12 @@ TEST(EcosDriver, RegistrationReadsEverythingStepByStep)
     EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Betrieb);
     EXPECT_EQ(step(), QStringList()) << "the registration timer stopped";
     EXPECT_TRUE(f.driver->readerLaeuft());
+    EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 32);
+    ASSERT_EQ(f.programm.settings.S88Module.size(), 2u);
+    EXPECT_EQ(f.programm.settings.S88Module[1].Name, "ECOS DETECTOR ");
+    EXPECT_EQ(f.programm.settings.S88Module[1].ModulId, 200);
+    EXPECT_EQ(f.programm.settings.S88Module[0].Name, "S88 ");
+    EXPECT_EQ(f.programm.settings.S88Module[0].Kontakte[15], 16);
 
     // The lists are in the project folder and read back.
     const LokListeGelesen loks = LokListeLesen(f.programm.projectFolder() + "EC2Loks.lda");
@@ -199,10 +202,99 @@ TEST(EcosDriver, WithoutReadingOptionsTheStoredListsStay)
     EXPECT_EQ(f.driver->loks().size(), 4u) << "the placeholders stay";
 }
 
+// Values outside what the station may report are refused and logged, never stored. A module
+// list is refused whole (its order numbers the contacts), and ends the sign-on; so does an error
+// reply to a question of the sign-on.
+TEST(EcosDriver, SignOnRefusesValuesOutOfRange)
+{
+    const QString modulFehler = QStringLiteral("Rückmeldemodul außerhalb des Bereichs (Id 100..299, Ports 0..16) : ");
+    const QString ungueltig = QStringLiteral("Die Zentrale meldet ungültige Werte (Schritt 7: queryObjects(26,ports)): ") + modulFehler;
+    const auto module = [](const char* zeilen) {
+        return QByteArray("<REPLY queryObjects(26,ports)>\r\n") + zeilen + "<END 0 (OK)>\r\n";
+    };
+    const struct {
+        const char* name;
+        const char* befehl;
+        QByteArray antwort;
+        QStringList loks; // the ids read when the sign-on completes
+        QStringList mags;
+        QString log;      // a line of the info log
+        QString meldung;  // the sign-on ends with it; empty: it completes
+    } rows[] = {
+        {"locomotives", "queryObjects(10, addr, name)",
+         "<REPLY queryObjects(10, addr, name)>\r\n1002 addr[-1] name[\"A\"]\r\n1003 addr[10240] name[\"B\"]\r\n"
+         "0999 addr[3] name[\"C\"]\r\n10000 addr[3] name[\"D\"]\r\n1004 addr[10239] name[\"E\"]\r\n1005 addr[0] name[\"F\"]\r\n"
+         "<END 0 (OK)>\r\n",
+         {"1004", "1005"}, {"20000", "20001"}, "Lok (Id 1000..9999, Adresse 0..10239) verworfen : 1003 addr[10240] name[\"B\"]", {}},
+        {"accessories", "queryObjects(11, addr)",
+         "<REPLY queryObjects(11, addr)>\r\n19999 addr[3]\r\n100000 addr[4]\r\n20000 addr[-2]\r\n20001 addr[249]\r\n"
+         "20002 addr[250]\r\n20003 addrext[7g,7r]\r\n<END 0 (OK)>\r\n",
+         {"1002", "1003"}, {"20001", "20003"}, "Magnetartikel (Id 20000..99999, Adresse 0..249) verworfen : 100000 addr[4]", {}},
+        {"module with too many ports", "queryObjects(26,ports)", module("100 ports[16]\r\n101 ports[17]\r\n"), {}, {},
+         modulFehler + "101 ports[17]", ungueltig + "101 ports[17]"},
+        {"module with negative ports", "queryObjects(26,ports)", module("100 ports[-1]\r\n"), {}, {}, modulFehler + "100 ports[-1]",
+         ungueltig + "100 ports[-1]"},
+        {"locomotive twice", "queryObjects(10, addr, name)",
+         "<REPLY queryObjects(10, addr, name)>\r\n1002 addr[16] name[\"V 160\"]\r\n1003 addr[80] name[\"DB 103\"]\r\n"
+         "1002 addr[17] name[\"Zweite\"]\r\n<END 0 (OK)>\r\n",
+         {"1002", "1003"}, {"20000", "20001"}, "Lok doppelt verworfen : 1002 addr[17] name[\"Zweite\"]", {}},
+        {"accessory twice", "queryObjects(11, addr)", "<REPLY queryObjects(11, addr)>\r\n20000 addr[5]\r\n20001 addr[6]\r\n20000 addr[7]\r\n<END 0 (OK)>\r\n",
+         {"1002", "1003"}, {"20000", "20001"}, "Magnetartikel doppelt verworfen : 20000 addr[7]", {}},
+        {"module twice", "queryObjects(26,ports)", module("100 ports[16]\r\n101 ports[16]\r\n100 ports[16]\r\n"), {}, {},
+         "Rückmeldemodul doppelt : 100 ports[16]",
+         "Die Zentrale meldet ungültige Werte (Schritt 7: queryObjects(26,ports)): Rückmeldemodul doppelt : 100 ports[16]"},
+        {"module id out of range", "queryObjects(26,ports)", module("100 ports[16]\r\n300 ports[16]\r\n"), {}, {},
+         modulFehler + "300 ports[16]", ungueltig + "300 ports[16]"},
+        {"error reply", "queryObjects(10, addr, name)", "<REPLY queryObjects(10, addr, name)>\r\n<END 11 (NERROR_UNKNOWNID)>\r\n",
+         {}, {}, "<REPLY queryObjects(10, addr, name)> : Fehler 11 (NERROR_UNKNOWNID)",
+         "Die Zentrale meldet einen Fehler (Schritt 3: queryObjects(10, addr, name)): NERROR_UNKNOWNID"},
+    };
+    for (const auto& row : rows) {
+        EcosFixture f;
+        f.programm.settings.GleiskontaktAnzahl = 48;
+        std::map<QString, QByteArray> replies = EcosAntworten();
+        replies[QString::fromLatin1(row.befehl)] = row.antwort;
+        f.anmelden(replies);
+        EXPECT_TRUE(f.driver->infoLog.contains(row.log)) << row.name << "\n" << f.driver->infoLog.join('\n').toStdString();
+        if (row.meldung.isEmpty()) {
+            EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Betrieb) << row.name;
+            EXPECT_TRUE(f.dialogs.informations.isEmpty()) << row.name;
+            QStringList loks, mags;
+            for (const LokRecord& lok : f.driver->loks()) {
+                loks << lok.Key;
+            }
+            for (const MagRecord& mag : f.driver->magnetArtikel()) {
+                mags << mag.Id;
+            }
+            EXPECT_EQ(loks, row.loks) << row.name;
+            EXPECT_EQ(mags, row.mags) << row.name;
+            continue;
+        }
+        EXPECT_EQ(f.dialogs.informations, QStringList({row.meldung})) << row.name;
+        EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Getrennt) << row.name;
+        EXPECT_EQ(f.driver->modulAnzahl(), 0) << row.name;
+        EXPECT_FALSE(f.recorder.saw(Msg::WM_S88_EINGELESEN)) << row.name;
+        EXPECT_EQ(f.programm.settings.GleiskontaktAnzahl, 48) << row.name;
+        EXPECT_FALSE(f.sent().contains("request(100, view)")) << row.name << ": no command to a module of a refused list";
+    }
+
+    // A locomotive's address read on its own is checked the same way.
+    EcosFixture f;
+    f.connectReady();
+    for (const char* addr : {"-5", "10240", "x"}) {
+        f.driver->lokEinlesen(0);
+        f.feed(QByteArray("<REPLY get(1002, addr)>\r\n1002 addr[") + addr + "]\r\n<END 0 (OK)>\r\n");
+        f.tick();
+        EXPECT_EQ(f.driver->loks()[0].Addr, 16) << addr;
+        EXPECT_TRUE(f.driver->infoLog.contains(QStringLiteral("Lokadresse (0..10239) verworfen : 1002 addr[%1]").arg(addr))) << addr;
+    }
+}
+
 // ---- the receive rules ---------------------------------------------------------------------------
 
 struct ParserRow {
     const char* name;
+    QStringList asked;      // commands the driver sent before (a reply answers one of them)
     QByteArray bytes;
     QStringList broadcasts; // of the driver, "NAME(w, l)"
     QStringList sent;
@@ -212,30 +304,40 @@ struct ParserRow {
 TEST(EcosDriver, ReceiveRulesGiveTheSameResultForAnySplit)
 {
     const std::vector<ParserRow> rows = {
-        {"power event go", "<EVENT 1>\r\n1 status[GO]\r\n<END 0 (OK)>\r\n", {"WM_POWERON(0, 0)"}, {}},
-        {"power event stop", "<EVENT 1>\r\n1 status[STOP]\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(0, 0)"}, {}},
-        {"power event shutdown", "<EVENT 1>\r\n1 status[SHUTDOWN]\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(0, 0)"}, {}},
-        {"reply go", "<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n", {"WM_POWERON(8, 0)"}, {}},
-        {"reply stop", "<REPLY set(1, stop)>\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(8, 0)"}, {}},
-        {"speed, not speedstep", "<EVENT 1002>\r\n1002 speed[12]\r\n1002 speedstep[2]\r\n<END 0 (OK)>\r\n",
+        {"power event go", {}, "<EVENT 1>\r\n1 status[GO]\r\n<END 0 (OK)>\r\n", {"WM_POWERON(0, 0)"}, {}},
+        {"power event stop", {}, "<EVENT 1>\r\n1 status[STOP]\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(0, 0)"}, {}},
+        {"power event shutdown", {}, "<EVENT 1>\r\n1 status[SHUTDOWN]\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(0, 0)"}, {}},
+        {"reply go", {"set(1, go)"}, "<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n", {"WM_POWERON(8, 0)"}, {}},
+        {"reply stop", {"set(1, stop)"}, "<REPLY set(1, stop)>\r\n<END 0 (OK)>\r\n", {"WM_POWEROFF(8, 0)"}, {}},
+        {"speed, not speedstep", {}, "<EVENT 1002>\r\n1002 speed[12]\r\n1002 speedstep[2]\r\n<END 0 (OK)>\r\n",
          {"WM_LOKSPEED_CHANGE(16, 12)"}, {}},
-        {"function", "<EVENT 1002>\r\n1002 func[3, 1]\r\n<END 0 (OK)>\r\n", {"WM_LOKFUNK_ECOSID_CHANGE(1002, 196609)"}, {}},
-        {"function above 16 ignored", "<EVENT 1002>\r\n1002 func[17, 1]\r\n<END 0 (OK)>\r\n", {}, {}},
-        {"direction", "<EVENT 1078>\r\n1078 dir[1]\r\n<END 0 (OK)>\r\n", {"WM_LOKDIR_ECOSID_CHANGE(1078, 1)"}, {}},
-        {"unknown locomotive", "<EVENT 1999>\r\n1999 speed[5]\r\n<END 0 (OK)>\r\n", {}, {}},
-        {"first module", "<EVENT 100>\r\n100 state[0x8001]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(1, 32769)"}, {}},
-        {"second module", "<EVENT 101>\r\n101 state[0x4]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(2, 4)"}, {}},
-        {"detector module", "<EVENT 200>\r\n200 state[0xC001]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(3, 49153)"}, {}},
-        {"module not read", "<EVENT 150>\r\n150 state[0x1]\r\n<END 0 (OK)>\r\n", {}, {}},
-        {"control lost", "<EVENT 1002>\r\n1002 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n", {}, {"request(1002, view)"}},
-        {"attribute line", "<REPLY get(1002, name)>\r\n1002 name[\"Neu\"]\r\n<END 0 (OK)>\r\n",
+        {"function", {}, "<EVENT 1002>\r\n1002 func[3, 1]\r\n<END 0 (OK)>\r\n", {"WM_LOKFUNK_ECOSID_CHANGE(1002, 196609)"}, {}},
+        {"function above 16 ignored", {}, "<EVENT 1002>\r\n1002 func[17, 1]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"direction", {}, "<EVENT 1078>\r\n1078 dir[1]\r\n<END 0 (OK)>\r\n", {"WM_LOKDIR_ECOSID_CHANGE(1078, 1)"}, {}},
+        {"unknown locomotive", {}, "<EVENT 1999>\r\n1999 speed[5]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"first module", {}, "<EVENT 100>\r\n100 state[0x8001]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(1, 32769)"}, {}},
+        {"second module", {}, "<EVENT 101>\r\n101 state[0x4]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(2, 4)"}, {}},
+        {"detector module", {}, "<EVENT 200>\r\n200 state[0xC001]\r\n<END 0 (OK)>\r\n", {"WM_S88_CHANGE2(3, 49153)"}, {}},
+        {"module not read", {}, "<EVENT 150>\r\n150 state[0x1]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"control lost", {}, "<EVENT 1002>\r\n1002 msg[CONTROL_LOST]\r\n<END 0 (OK)>\r\n", {}, {"request(1002, view)"}},
+        {"attribute line", {"get(1002, name)"}, "<REPLY get(1002, name)>\r\n1002 name[\"Neu\"]\r\n<END 0 (OK)>\r\n",
          {"WM_LOCONAME(8, \"1002 name[\"Neu\"]\")"}, {}},
-        {"single protocol reply", "<REPLY get(1002, protocol)>\r\n1002 protocol[DCC28]\r\n<END 0 (OK)>\r\n", {}, {}},
-        {"dir reply", "<REPLY get(1004, dir)>\r\n1004 dir[0]\r\n<END 0 (OK)>\r\n", {"WM_LOKDIR_ECOSID_CHANGE(1004, 0)"}, {}},
-        {"other replies dropped", "<REPLY set(1002, speed[12])>\r\n<END 0 (OK)>\r\n<EVENT 20001>\r\n20001 state[1]\r\n<END 0 (OK)>\r\n", {}, {}},
-        {"several blocks in order",
+        {"single protocol reply", {"get(1002, protocol)"}, "<REPLY get(1002, protocol)>\r\n1002 protocol[DCC28]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"dir reply", {"get(1004, dir)"}, "<REPLY get(1004, dir)>\r\n1004 dir[0]\r\n<END 0 (OK)>\r\n", {"WM_LOKDIR_ECOSID_CHANGE(1004, 0)"}, {}},
+        {"other replies dropped", {}, "<REPLY set(1002, speed[12])>\r\n<END 0 (OK)>\r\n<EVENT 20001>\r\n20001 state[1]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"several blocks in order", {},
          "<EVENT 100>\r\n100 state[0x1]\r\n<END 0 (OK)>\r\n<EVENT 1>\r\n1 status[GO]\r\n<END 0 (OK)>\r\n<EVENT 100>\r\n100 state[0x0]\r\n<END 0 (OK)>\r\n",
          {"WM_S88_CHANGE2(1, 1)", "WM_POWERON(0, 0)", "WM_S88_CHANGE2(1, 0)"}, {}},
+        {"unasked reply dropped", {}, "<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n<REPLY get(1002, name)>\r\n1002 name[\"X\"]\r\n<END 0 (OK)>\r\n",
+         {}, {}},
+        {"one reply per command", {"set(1, go)"}, "<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n",
+         {"WM_POWERON(8, 0)"}, {}},
+        {"reply to another object", {"get(1002, name)"}, "<REPLY get(1078, name)>\r\n1078 name[\"X\"]\r\n<END 0 (OK)>\r\n", {}, {}},
+        {"reply without its end line", {"get(1002, name)"},
+         "<REPLY get(1002, name)>\r\n1002 name[\"X\"]\r\n<EVENT 1>\r\n1 status[GO]\r\n<END 0 (OK)>\r\n", {"WM_POWERON(0, 0)"}, {}},
+        {"line beginning with END inside a block", {"get(1002, name)"},
+         "<REPLY get(1002, name)>\r\n<END\r\n1002 name[\"Neu\"]\r\n<END 0 (OK)>\r\n", {"WM_LOCONAME(8, \"1002 name[\"Neu\"]\")"}, {}},
+        {"lone CR before the head", {"set(1, go)"}, "\r<REPLY set(1, go)>\r\n<END 0 (OK)>\r\n", {"WM_POWERON(8, 0)"}, {}},
     };
     const std::initializer_list<Msg> watched = {Msg::WM_POWERON, Msg::WM_POWEROFF, Msg::WM_LOKSPEED_CHANGE,
                                                 Msg::WM_LOKFUNK_ECOSID_CHANGE, Msg::WM_LOKDIR_ECOSID_CHANGE,
@@ -245,6 +347,10 @@ TEST(EcosDriver, ReceiveRulesGiveTheSameResultForAnySplit)
         for (int round = 0; round < 12; ++round) {
             EcosFixture f;
             f.connectReady();
+            for (const QString& command : row.asked) {
+                f.driver->sendeBefehl(command);
+            }
+            f.link.sent.clear();
             if (round == 0) {
                 f.feed(row.bytes);
                 f.tick();
@@ -254,7 +360,7 @@ TEST(EcosDriver, ReceiveRulesGiveTheSameResultForAnySplit)
             EXPECT_EQ(f.broadcasts(watched), row.broadcasts) << row.name << " round " << round;
             EXPECT_EQ(f.sent(), row.sent) << row.name << " round " << round;
             EXPECT_TRUE(f.driver->empfangsQueue().empty()) << row.name;
-            if (QByteArray(row.name) == "attribute line") {
+            if (QByteArray(row.name) == "attribute line" || QByteArray(row.name) == "line beginning with END inside a block") {
                 EXPECT_EQ(f.driver->loks()[0].Name, "Neu");
             }
             if (QByteArray(row.name) == "single protocol reply") {
@@ -520,6 +626,7 @@ TEST(EcosDriver, AttributeMessagesFillTheRow)
     f.connectReady();
     f.driver->lokEinlesen(0);
     EXPECT_EQ(f.sent(), QStringList({"get(1002, addr)", "get(1002, name)", "get(1002, protocol)", "get(1002, locodesc)"}));
+    f.driver->lokFunktionenEinlesen(0, 1, 4);
     f.feed("<REPLY get(1002, addr)>\r\n1002 addr[17]\r\n<END 0 (OK)>\r\n"
            "<REPLY get(1002, locodesc)>\r\n1002 locodesc[LOCO_TYPE_E,IMAGE_TYPE_INT,3]\r\n<END 0 (OK)>\r\n"
            "<REPLY get(1002, funcsymbol[2])>\r\n1002 funcsymbol[2,7]\r\n<END 0 (OK)>\r\n"
@@ -538,6 +645,7 @@ TEST(EcosDriver, AttributeMessagesFillTheRow)
     // The ECoS 1 broadcasts the description but leaves the row alone.
     EcosFixture e(EcosVariante::EC1());
     e.connectReady();
+    e.driver->lokEinlesen(0);
     e.feed("<REPLY get(1002, locodesc)>\r\n1002 locodesc[LOCO_TYPE_E,IMAGE_TYPE_INT,3]\r\n<END 0 (OK)>\r\n");
     e.tick();
     EXPECT_EQ(e.recorder.count(Msg::WM_LOCODESC), 1);

@@ -2,9 +2,13 @@
 
 #include "LayoutModel.h"
 
+#include "core/Windows1252.h"
+
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace Sim {
@@ -399,7 +403,7 @@ void EcosServer::accept()
                 if (line.trimmed().isEmpty()) {
                     continue;
                 }
-                write(id, receive(id, line));
+                write(id, withInjection(receive(id, line)));
             }
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] {
@@ -436,6 +440,38 @@ void EcosServer::write(EcosStation::ClientId id, const QByteArray& bytes)
     } else {
         send();
     }
+}
+
+int EcosServer::inject(const QByteArray& bytes)
+{
+    int clients = 0;
+    for (const auto& [id, client] : clients_) {
+        if (client.socket->state() == QAbstractSocket::ConnectedState) {
+            write(id, bytes);
+            ++clients;
+        }
+    }
+    return clients;
+}
+
+void EcosServer::injectIntoNextReply(int afterLines, const QByteArray& bytes)
+{
+    nextReply_ = Injection{std::max(afterLines, 0), bytes};
+}
+
+QByteArray EcosServer::withInjection(QByteArray reply)
+{
+    if (!nextReply_) {
+        return reply;
+    }
+    qsizetype at = 0;
+    for (int i = 0; i < nextReply_->afterLines && at < reply.size(); ++i) {
+        const qsizetype lf = reply.indexOf('\n', at);
+        at = lf < 0 ? reply.size() : lf + 1;
+    }
+    reply.insert(at, nextReply_->bytes);
+    nextReply_.reset();
+    return reply;
 }
 
 qint64 EcosServer::bytesReceived() const
@@ -536,6 +572,9 @@ QString EcosControl::execute(const QString& line)
         server_.setRefuse(w.value(1) == u"on");
         return QStringLiteral("OK");
     }
+    if (c == u"inject") {
+        return executeInject(line);
+    }
     if (c == u"quit") {
         return QStringLiteral("BYE");
     }
@@ -543,6 +582,91 @@ QString EcosControl::execute(const QString& line)
         return *answer;
     }
     return QStringLiteral("ERROR ") + QString::fromLatin1(kControlHelp);
+}
+
+std::optional<QByteArray> InjectBytes(QStringView kind, QStringView data, QString* error)
+{
+    const auto fail = [error](const QString& text) {
+        *error = text;
+        return std::optional<QByteArray>();
+    };
+    const auto isHex = [](QChar c) { return (c >= u'0' && c <= u'9') || (c.toLower() >= u'a' && c.toLower() <= u'f'); };
+    QByteArray bytes;
+    if (kind == u"hex") {
+        QString digits = data.toString();
+        digits.remove(u' ');
+        if (digits.isEmpty() || digits.size() % 2 != 0 || !std::all_of(digits.begin(), digits.end(), isHex)) {
+            return fail(QStringLiteral("pairs of hex digits expected"));
+        }
+        return QByteArray::fromHex(digits.toLatin1());
+    }
+    if (kind != u"text") {
+        return fail(QStringLiteral("hex or text expected"));
+    }
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const QChar c = data.at(i);
+        if (c != u'\\') {
+            const char byte = Windows1252FromUnicode(c.unicode());
+            if (byte == '?' && c != u'?') {
+                return fail(QStringLiteral("character not in Windows-1252: ") + c);
+            }
+            bytes += byte;
+            continue;
+        }
+        if (++i >= data.size()) {
+            return fail(QStringLiteral("escape at the end of the text"));
+        }
+        const QChar e = data.at(i);
+        if (e == u'r') {
+            bytes += '\r';
+        } else if (e == u'n') {
+            bytes += '\n';
+        } else if (e == u't') {
+            bytes += '\t';
+        } else if (e == u'\\') {
+            bytes += '\\';
+        } else if (e == u'x' && i + 2 < data.size() && isHex(data.at(i + 1)) && isHex(data.at(i + 2))) {
+            bytes += static_cast<char>(data.mid(i + 1, 2).toUInt(nullptr, 16));
+            i += 2;
+        } else {
+            return fail(QStringLiteral("unknown escape \\") + e + QStringLiteral(" (\\r \\n \\t \\\\ \\xHH)"));
+        }
+    }
+    if (bytes.isEmpty()) {
+        return fail(QStringLiteral("text expected"));
+    }
+    return bytes;
+}
+
+// "inject [reply <n>] hex|text <data>": read from the line as given, so the text keeps its blanks.
+QString EcosControl::executeInject(const QString& line)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*inject(?:\\s+reply\\s+(\\S+))?\\s+(\\S+) (.*)$"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = form.match(line);
+    if (!m.hasMatch()) {
+        return QStringLiteral("ERROR inject [reply <n>] hex <bytes>|text <text>");
+    }
+    std::optional<int> after;
+    if (!m.captured(1).isEmpty()) {
+        bool ok = false;
+        const int n = m.captured(1).toInt(&ok);
+        if (!ok || n < 0 || n > kMaxInjectLines) {
+            return QStringLiteral("ERROR inject reply: 0 to %1 lines expected").arg(kMaxInjectLines);
+        }
+        after = n;
+    }
+    QString error;
+    const std::optional<QByteArray> bytes = InjectBytes(m.captured(2), m.captured(3), &error);
+    if (!bytes) {
+        return QStringLiteral("ERROR inject: ") + error;
+    }
+    if (after) {
+        server_.injectIntoNextReply(*after, *bytes);
+    } else if (server_.inject(*bytes) == 0) {
+        return QStringLiteral("ERROR inject: no client connected");
+    }
+    return QStringLiteral("OK");
 }
 
 std::optional<QString> EcosControl::executeLayout(const QStringList& w)

@@ -102,6 +102,12 @@ public:
     void dropAll();                      // closes every client link
     void setReplyDelay(int ms) { delayMs_ = ms; } // replies and events leave this much later
     void setRefuse(bool refuse);         // stops / resumes accepting links
+    // Hostile input: raw bytes into the stream of every client connected now, in order with the
+    // replies and events; returns the number of clients. With `afterLines`, the bytes go into the
+    // next reply block sent to a client instead, after its first `afterLines` lines (0: before
+    // its head; more lines than the block has: after its end line).
+    int inject(const QByteArray& bytes);
+    void injectIntoNextReply(int afterLines, const QByteArray& bytes);
 
 Q_SIGNALS:
     // A client's command line, before the station handles it.
@@ -119,6 +125,7 @@ private:
     };
     void accept();
     void write(EcosStation::ClientId id, const QByteArray& bytes);
+    QByteArray withInjection(QByteArray reply);
 
     EcosStation station_;
     QTcpServer* server_;
@@ -126,6 +133,11 @@ private:
     EcosStation::ClientId nextId_ = 1;
     int delayMs_ = 0;
     quint16 port_ = 0;
+    struct Injection {
+        int afterLines;
+        QByteArray bytes;
+    };
+    std::optional<Injection> nextReply_;
 };
 
 class LayoutModel;
@@ -135,8 +147,15 @@ class LayoutModel;
 inline constexpr const char* kControlHelp =
     "occupy <module> <port> | free <module> <port> | state <module> <hex> | dead <module> <port> | "
     "alive <module> <port> | speed <loco> <n> | "
-    "power go|stop | drop | delay <ms> | refuse on|off | status | "
+    "power go|stop | drop | delay <ms> | refuse on|off | inject [reply <n>] hex <bytes>|text <text> | status | "
     "place <loco> <element or x/y> <heading> <length> <scale> | advance <ms> | quit";
+
+// "inject reply <n>" puts its bytes after at most this many lines of the next reply.
+inline constexpr int kMaxInjectLines = 100000;
+// The bytes of an "inject" control: "hex 0d3c45" (pairs of hex digits, blanks between pairs
+// allowed) or "text <END\r\n" (the text after one blank, as Windows-1252, with the escapes \r \n
+// \t \\ and \xHH). nullopt and `error` for anything else.
+std::optional<QByteArray> InjectBytes(QStringView kind, QStringView data, QString* error);
 
 class EcosControl {
 public:
@@ -147,6 +166,7 @@ public:
 
 private:
     std::optional<QString> executeLayout(const QStringList& words);
+    QString executeInject(const QString& line);
 
     EcosServer& server_;
     LayoutModel* layout_;

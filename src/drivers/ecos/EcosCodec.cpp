@@ -2,6 +2,8 @@
 
 #include "core/Windows1252.h"
 
+#include <algorithm>
+
 namespace Ecos {
 
 QStringList LineFramer::push(QByteArrayView bytes)
@@ -50,6 +52,9 @@ QList<QByteArray> LineFramer::pushBytes(QByteArrayView bytes)
             while (line.endsWith('\r')) {
                 line.chop(1);
             }
+            while (line.startsWith('\r')) {
+                line = line.sliced(1);
+            }
             if (line.size() > kMaxLineBytes) {
                 ++dropped_;
             } else {
@@ -74,7 +79,7 @@ bool isEventHead(QStringView line)
 
 bool isEnd(QStringView line)
 {
-    return line.startsWith(u"<END");
+    return parseEnd(line).has_value();
 }
 
 QString bracketContent(QStringView line)
@@ -183,24 +188,20 @@ QString unquote(QStringView value)
 
 std::optional<EndLine> parseEnd(QStringView line)
 {
-    if (!line.startsWith(u"<END ") || !line.endsWith(u'>')) {
+    if (!line.startsWith(u"<END ") || !line.endsWith(u")>")) {
         return std::nullopt;
     }
-    const QStringView inner = line.mid(5, line.size() - 6);
-    const qsizetype blank = inner.indexOf(u' ');
-    const std::optional<int> status = number(blank < 0 ? inner : inner.first(blank));
-    if (!status) {
+    const QStringView inner = line.mid(5, line.size() - 7); // "0 (OK"
+    const qsizetype open = inner.indexOf(u" (");
+    const QStringView digits = open < 0 ? QStringView() : inner.first(open);
+    constexpr qsizetype kMaxStatusDigits = 9; // fits an int
+    if (digits.isEmpty() || digits.size() > kMaxStatusDigits
+        || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
         return std::nullopt;
     }
     EndLine end;
-    end.status = *status;
-    if (blank >= 0) {
-        QStringView text = inner.mid(blank + 1);
-        if (text.startsWith(u'(') && text.endsWith(u')')) {
-            text = text.mid(1, text.size() - 2);
-        }
-        end.text = text.toString();
-    }
+    end.status = digits.toInt();
+    end.text = inner.mid(open + 2).toString();
     return end;
 }
 
@@ -271,6 +272,14 @@ std::optional<Command> parseCommand(QStringView text)
     command.id = *id;
     command.arguments = parts.mid(1);
     return command;
+}
+
+std::optional<Command> replyCommand(QStringView line)
+{
+    if (!isReplyHead(line) || !line.endsWith(u'>')) {
+        return std::nullopt;
+    }
+    return parseCommand(line.mid(7, line.size() - 8));
 }
 
 QByteArray encodeCommand(const QString& command)

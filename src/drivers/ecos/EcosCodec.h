@@ -23,7 +23,8 @@ namespace Ecos {
 // ---- framing -----------------------------------------------------------------------------------
 
 // Splits a byte stream into lines. A chunk may end anywhere (inside a line, between CR and LF);
-// the incomplete tail is kept until its line is complete. CR is stripped; only LF ends a line.
+// the incomplete tail is kept until its line is complete. Only LF ends a line; CRs at the start
+// and at the end of a line are stripped (a lone CR before a reply head must not hide the head).
 // Bytes are Windows-1252 text.
 //
 // A line longer than kMaxLineBytes (not counting its CR LF) is dropped: as soon as its tail
@@ -58,7 +59,7 @@ private:
 
 bool isReplyHead(QStringView line); // "<REPLY ..."
 bool isEventHead(QStringView line); // "<EVENT ..."
-bool isEnd(QStringView line);       // "<END ..."
+bool isEnd(QStringView line);       // exactly an end line, as parseEnd reads it
 
 // The text between the first "[" and the first "]" after it; empty when there is none.
 QString bracketContent(QStringView line);
@@ -85,7 +86,8 @@ std::optional<ObjectLine> parseObjectLine(QStringView line);
 // "\"V 160\"" -> "V 160"; a value without quotes is returned as it is.
 QString unquote(QStringView value);
 
-// "<END 0 (OK)>" -> status 0 and text "OK"; nullopt when the line is not an end line.
+// "<END 0 (OK)>" -> status 0 and text "OK". Only the exact form "<END " digits " (" text ")>"
+// is an end line: a line that merely begins with "<END" ends no block. nullopt otherwise.
 struct EndLine {
     int status = 0;
     QString text;
@@ -121,6 +123,9 @@ struct Command {
     friend bool operator==(const Command&, const Command&) = default;
 };
 std::optional<Command> parseCommand(QStringView text);
+// The command a reply head repeats: "<REPLY get(1, info)>" -> get, 1, {"info"}; nullopt when the
+// line is not a reply head or names no command with an object id.
+std::optional<Command> replyCommand(QStringView line);
 
 // The bytes sent for a command: its text and "\n".
 QByteArray encodeCommand(const QString& command);

@@ -11,7 +11,7 @@
 #include "vehicles/TFahrzeug.h"
 
 #include <QFileInfo>
-#include <QScopeGuard>
+#include <set>
 
 namespace {
 constexpr int LogMax = 5000;
@@ -167,6 +167,14 @@ void TProtokolEcos::senden(const QString& command)
 {
     transport_.send(Ecos::encodeCommand(command));
     append(debugLog, Ecos::toString(command, true));
+    // The station answers every command; its reply is taken only as the answer to one sent.
+    const qint64 jetzt = programm_.scheduler.now();
+    while (!offen_.empty() && (jetzt - offen_.front().seit > AntwortVerfallMs || offen_.size() >= MaxOffen)) {
+        offen_.pop_front();
+    }
+    if (std::optional<Ecos::Command> befehl = Ecos::parseCommand(command)) {
+        offen_.push_back({std::move(*befehl), jetzt});
+    }
 }
 
 void TProtokolEcos::reaktionSenden(const QString& command)
@@ -181,6 +189,11 @@ void TProtokolEcos::reaktionSenden(const QString& command)
     std::erase_if(reaktionGesendet_, [jetzt](const auto& entry) { return jetzt - entry.second >= ReaktionSperrMs; });
     reaktionGesendet_[command] = jetzt;
     senden(command);
+}
+
+void TProtokolEcos::verworfen(const QString& was, const QString& line)
+{
+    log(was + QStringLiteral(" verworfen : ") + line);
 }
 
 void TProtokolEcos::sendeBefehl(const QString& command)
@@ -368,7 +381,6 @@ void TProtokolEcos::MessageRecieveVERBINDEN()
     queue_.clear();
     framer_.reset();
     wartetSeit_ = -1;
-    sammeln_ = Sammeln::Keine;
     queue_.push_back(QStringLiteral("MessageVERBINDEN ") + variante_.konstante);
     versuche_ = 0;
     IpAdresse = programm_.settings.IpAddress;
@@ -427,7 +439,12 @@ void TProtokolEcos::MessageRecieveVERBUNDEN()
     programm_.scheduler.cancel(tag("anmelden"));
     programm_.scheduler.cancel(tag("antwort"));
     erwartet_.clear();
+    offen_.clear();
     lokListeOffen_ = magListeOffen_ = false;
+    moduleOffen_.reset();
+    if (!vorAnmeldung_) { // a sign-on that never ended keeps the lists from before it
+        vorAnmeldung_ = VorAnmeldung{loks_, mags_, magTabelle_, lokDateiDefekt_, magDateiDefekt_};
+    }
     programm_.scheduler.every(1000, tag("anmelden"), [this] { anmeldeTick(); });
     readerStarten();
     LeseKnoepfeAktiv = true;
@@ -457,6 +474,7 @@ void TProtokolEcos::socketDisconnected()
     programm_.scheduler.cancel(tag("antwort"));
     erwartet_.clear();
     const bool warVerbunden = zustand_ == Zustand::Anmelden || zustand_ == Zustand::Betrieb;
+    anmeldungVerwerfen();
     zustand_ = Zustand::Getrennt;
     if (warVerbunden) {
         programm_.ZentraleVerbunden = false;
@@ -473,6 +491,7 @@ void TProtokolEcos::MessageRecieveTRENNEN()
     programm_.scheduler.cancel(tag("antwort"));
     erwartet_.clear();
     if (!programm_.ZentraleVerbunden || !transport_.isOpen()) {
+        anmeldungVerwerfen();
         zustand_ = Zustand::Getrennt;
         transport_.close();
         return;
@@ -501,6 +520,7 @@ void TProtokolEcos::MessageRecieveTRENNEN()
     senden(Ecos::releaseView(1));
     transport_.close();
     programm_.ZentraleVerbunden = false;
+    anmeldungVerwerfen(); // the link's end may come later
     Q_EMIT changed();
 }
 
@@ -513,13 +533,13 @@ void TProtokolEcos::anmeldeTick()
     case 1:
         schrittLog(QStringLiteral("Beim Basisobjekt ") + n + QStringLiteral(" als View registrieren"));
         senden(Ecos::requestView(1));
-        antwortErwarten(1, Ecos::requestView(1), nullptr);
+        antwortErwarten(1, Ecos::requestView(1));
         schritt_ = 2;
         break;
     case 2:
         schrittLog(QStringLiteral("Informationen über die ") + n + QStringLiteral(" abfragen"));
         senden(Ecos::getInfo());
-        antwortErwarten(2, Ecos::getInfo(), nullptr);
+        antwortErwarten(2, Ecos::getInfo());
         senden(Ecos::setStop());
         schritt_ = 3;
         break;
@@ -528,7 +548,7 @@ void TProtokolEcos::anmeldeTick()
         senden(Ecos::requestView(10));
         if (LoksImmerVonZentraleLaden) {
             senden(Ecos::queryLocos());
-            antwortErwarten(3, Ecos::queryLocos(), &loksGelesen);
+            antwortErwarten(3, Ecos::queryLocos());
             schritt_ = 4;
         } else {
             loksGelesen = true;
@@ -540,7 +560,7 @@ void TProtokolEcos::anmeldeTick()
         if (loksGelesen) {
             schrittLog(QStringLiteral("Loks Protokol einlesen"));
             senden(Ecos::queryLocoProtocols());
-            antwortErwarten(4, Ecos::queryLocoProtocols(), &protokolleGelesen);
+            antwortErwarten(4, Ecos::queryLocoProtocols());
             schritt_ = 5;
         }
         break;
@@ -551,7 +571,7 @@ void TProtokolEcos::anmeldeTick()
         if (protokolleGelesen) {
             if (MagnetartikelImmerVonZentraleLaden) {
                 senden(Ecos::queryAccessoryAddresses());
-                antwortErwarten(5, Ecos::queryAccessoryAddresses(), &magAdressenGelesen);
+                antwortErwarten(5, Ecos::queryAccessoryAddresses());
                 schritt_ = 6;
             } else {
                 magAdressenGelesen = true;
@@ -565,7 +585,7 @@ void TProtokolEcos::anmeldeTick()
             magListeSichern();
             schrittLog(QStringLiteral("Magnetartikel namen einlesen"));
             senden(Ecos::queryAccessoryNames());
-            antwortErwarten(6, Ecos::queryAccessoryNames(), &magNamenGelesen);
+            antwortErwarten(6, Ecos::queryAccessoryNames());
             schritt_ = 7;
         }
         break;
@@ -576,7 +596,7 @@ void TProtokolEcos::anmeldeTick()
             }
             senden(Ecos::requestView(26));
             senden(Ecos::queryFeedbackModules());
-            antwortErwarten(7, Ecos::queryFeedbackModules(), &moduleGelesen);
+            antwortErwarten(7, Ecos::queryFeedbackModules());
             schritt_ = 8;
         }
         break;
@@ -595,17 +615,12 @@ void TProtokolEcos::anmeldeTick()
         schritt_ = 11;
         break;
     case 11:
+        if (!erwartet_.empty()) {
+            break; // complete only with every answer in; the answer timer reports a silent station
+        }
         programm_.scheduler.cancel(tag("anmelden"));
         zustand_ = Zustand::Betrieb;
-        // The lists read during the registration are saved once it is complete.
-        if (lokListeOffen_) {
-            lokListeOffen_ = false;
-            LokListeSpeichern();
-        }
-        if (magListeOffen_) {
-            magListeOffen_ = false;
-            MagnetArtikelSpeichern();
-        }
+        anmeldungAbschliessen();
         schritt_ = 0;
         if (programm_.hauptfenster) {
             programm_.hauptfenster->ZentraleLogVerbergen(true);
@@ -618,27 +633,60 @@ void TProtokolEcos::anmeldeTick()
     Q_EMIT changed();
 }
 
-void TProtokolEcos::antwortErwarten(int schritt, const QString& befehl, const bool* gelesen)
+// What the registration read is kept only once it is complete: the lists are saved, the module
+// count goes into the project settings (and its file).
+void TProtokolEcos::anmeldungAbschliessen()
 {
-    if (gelesen && *gelesen) {
+    vorAnmeldung_.reset();
+    if (lokListeOffen_) {
+        lokListeOffen_ = false;
+        LokListeSpeichern();
+    }
+    if (magListeOffen_) {
+        magListeOffen_ = false;
+        MagnetArtikelSpeichern();
+    }
+    if (moduleOffen_) {
+        moduleEinstellungenSetzen(*moduleOffen_);
+        moduleOffen_.reset();
+    }
+}
+
+// A registration that ended before its last step leaves nothing behind that a later save could
+// write: the lists go back to what they were before it, the module count is not taken.
+void TProtokolEcos::anmeldungVerwerfen()
+{
+    if (!vorAnmeldung_) {
         return;
     }
-    erwartet_.push_back({schritt, befehl, gelesen, programm_.scheduler.now()});
+    loks_ = std::move(vorAnmeldung_->loks);
+    mags_ = std::move(vorAnmeldung_->mags);
+    magTabelle_ = vorAnmeldung_->magTabelle;
+    lokDateiDefekt_ = vorAnmeldung_->lokDateiDefekt;
+    magDateiDefekt_ = vorAnmeldung_->magDateiDefekt;
+    vorAnmeldung_.reset();
+    lokListeOffen_ = magListeOffen_ = false;
+    moduleOffen_.reset();
+    log(QStringLiteral("Anmeldung nicht abgeschlossen : von der Zentrale Gelesenes verworfen"));
+    Q_EMIT changed();
+}
+
+void TProtokolEcos::antwortErwarten(int schritt, const QString& befehl)
+{
+    erwartet_.push_back({schritt, befehl, programm_.scheduler.now()});
     antwortTimer();
 }
 
-void TProtokolEcos::antwortErhalten()
+std::optional<TProtokolEcos::Erwartet> TProtokolEcos::erwartetFuer(const Ecos::Command& command) const
 {
-    if (std::erase_if(erwartet_, [](const Erwartet& e) { return e.gelesen && *e.gelesen; }) > 0) {
-        antwortTimer();
-    }
+    const auto it = std::find_if(erwartet_.begin(), erwartet_.end(),
+                                 [&command](const Erwartet& e) { return Ecos::parseCommand(e.befehl) == command; });
+    return it == erwartet_.end() ? std::nullopt : std::optional<Erwartet>(*it);
 }
 
-void TProtokolEcos::antwortZeile(const QString& head)
+void TProtokolEcos::antwortErhalten(const Ecos::Command& command)
 {
-    if (std::erase_if(erwartet_, [&head](const Erwartet& e) {
-            return !e.gelesen && head == QStringLiteral("<REPLY ") + e.befehl + u'>';
-        }) > 0) {
+    if (std::erase_if(erwartet_, [&command](const Erwartet& e) { return Ecos::parseCommand(e.befehl) == command; }) > 0) {
         antwortTimer();
     }
 }
@@ -659,16 +707,21 @@ void TProtokolEcos::antwortAusgeblieben()
         erwartet_.clear();
         return;
     }
-    const Erwartet offen = erwartet_.front();
+    const Erwartet& offen = erwartet_.front();
+    anmeldungAbbrechen(QStringLiteral("Die Zentrale antwortet nicht (Schritt %1: %2)").arg(offen.schritt).arg(offen.befehl));
+}
+
+void TProtokolEcos::anmeldungAbbrechen(const QString& text)
+{
     erwartet_.clear();
-    const QString text = QStringLiteral("Die Zentrale antwortet nicht (Schritt %1: %2)").arg(offen.schritt).arg(offen.befehl);
     log(text);
     zentraleLog(text);
     Meldung = text;
     // Disconnected first, as the user's disconnect does (WM_GETRENNT follows from the closed
-    // link); nothing read so far is saved. The dialog comes last, so no registration or reader
-    // step can run while it is open.
+    // link); nothing read so far is saved, and what the station sent after it is not read. The
+    // dialog comes last, so no registration or reader step can run while it is open.
     MessageRecieveTRENNEN();
+    queue_.clear();
     programm_.dialogs.information(text);
 }
 
@@ -717,7 +770,8 @@ void TProtokolEcos::readerTick()
     imTick_ = true;
     const qsizetype vorher = infoLog.size();
     bool weiter = true;
-    while (weiter && !queue_.empty()) {
+    // A line may end the link (a refused registration): then the reader stops at once.
+    while (weiter && !queue_.empty() && readerLaeuft()) {
         weiter = regel();
     }
     imTick_ = false;
@@ -726,17 +780,17 @@ void TProtokolEcos::readerTick()
     }
 }
 
-bool TProtokolEcos::blockVollstaendig() const
+TProtokolEcos::BlockEnde TProtokolEcos::blockEnde() const
 {
     for (size_t i = 1; i < queue_.size(); ++i) {
         if (Ecos::isEnd(queue_[i])) {
-            return true;
+            return BlockEnde::Vollstaendig;
         }
         if (Ecos::isReplyHead(queue_[i]) || Ecos::isEventHead(queue_[i])) {
-            return true; // the block broke off; handle it as far as it came
+            return BlockEnde::Abgebrochen;
         }
     }
-    return false;
+    return BlockEnde::Offen;
 }
 
 void TProtokolEcos::zeileEntfernen()
@@ -748,7 +802,7 @@ void TProtokolEcos::zeileEntfernen()
 QStringList TProtokolEcos::blockNehmen()
 {
     QStringList lines;
-    endStatus_ = -1;
+    ende_ = std::nullopt;
     zeileEntfernen();
     while (!queue_.empty()) {
         const QString line = queue_.front();
@@ -756,9 +810,7 @@ QStringList TProtokolEcos::blockNehmen()
             break;
         }
         zeileEntfernen();
-        if (Ecos::isEnd(line)) {
-            const std::optional<Ecos::EndLine> end = Ecos::parseEnd(line);
-            endStatus_ = end ? end->status : -1;
+        if ((ende_ = Ecos::parseEnd(line))) {
             break;
         }
         lines.append(line);
@@ -774,50 +826,23 @@ bool TProtokolEcos::regel()
         queue_.pop_front();
         return true;
     }
-    // 2: collecting the lines of a multi-line reply
-    if (sammeln_ != Sammeln::Keine) {
-        zeileEntfernen();
-        if (Ecos::isEnd(head)) {
-            sammelnBeenden();
-            return true;
-        }
-        switch (sammeln_) {
-        case Sammeln::Loks: lokZeilen_.append(head); break;
-        case Sammeln::Protokolle: protokollZeilen_.append(head); break;
-        case Sammeln::MagAdressen: magAdressZeilen_.append(head); break;
-        case Sammeln::MagNamen: magNamenZeilen_.append(head); break;
-        case Sammeln::Module: modulZeilen_.append(head); break;
-        case Sammeln::Keine: break;
-        }
-        return true;
-    }
     // A block is handled once its end line is in (or it waited too long for it).
-    const bool istBlock = Ecos::isReplyHead(head) || Ecos::isEventHead(head);
-    if (istBlock && !blockVollstaendig()) {
-        const qint64 jetzt = programm_.scheduler.now();
-        if (wartetSeit_ < 0) {
-            wartetSeit_ = jetzt;
+    if (Ecos::isReplyHead(head) || Ecos::isEventHead(head)) {
+        const BlockEnde ende = blockEnde();
+        if (ende == BlockEnde::Offen) {
+            const qint64 jetzt = programm_.scheduler.now();
+            if (wartetSeit_ < 0) {
+                wartetSeit_ = jetzt;
+            }
+            if (jetzt - wartetSeit_ < BlockWarteMs) {
+                return false;
+            }
         }
-        if (jetzt - wartetSeit_ < BlockWarteMs) {
-            return false;
-        }
-    }
-    wartetSeit_ = -1;
-    if (Ecos::isReplyHead(head)) {
-        antwortZeile(head);
-    }
-
-    // 3-5: events
-    if (Ecos::isEventHead(head)) {
-        const std::optional<int> id = Ecos::number(QStringView(head).mid(7, head.size() - 8));
-        const int eventId = id.value_or(-1);
-        const QStringList lines = blockNehmen();
-        if (eventId == 1) {
-            eventPower(lines);
-        } else if ((eventId >= 100 && eventId <= 199) || (eventId >= 1000 && eventId <= 9999)) {
-            eventObjekte(lines, false, eventId);
-        } else if (eventId >= 200 && eventId <= 299 && variante_.detektorEvents) {
-            eventObjekte(lines, true, eventId);
+        wartetSeit_ = -1;
+        if (Ecos::isEventHead(head)) {
+            eventBlock(head);
+        } else {
+            replyBlock(head, ende == BlockEnde::Vollstaendig);
         }
         return true;
     }
@@ -828,125 +853,199 @@ bool TProtokolEcos::regel()
         zeileEntfernen();
         return true;
     }
-    // 7: power replies
-    if (head == u"<REPLY set(1, stop)>") {
-        zeileEntfernen();
-        broadcast(Msg::WM_POWEROFF, variante_.typ, 0);
-        return true;
-    }
-    if (head == u"<REPLY set(1, go)>") {
-        zeileEntfernen();
-        log(QStringLiteral("GO"));
-        broadcast(Msg::WM_POWERON, variante_.typ, 0);
-        return true;
-    }
-    // 8: replies to get()
-    if (head.startsWith(u"<REPLY get")) {
-        if (head == u"<REPLY get(1, info)>") {
-            replyInfo();
-            return true;
-        }
-        const std::optional<Ecos::Command> cmd = Ecos::parseCommand(QStringView(head).mid(7, head.size() - 8));
-        const QString attr = cmd && !cmd->arguments.isEmpty() ? cmd->arguments.front() : QString();
-        if (attr == u"protocol" || attr == u"dir") {
-            for (const QString& line : blockNehmen()) {
-                const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
-                if (!obj) {
-                    continue;
-                }
-                if (attr == u"protocol") {
-                    if (const auto p = obj->value(u"protocol"); p && lok(obj->id)) {
-                        protokollSetzen(*lok(obj->id), *p);
-                    }
-                } else if (const auto d = obj->value(u"dir"); d && lok(obj->id)) {
-                    if (const auto dir = Ecos::number(*d)) {
-                        broadcast(Msg::WM_LOKDIR_ECOSID_CHANGE, obj->idNumber, *dir);
-                    }
-                }
-            }
-            return true;
-        }
-    }
-    // 9: multi-line replies of the registration
-    struct Modus {
-        const char16_t* head;
-        Sammeln modus;
-        const char* text;
-    };
-    static constexpr Modus modi[] = {
-        {u"<REPLY queryObjects(10, addr, name)>", Sammeln::Loks, "LOK Adressen und Namen einlesen"},
-        {u"<REPLY queryObjects(10, protocol)>", Sammeln::Protokolle, "LOK Protokolle einlesen"},
-        {u"<REPLY queryObjects(11, addr)>", Sammeln::MagAdressen, "MagnetArtikel Adressen einlesen"},
-        {u"<REPLY queryObjects(11, name1)>", Sammeln::MagNamen, "MagnetArtikel Namen einlesen"},
-        {u"<REPLY queryObjects(26,ports)>", Sammeln::Module, "S88 einlesen"},
-    };
-    for (const Modus& modus : modi) {
-        if (head == QStringView(modus.head)) {
-            log(QString::fromUtf8(modus.text));
-            zeileEntfernen();
-            sammeln_ = modus.modus;
-            switch (modus.modus) {
-            case Sammeln::Loks: lokZeilen_.clear(); break;
-            case Sammeln::Protokolle: protokollZeilen_.clear(); break;
-            case Sammeln::MagAdressen: magAdressZeilen_.clear(); break;
-            case Sammeln::MagNamen: magNamenZeilen_.clear(); break;
-            case Sammeln::Module: modulZeilen_.clear(); break;
-            case Sammeln::Keine: break;
-            }
-            return true;
-        }
-    }
-    // 10: attribute lines of a locomotive (a reply to get() for one object)
-    if (const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(head);
-        obj && obj->id.size() == 4 && !obj->attributes.empty()) {
-        static const std::pair<const char16_t*, Msg> attribute[] = {
-            {u"addr", Msg::WM_LOCOADDR},         {u"name", Msg::WM_LOCONAME},
-            {u"protocol", Msg::WM_LOCOPROTOCOL}, {u"symbol", Msg::WM_LOCOSYMBOL},
-            {u"locodesc", Msg::WM_LOCODESC},     {u"funcdesc", Msg::WM_LOCOFUNCDESC},
-            {u"funcsymbol", Msg::WM_LOCOFUNCSYMBOL}, {u"func", Msg::WM_LOCOFUNC},
-            {u"funcexists", Msg::WM_LOCOFUNCEXIST},
-        };
-        for (const auto& [name, msg] : attribute) {
-            if (obj->attributes.front().first == QStringView(name)) {
-                zeileEntfernen();
-                broadcast(msg, variante_.typ, head);
-                return true;
-            }
-        }
-    }
-    // 11: replies to request()
-    if (head.startsWith(u"<REPLY request")) {
-        const std::optional<Ecos::Command> cmd = Ecos::parseCommand(QStringView(head).mid(7, head.size() - 8));
-        blockNehmen();
-        if (endStatus_ != 0) {
-            log(head + QStringLiteral(" : Fehler %1").arg(endStatus_));
-        } else if (head == u"<REPLY request(1, view)>") {
-            log(name() + QStringLiteral(" ANGEMELDET"));
-        } else if (cmd && !cmd->arguments.isEmpty()) {
-            if (LokRecord* row = lok(QString::number(cmd->id))) {
-                if (cmd->arguments.front() == u"control") {
-                    row->Control = true;
-                    row->View = false;
-                } else if (cmd->arguments.front() == u"view") {
-                    row->View = true;
-                    row->Control = false;
-                }
-            }
-        }
-        return true;
-    }
-    // 12: everything else
+    // 12: everything else outside a block
     zeileEntfernen();
-    if (!head.startsWith(u'<') && !head.startsWith(u'(') && !head.startsWith(u' ')) {
+    if (head.startsWith(u"<END")) {
+        log(QStringLiteral("Endzeile ohne Block verworfen : ") + head);
+    } else if (!head.startsWith(u'<') && !head.startsWith(u'(') && !head.startsWith(u' ')) {
         log(head);
     }
     return true;
 }
 
-void TProtokolEcos::replyInfo()
+// 3-5: events. A block whose end line never came is handled as far as it came.
+void TProtokolEcos::eventBlock(const QString& head)
+{
+    const std::optional<int> id = Ecos::number(QStringView(head).mid(7, head.size() - 8));
+    const int eventId = id.value_or(-1);
+    const QStringList lines = blockNehmen();
+    if (eventId == 1) {
+        eventPower(lines);
+    } else if ((eventId >= 100 && eventId <= 199) || (eventId >= LokIdMin && eventId <= LokIdMax)) {
+        eventObjekte(lines, false, eventId);
+    } else if (eventId >= 200 && eventId <= ModulIdMax && variante_.detektorEvents) {
+        eventObjekte(lines, true, eventId);
+    }
+}
+
+bool TProtokolEcos::offenenBefehlNehmen(const Ecos::Command& command)
+{
+    const auto it = std::find_if(offen_.begin(), offen_.end(), [&command](const Gesendet& g) { return g.befehl == command; });
+    if (it == offen_.end()) {
+        return false;
+    }
+    offen_.erase(it);
+    return true;
+}
+
+// A reply is taken only whole (its exact end line in) and only as the answer to a command this
+// driver sent and has not yet seen answered; anything else is logged and dropped, so a stray or
+// repeated reply can neither be read as another command's answer nor change the lists.
+void TProtokolEcos::replyBlock(const QString& head, bool vollstaendig)
+{
+    const QStringList lines = blockNehmen();
+    if (!vollstaendig) {
+        log(QStringLiteral("Antwort ohne Endzeile verworfen : ") + head);
+        return;
+    }
+    const std::optional<Ecos::Command> cmd = Ecos::replyCommand(head);
+    if (!cmd || !offenenBefehlNehmen(*cmd)) {
+        log(QStringLiteral("Antwort ohne passenden Befehl verworfen : ") + head);
+        return;
+    }
+    const std::optional<Erwartet> erwartet = erwartetFuer(*cmd);
+    if (ende_->status != 0) {
+        const QString fehler = QStringLiteral("%1 : Fehler %2 (%3)").arg(head).arg(ende_->status).arg(ende_->text);
+        log(fehler);
+        if (erwartet && zustand_ == Zustand::Anmelden) {
+            anmeldungAbbrechen(QStringLiteral("Die Zentrale meldet einen Fehler (Schritt %1: %2): %3")
+                                   .arg(erwartet->schritt)
+                                   .arg(erwartet->befehl, ende_->text));
+        }
+        return;
+    }
+    const QString problem = antwortAuswerten(*cmd, lines);
+    if (!problem.isEmpty()) {
+        log(problem);
+        if (erwartet && zustand_ == Zustand::Anmelden) {
+            anmeldungAbbrechen(QStringLiteral("Die Zentrale meldet ungültige Werte (Schritt %1: %2): %3")
+                                   .arg(erwartet->schritt)
+                                   .arg(erwartet->befehl, problem));
+        }
+        return;
+    }
+    antwortErhalten(*cmd);
+}
+
+QString TProtokolEcos::antwortAuswerten(const Ecos::Command& cmd, const QStringList& lines)
+{
+    const auto ist = [&cmd](const QString& befehl) { return Ecos::parseCommand(befehl) == cmd; };
+    // 7: power replies
+    if (ist(Ecos::setStop())) {
+        broadcast(Msg::WM_POWEROFF, variante_.typ, 0);
+        return {};
+    }
+    if (ist(Ecos::setGo())) {
+        log(QStringLiteral("GO"));
+        broadcast(Msg::WM_POWERON, variante_.typ, 0);
+        return {};
+    }
+    // 8, 10: replies to get()
+    if (ist(Ecos::getInfo())) {
+        replyInfo(lines);
+        return {};
+    }
+    if (cmd.verb == u"get") {
+        attributZeilen(cmd, lines);
+        return {};
+    }
+    // 9: the lists of the registration
+    if (ist(Ecos::queryLocos())) {
+        log(QStringLiteral("LOK Adressen und Namen einlesen"));
+        log(QStringLiteral("Einlesen Lok Namen und Adressen Beendet"));
+        loksAuswerten(lines);
+        return {};
+    }
+    if (ist(Ecos::queryLocoProtocols())) {
+        log(QStringLiteral("LOK Protokolle einlesen"));
+        log(QStringLiteral("Einlesen Lok Protokolle Beendet"));
+        protokolleAuswerten(lines);
+        return {};
+    }
+    if (ist(Ecos::queryAccessoryAddresses())) {
+        log(QStringLiteral("MagnetArtikel Adressen einlesen"));
+        log(QStringLiteral("Einlesen Magnetartikel Adresse beendet"));
+        magAdressenAuswerten(lines);
+        return {};
+    }
+    if (ist(Ecos::queryAccessoryNames())) {
+        log(QStringLiteral("MagnetArtikel Namen einlesen"));
+        log(QStringLiteral("Einlesen Magnetartikel Name beendet"));
+        magNamenAuswerten(lines);
+        return {};
+    }
+    if (ist(Ecos::queryFeedbackModules())) {
+        log(QStringLiteral("S88 einlesen"));
+        log(QStringLiteral("Einlesen S88 beendet"));
+        log(QStringLiteral("S88ModuleEinlesen"));
+        if (const QString fehler = moduleGueltig(lines); !fehler.isEmpty()) {
+            return fehler;
+        }
+        modulZeilen_ = lines;
+        moduleGelesen = true;
+        moduleAuswerten();
+        return {};
+    }
+    // 11: replies to request()
+    if (cmd.verb == u"request" && !cmd.arguments.isEmpty()) {
+        if (ist(Ecos::requestView(1))) {
+            log(name() + QStringLiteral(" ANGEMELDET"));
+        } else if (LokRecord* row = lok(QString::number(cmd.id))) {
+            if (cmd.arguments.front() == u"control") {
+                row->Control = true;
+                row->View = false;
+            } else if (cmd.arguments.front() == u"view") {
+                row->View = true;
+                row->Control = false;
+            }
+        }
+    }
+    return {};
+}
+
+// The lines of a reply to get() for one object: protocols are mapped into the row, directions
+// reported, every other attribute handed on as its attribute message.
+void TProtokolEcos::attributZeilen(const Ecos::Command& cmd, const QStringList& lines)
+{
+    const QString attr = cmd.arguments.isEmpty() ? QString() : cmd.arguments.front();
+    static const std::pair<const char16_t*, Msg> attribute[] = {
+        {u"addr", Msg::WM_LOCOADDR},         {u"name", Msg::WM_LOCONAME},
+        {u"protocol", Msg::WM_LOCOPROTOCOL}, {u"symbol", Msg::WM_LOCOSYMBOL},
+        {u"locodesc", Msg::WM_LOCODESC},     {u"funcdesc", Msg::WM_LOCOFUNCDESC},
+        {u"funcsymbol", Msg::WM_LOCOFUNCSYMBOL}, {u"func", Msg::WM_LOCOFUNC},
+        {u"funcexists", Msg::WM_LOCOFUNCEXIST},
+    };
+    for (const QString& line : lines) {
+        const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
+        if (!obj || obj->id.size() != 4 || obj->attributes.empty()) {
+            continue;
+        }
+        if (attr == u"protocol") {
+            if (const auto p = obj->value(u"protocol"); p && lok(obj->id)) {
+                protokollSetzen(*lok(obj->id), *p);
+            }
+            continue;
+        }
+        if (attr == u"dir") {
+            if (const auto d = obj->value(u"dir"); d && lok(obj->id)) {
+                if (const auto dir = Ecos::number(*d)) {
+                    broadcast(Msg::WM_LOKDIR_ECOSID_CHANGE, obj->idNumber, *dir);
+                }
+            }
+            continue;
+        }
+        for (const auto& [name, msg] : attribute) {
+            if (obj->attributes.front().first == QStringView(name)) {
+                broadcast(msg, variante_.typ, line);
+                break;
+            }
+        }
+    }
+}
+
+void TProtokolEcos::replyInfo(const QStringList& lines)
 {
     log(QStringLiteral("Info"));
-    const QStringList lines = blockNehmen();
     QString produkt;
     QString p, a, h;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -1055,60 +1154,28 @@ void TProtokolEcos::eventObjekte(const QStringList& lines, bool nurState, int ev
     }
 }
 
-void TProtokolEcos::sammelnBeenden()
-{
-    const Sammeln modus = sammeln_;
-    sammeln_ = Sammeln::Keine;
-    // The answer the registration waits for may be the one just read.
-    const auto erhalten = qScopeGuard([this] { antwortErhalten(); });
-    switch (modus) {
-    case Sammeln::Loks:
-        log(QStringLiteral("Einlesen Lok Namen und Adressen Beendet"));
-        loksAuswerten();
-        break;
-    case Sammeln::Protokolle:
-        log(QStringLiteral("Einlesen Lok Protokolle Beendet"));
-        protokolleAuswerten();
-        break;
-    case Sammeln::MagAdressen:
-        log(QStringLiteral("Einlesen Magnetartikel Adresse beendet"));
-        magAdressenAuswerten();
-        break;
-    case Sammeln::MagNamen:
-        log(QStringLiteral("Einlesen Magnetartikel Name beendet"));
-        magNamenAuswerten();
-        break;
-    case Sammeln::Module:
-        log(QStringLiteral("Einlesen S88 beendet"));
-        log(QStringLiteral("S88ModuleEinlesen"));
-        moduleGelesen = true;
-        moduleAuswerten();
-        break;
-    case Sammeln::Keine:
-        break;
-    }
-}
-
-void TProtokolEcos::loksAuswerten()
+void TProtokolEcos::loksAuswerten(const QStringList& zeilen)
 {
     loks_.clear();
     QStringList lines;
-    for (qsizetype i = 0; i < lokZeilen_.size(); ++i) {
-        QString line = lokZeilen_[i];
-        if (variante_.zeilenVerbinden && !line.endsWith(u']') && i + 1 < lokZeilen_.size()) {
-            line += lokZeilen_[++i];
+    for (qsizetype i = 0; i < zeilen.size(); ++i) {
+        QString line = zeilen[i];
+        if (variante_.zeilenVerbinden && !line.endsWith(u']') && i + 1 < zeilen.size()) {
+            line += zeilen[++i];
         }
         lines.append(line);
     }
     // The attributes are taken by their names, so either order of address and name reads.
     for (const QString& line : lines) {
         const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
-        if (!obj || obj->id.size() != 4) {
+        const std::optional<QString> addr = obj ? obj->value(u"addr") : std::nullopt;
+        const std::optional<int> a = addr ? Ecos::number(*addr) : std::nullopt;
+        if (!obj || obj->id.size() != 4 || !lokIdGueltig(obj->idNumber) || !a || *a < 0 || *a > LokAdresseMax) {
+            verworfen(QStringLiteral("Lok (Id %1..%2, Adresse 0..%3)").arg(LokIdMin).arg(LokIdMax).arg(LokAdresseMax), line);
             continue;
         }
-        const std::optional<QString> addr = obj->value(u"addr");
-        const std::optional<int> a = addr ? Ecos::number(*addr) : std::nullopt;
-        if (!a) {
+        if (lok(obj->id)) {
+            verworfen(QStringLiteral("Lok doppelt"), line); // the first line of an id counts
             continue;
         }
         LokRecord row = neueLok(obj->id);
@@ -1144,10 +1211,10 @@ void TProtokolEcos::protokollSetzen(LokRecord& row, const QString& wort)
     }
 }
 
-void TProtokolEcos::protokolleAuswerten()
+void TProtokolEcos::protokolleAuswerten(const QStringList& lines)
 {
     // Each line names its own locomotive.
-    for (const QString& line : protokollZeilen_) {
+    for (const QString& line : lines) {
         const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
         if (!obj) {
             continue;
@@ -1163,13 +1230,14 @@ void TProtokolEcos::protokolleAuswerten()
     Q_EMIT changed();
 }
 
-void TProtokolEcos::magAdressenAuswerten()
+void TProtokolEcos::magAdressenAuswerten(const QStringList& lines)
 {
     magTabelle_.fill(QStringLiteral("00000"));
     mags_.clear();
-    for (const QString& line : magAdressZeilen_) {
+    for (const QString& line : lines) {
         const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
         if (!obj) {
+            verworfen(QStringLiteral("Zeile"), line);
             continue;
         }
         std::optional<int> addr;
@@ -1179,7 +1247,12 @@ void TProtokolEcos::magAdressenAuswerten()
         } else if (const auto a = obj->value(u"addr")) {
             addr = Ecos::number(*a);
         }
-        if (!addr || *addr < 0 || *addr >= 250) {
+        if (obj->idNumber < MagIdMin || obj->idNumber > MagIdMax || !addr || *addr < 0 || *addr > MagAdresseMax) {
+            verworfen(QStringLiteral("Magnetartikel (Id %1..%2, Adresse 0..%3)").arg(MagIdMin).arg(MagIdMax).arg(MagAdresseMax), line);
+            continue;
+        }
+        if (std::any_of(mags_.begin(), mags_.end(), [&obj](const MagRecord& mag) { return mag.Id == obj->id; })) {
+            verworfen(QStringLiteral("Magnetartikel doppelt"), line);
             continue;
         }
         magTabelle_[static_cast<size_t>(*addr)] = obj->id;
@@ -1198,9 +1271,9 @@ void TProtokolEcos::magAdressenAuswerten()
     Q_EMIT changed();
 }
 
-void TProtokolEcos::magNamenAuswerten()
+void TProtokolEcos::magNamenAuswerten(const QStringList& lines)
 {
-    for (const QString& line : magNamenZeilen_) {
+    for (const QString& line : lines) {
         const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
         if (!obj) {
             continue;
@@ -1216,6 +1289,33 @@ void TProtokolEcos::magNamenAuswerten()
     broadcast(Msg::WM_MAG_DATEN_OK, 0, 0);
     magListeSichern();
     Q_EMIT changed();
+}
+
+// The modules are placed by their order in the list, so one module out of range or named twice
+// would shift every contact after it: such a list is refused whole. Lines that are no object line are skipped.
+QString TProtokolEcos::moduleGueltig(const QStringList& lines)
+{
+    std::set<int> ids;
+    for (const QString& line : lines) {
+        const std::optional<Ecos::ObjectLine> obj = Ecos::parseObjectLine(line);
+        if (!obj) {
+            verworfen(QStringLiteral("Zeile"), line);
+            continue;
+        }
+        const std::optional<QString> ports = obj->value(u"ports");
+        const std::optional<int> n = ports ? Ecos::number(*ports) : std::nullopt;
+        if (obj->idNumber < ModulIdMin || obj->idNumber > ModulIdMax || (ports && (!n || *n < 0 || *n > PortsMax))) {
+            return QStringLiteral("Rückmeldemodul außerhalb des Bereichs (Id %1..%2, Ports 0..%3) : ")
+                       .arg(ModulIdMin)
+                       .arg(ModulIdMax)
+                       .arg(PortsMax)
+                   + line;
+        }
+        if (!ids.insert(obj->idNumber).second) {
+            return QStringLiteral("Rückmeldemodul doppelt : ") + line;
+        }
+    }
+    return {};
 }
 
 void TProtokolEcos::moduleAuswerten()
@@ -1258,20 +1358,29 @@ void TProtokolEcos::moduleAuswerten()
     KontaktLabel = variante_.modulAuswertungSetztKontakte
         ? QStringLiteral("Anz Rückmeldekontakte : %1").arg(count * 16)
         : QStringLiteral("Anz Rückmeldekontakte in %1 : %2").arg(name()).arg(count * 16);
-    programm_.settings.S88Module = anzeige;
-    if (variante_.modulAuswertungSetztKontakte) {
-        programm_.settings.GleiskontaktAnzahl = count * 16;
-    }
     StatusText = QStringLiteral("S88 eingelesen : S88 Module : %1 Gleiskontakte : %2").arg(count).arg(count * 16);
     moduleGelesen = true;
+    ModulEinstellungen einstellungen{std::move(anzeige), count * 16};
+    if (zustand_ == Zustand::Anmelden) {
+        moduleOffen_ = std::move(einstellungen);
+    } else {
+        moduleEinstellungenSetzen(einstellungen);
+    }
     broadcast(Msg::WM_S88_EINGELESEN, count, count * 16);
     broadcast(Msg::WM_VERBINDENFERTIG, 0, 0);
-    if (variante_.modulAuswertungSetztKontakte && programm_.system && programm_.ProjektDateiGeladen) {
-        if (!programm_.system->SaveProjectSettings()) {
-            log(QStringLiteral("Projekteinstellungen konnten nicht gespeichert werden"));
-        }
-    }
     Q_EMIT changed();
+}
+
+void TProtokolEcos::moduleEinstellungenSetzen(const ModulEinstellungen& einstellungen)
+{
+    programm_.settings.S88Module = einstellungen.module;
+    if (!variante_.modulAuswertungSetztKontakte) {
+        return;
+    }
+    programm_.settings.GleiskontaktAnzahl = einstellungen.kontakte;
+    if (programm_.system && programm_.ProjektDateiGeladen && !programm_.system->SaveProjectSettings()) {
+        log(QStringLiteral("Projekteinstellungen konnten nicht gespeichert werden"));
+    }
 }
 
 // ---- lists and files ------------------------------------------------------------------------------------
@@ -1633,8 +1742,10 @@ void TProtokolEcos::attributNachricht(const CoreMessage& m)
     const QString value = obj->attributes.front().second;
     switch (m.id) {
     case Msg::WM_LOCOADDR:
-        if (const auto a = Ecos::number(value)) {
+        if (const auto a = Ecos::number(value); a && *a >= 0 && *a <= LokAdresseMax) {
             row->Addr = *a;
+        } else {
+            verworfen(QStringLiteral("Lokadresse (0..%1)").arg(LokAdresseMax), line);
         }
         break;
     case Msg::WM_LOCONAME:
@@ -1664,7 +1775,7 @@ void TProtokolEcos::attributNachricht(const CoreMessage& m)
             row->SymbolNr = *n;
         }
         if (obj->id == letzteLok_) {
-            LokListeSpeichern();
+            lokListeSichern();
             log(QStringLiteral("MessageRecieve_LOCODESC LOKSLetztelocodesc ") + obj->id);
             letzteLok_ = QStringLiteral("0000");
         }
@@ -1686,7 +1797,7 @@ void TProtokolEcos::attributNachricht(const CoreMessage& m)
             row->Funktionen[i] = false;
         }
         if (*f == 16) {
-            LokListeSpeichern();
+            lokListeSichern();
         }
         break;
     }
@@ -1711,7 +1822,7 @@ void TProtokolEcos::attributNachricht(const CoreMessage& m)
                 }
             }
         }
-        LokListeSpeichern();
+        lokListeSichern();
         break;
     }
     default:

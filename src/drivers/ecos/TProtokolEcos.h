@@ -6,8 +6,11 @@
 // The driver knows no socket: it is given a Transport, sends through it and takes received bytes
 // through its callbacks. Received bytes are framed into lines at once and queued; the reader
 // (a 30 ms step chain on the Scheduler) handles every complete line of the queue in order. Blocks
-// (<REPLY ...> / <EVENT ...> up to <END ...>) are handled only once their end line is in, or
-// after `BlockWarteMs` when it never comes.
+// (<REPLY ...> / <EVENT ...> up to the exact end line <END n (text)>) are handled only once their
+// end line is in. An event block whose end line never comes is handled as far as it came after
+// `BlockWarteMs`; a reply block never is: it is logged and dropped. A reply is taken only as the
+// answer to a command the driver sent (the head names the command and its object id) and not yet
+// saw answered; a stray or repeated reply is logged and dropped.
 //
 // Timers (all steps on the Scheduler, UI thread): the connection-attempt timer (3000 ms: two
 // attempts at 3 s and 6 s, WM_VERBINDENERROR at 9 s), the registration timer (1000 ms, steps
@@ -23,6 +26,7 @@
 #include "drivers/DriverContract.h"
 #include "drivers/SymbolTables.h"
 #include "drivers/ecos/EcosCodec.h"
+#include "settings/ProjectSettings.h"
 
 #include <QObject>
 #include <QStringList>
@@ -30,6 +34,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct FahrzeugKnoten;
@@ -83,7 +88,6 @@ public:
 
     // ---- state for the protocol window and the tests ----
     enum class Zustand { Getrennt, Verbinden, Anmelden, Betrieb };
-    enum class Sammeln { Keine, Loks, Protokolle, MagAdressen, MagNamen, Module };
 
     const EcosVariante& variante() const { return variante_; }
     int typ() const { return variante_.typ; }
@@ -91,7 +95,6 @@ public:
     Zustand zustand() const { return zustand_; }
     int schritt() const { return schritt_; }
     int versuche() const { return versuche_; }
-    Sammeln sammeln() const { return sammeln_; }
     bool readerLaeuft() const;
 
     const std::vector<LokRecord>& loks() const { return loks_; }
@@ -181,6 +184,16 @@ public:
     static constexpr qint64 AntwortWarteMs = 10000;
     // A command sent as a reaction to a received line goes out at most once per this time.
     static constexpr qint64 ReaktionSperrMs = 1000;
+    // A command waits this long for its reply; the oldest are forgotten beyond MaxOffen.
+    static constexpr qint64 AntwortVerfallMs = 60000;
+    static constexpr size_t MaxOffen = 4096;
+    // What the command station may report; a value outside is refused and logged, never stored.
+    static constexpr int LokIdMin = 1000, LokIdMax = 9999;      // locomotives: four-digit ids
+    static constexpr int MagIdMin = 20000, MagIdMax = 99999;    // accessories: five-digit ids
+    static constexpr int ModulIdMin = 100, ModulIdMax = 299;    // S88 modules 100.., detectors 200..
+    static constexpr int LokAdresseMax = 10239;                 // the highest DCC address
+    static constexpr int MagAdresseMax = 249;                   // the accessory table's last entry
+    static constexpr int PortsMax = 16;                         // ports of one feedback module
 
 Q_SIGNALS:
     void changed();
@@ -215,26 +228,44 @@ private:
     void readerStoppen();
     void readerTick();
     bool regel(); // handles the head of the queue; false when it must wait for more lines
-    bool blockVollstaendig() const;
+    enum class BlockEnde { Vollstaendig, Abgebrochen, Offen }; // end line in, another head first, neither
+    BlockEnde blockEnde() const;
     void zeileEntfernen();
-    QStringList blockNehmen(); // removes the head line and the lines up to and including <END
+    // Removes the head line and the lines up to and including the end line (into ende_), or up
+    // to the next head.
+    QStringList blockNehmen();
+    void eventBlock(const QString& head);
+    void replyBlock(const QString& head, bool vollstaendig);
+    // Takes the oldest sent command equal to `command` as answered; false when none is open.
+    bool offenenBefehlNehmen(const Ecos::Command& command);
+    // Handles the lines of a reply to `cmd`; returns why they were refused, empty when taken.
+    QString antwortAuswerten(const Ecos::Command& cmd, const QStringList& lines);
+    void attributZeilen(const Ecos::Command& cmd, const QStringList& lines);
     void eventPower(const QStringList& lines);
     void eventObjekte(const QStringList& lines, bool nurState, int eventId);
-    void replyInfo();
-    void sammelnBeenden();
-    void loksAuswerten();
-    void protokolleAuswerten();
-    void magAdressenAuswerten();
-    void magNamenAuswerten();
+    void replyInfo(const QStringList& lines);
+    void loksAuswerten(const QStringList& lines);
+    void protokolleAuswerten(const QStringList& lines);
+    void magAdressenAuswerten(const QStringList& lines);
+    void magNamenAuswerten(const QStringList& lines);
+    // Why a module list is refused (a module out of range or named twice), empty when it is taken.
+    QString moduleGueltig(const QStringList& lines);
     void moduleAuswerten();
     void alleLoksAnmelden();
-    // The registration asked `befehl` in step `schritt` and waits for its answer: the flag
-    // `gelesen` once set, or without a flag the reply line to the command.
-    void antwortErwarten(int schritt, const QString& befehl, const bool* gelesen);
-    void antwortErhalten();                 // a flag may have been set
-    void antwortZeile(const QString& head); // a reply block is handled
+    // The answers the registration waits for, in the order asked.
+    struct Erwartet {
+        int schritt;
+        QString befehl;
+        qint64 seit;
+    };
+    // The registration asked `befehl` in step `schritt` and waits for its reply.
+    void antwortErwarten(int schritt, const QString& befehl);
+    std::optional<Erwartet> erwartetFuer(const Ecos::Command& command) const;
+    void antwortErhalten(const Ecos::Command& command); // its reply was taken
     void antwortTimer();                    // due when the oldest open answer is
     void antwortAusgeblieben();
+    // Ends a registration that cannot complete: reported to the user, disconnected, nothing saved.
+    void anmeldungAbbrechen(const QString& text);
 
     // helpers
     void senden(const QString& command);
@@ -242,6 +273,8 @@ private:
     // ReaktionSperrMs, so a station repeating a line cannot make the driver flood it.
     void reaktionSenden(const QString& command);
     void log(const QString& text);
+    void verworfen(const QString& was, const QString& line); // a line refused, with what it held
+    static bool lokIdGueltig(int id) { return id >= LokIdMin && id <= LokIdMax; }
     void broadcast(Msg id, Param w = {}, Param l = {});
     void zentraleLog(const QString& text); // the main window's log box
     void schrittLog(const QString& text);  // info log, and the log box where the variant says so
@@ -250,6 +283,15 @@ private:
     // so a registration that breaks off saves nothing it read.
     void lokListeSichern();
     void magListeSichern();
+    // The project settings a module list gives (S88Module, and for the ECoS 2 GleiskontaktAnzahl,
+    // saved to the project file); during the registration they wait for its end.
+    struct ModulEinstellungen {
+        std::vector<S88Modul> module;
+        int kontakte = 0;
+    };
+    void moduleEinstellungenSetzen(const ModulEinstellungen& einstellungen);
+    void anmeldungAbschliessen(); // the last step: what was read is kept and saved
+    void anmeldungVerwerfen();    // ended early: the lists as before, nothing saved
     bool verbunden() const;
     LokRecord* lok(QStringView id);
     LokRecord neueLok(const QString& id) const;
@@ -272,12 +314,17 @@ private:
     Zustand zustand_ = Zustand::Getrennt;
     int schritt_ = 0;
     int versuche_ = 0;
-    Sammeln sammeln_ = Sammeln::Keine;
     std::deque<QString> queue_;
     qint64 wartetSeit_ = -1; // when the head block started waiting for its end line
     bool imTick_ = false;
-    int endStatus_ = -1; // status of the end line blockNehmen() took; -1 when none came
-    QStringList lokZeilen_, protokollZeilen_, magAdressZeilen_, magNamenZeilen_, modulZeilen_;
+    std::optional<Ecos::EndLine> ende_; // the end line blockNehmen() took; nullopt when none came
+    QStringList modulZeilen_; // the lines of the module list last read
+    // Commands sent whose reply has not come yet, oldest first.
+    struct Gesendet {
+        Ecos::Command befehl;
+        qint64 seit;
+    };
+    std::deque<Gesendet> offen_;
 
     std::vector<LokRecord> loks_;
     std::vector<MagRecord> mags_;
@@ -291,16 +338,19 @@ private:
     qint64 readerMs_ = ReaderMs;
     QString uebernahmeId_; // the row being taken over, by its id (the list may be read anew meanwhile)
     bool magDateiDefekt_ = false;
-    // The answers the registration waits for, in the order asked.
-    struct Erwartet {
-        int schritt;
-        QString befehl;
-        const bool* gelesen; // the flag the answer sets, or nullptr: the reply line counts
-        qint64 seit;
-    };
     std::vector<Erwartet> erwartet_;
     bool lokListeOffen_ = false; // read during the registration, saved when it completes
     bool magListeOffen_ = false;
+    std::optional<ModulEinstellungen> moduleOffen_; // likewise
+    // The lists as they were when the registration began, until it completes.
+    struct VorAnmeldung {
+        std::vector<LokRecord> loks;
+        std::vector<MagRecord> mags;
+        std::array<QString, 251> magTabelle;
+        bool lokDateiDefekt;
+        bool magDateiDefekt;
+    };
+    std::optional<VorAnmeldung> vorAnmeldung_;
     std::map<QString, qint64> reaktionGesendet_; // command -> when it was last sent as a reaction
 };
 
