@@ -67,8 +67,23 @@ void TZug::Set_Speed(int v)
 void TZug::SpeedGemeldet(int speed)
 {
     ZugSpeed = std::clamp(speed, 0, 127);
-    ZugSpeedLetzte = ZugSpeed;
+    SpeedUnbekannt();
     Neuzeichnen();
+}
+
+void TZug::RichtungGemeldet(int richtung)
+{
+    ZugRichtung = richtung == 1 ? 1 : 0;
+    SpeedUnbekannt();
+    Neuzeichnen();
+}
+
+void TZug::FunktionGemeldet(int funktion, bool an)
+{
+    if (funktion >= 0 && funktion < static_cast<int>(Funktion.size())) {
+        Funktion[static_cast<std::size_t>(funktion)] = an;
+        Neuzeichnen();
+    }
 }
 
 void TZug::Set_Richtung(int d)

@@ -25,9 +25,12 @@ public:
     void Wenden();
     void Set_Licht(bool on);
     void Set_Funk(int n, bool on);
-    // The command station reports the speed step it drives the train at: the panel shows it, and
-    // a later request is compared with it.
+    // The command station reports what it drives the train with (a hand controller, a stop of
+    // the station): the panel and the key show it. The program's next speed request is sent
+    // whatever it is, so a stop after a report is never taken for "unchanged".
     void SpeedGemeldet(int speed);
+    void RichtungGemeldet(int richtung);
+    void FunktionGemeldet(int funktion, bool an);
     // The speed the station drives the train at is not known (the link was lost): the next
     // request is sent whatever it is.
     void SpeedUnbekannt() { ZugSpeedLetzte = -1; }

@@ -105,25 +105,42 @@ int TZugsteuerung::NaechsterKontakt(int haltestelleID, int fahrstrasseID) const
 
 void TZugsteuerung::receive(const CoreMessage& m)
 {
-    if (m.id == Msg::WM_LOKSPEED_CHANGE) {
-        speedGemeldet(static_cast<int>(m.w.toInt()), static_cast<int>(m.l.toInt()));
+    switch (m.id) {
+    case Msg::WM_LOKSPEED_CHANGE:
+        for (TZug* t : gemeldeteZuge([&m](const TZug& z) { return z.Addr == m.w.toInt(); })) {
+            t->SpeedGemeldet(static_cast<int>(m.l.toInt() & 0xFF));
+        }
+        break;
+    case Msg::WM_LOKDIR_ECOSID_CHANGE:
+        for (TZug* t : gemeldeteZuge([&m](const TZug& z) { return z.ECOSID == QString::number(m.w.toInt()); })) {
+            t->RichtungGemeldet(static_cast<int>(m.l.toInt()));
+        }
+        break;
+    case Msg::WM_LOKFUNK_ECOSID_CHANGE:
+        for (TZug* t : gemeldeteZuge([&m](const TZug& z) { return z.ECOSID == QString::number(m.w.toInt()); })) {
+            t->FunktionGemeldet(static_cast<int>(m.l.toInt() >> 16), (m.l.toInt() & 0xFFFF) != 0);
+        }
+        break;
+    default:
+        break;
     }
 }
 
-// The train with that locomotive key shows the speed the station reports. The LocoNet station
-// reports nothing this way.
-void TZugsteuerung::speedGemeldet(int adresse, int speed)
+// The trains a report of the command station concerns: speeds name the locomotive's address,
+// directions and functions its object id. The LocoNet station reports nothing this way.
+std::vector<TZug*> TZugsteuerung::gemeldeteZuge(const std::function<bool(const TZug&)>& passt) const
 {
+    std::vector<TZug*> zuge;
     const int typ = programm_.ZentraleTyp();
     if (programm_.betriebsdaten == nullptr || typ == 3 || typ == 4) {
-        return;
+        return zuge;
     }
-    const bool perId = typ == 5 || typ == 7 || typ == 8;
     for (const auto& t : programm_.betriebsdaten->ZugListe) {
-        if (!t->ZugGeloescht && (perId ? t->ECOSID == QString::number(adresse) : t->Addr == adresse)) {
-            t->SpeedGemeldet(speed & 0xFF);
+        if (!t->ZugGeloescht && passt(*t)) {
+            zuge.push_back(t.get());
         }
     }
+    return zuge;
 }
 
 void TZugsteuerung::diagnose(const QString& text, int art) const

@@ -147,7 +147,7 @@ private:
     bool magnetArtAusfuehrbar(const Eintrag& eintrag) const;
     void magnetArtAusfuehren(const TFahrstrassenBefehl& befehl);
     bool ankunftAusfuehrbar(const TFahrstrassenBefehl& befehl) const;
-    void speedGemeldet(int adresse, int speed);
+    std::vector<TZug*> gemeldeteZuge(const std::function<bool(const TZug&)>& passt) const;
     void ankunft(const TFahrstrassenBefehl& befehl);
     void ankunftZeigen(THaltestelle& ziel);
     void haltestelleSignaleRot(int haltestelleID, bool durchfahrtLoeschen);

@@ -127,10 +127,20 @@ TEST_P(EcosLoopback, ConnectRegisterSwitchFeedbackDriveAndReconnect)
     f.sim->station().setPort(101, 3, false);
     ASSERT_TRUE(WaitFor([&] { return !f.fenster->gleisbild().Kontakte().Besetzt(19); }));
 
-    // A hand controller drives the linked locomotive.
+    // A hand controller drives the linked locomotive: its train shows the speed, and the
+    // program's stop after it reaches the station although the program asked for 0 before.
+    auto eigener = std::make_unique<TZug>(f.programm.get());
+    eigener->Addr = 16;
+    eigener->ECOSID = QStringLiteral("1002");
+    TZug* zug = eigener.get();
+    f.fenster->betriebsdaten().ZugListe.push_back(std::move(eigener));
+    zug->Set_Speed(0);
     f.sim->station().handSpeed(1002, 40);
     ASSERT_TRUE(WaitFor([&] { return f.recorder.saw(Msg::WM_LOKSPEED_CHANGE); }));
     EXPECT_EQ(*f.recorder.last(Msg::WM_LOKSPEED_CHANGE), (CoreMessage{Msg::WM_LOKSPEED_CHANGE, 16, 40}));
+    EXPECT_EQ(zug->ZugSpeed, 40);
+    zug->Set_Speed(0);
+    ASSERT_TRUE(WaitFor([&] { return f.sim->station().loco(1002)->speed == 0; }));
 
     // The program drives it too.
     f.bus.broadcast(Msg::WM_LOKSPEED, QStringLiteral("1002"), 12);

@@ -465,13 +465,24 @@ TEST(VerbindungVerloren, SpeedReportsOfTheStationAreShown)
 {
     Strecke s;
     s.zug->Set_Speed(50);
-    s.bus.broadcast(Msg::WM_LOKSPEED_CHANGE, 1002, 30); // ECoS: the locomotive's id
+    s.bus.broadcast(Msg::WM_LOKSPEED_CHANGE, s.zug->Addr, 30); // the locomotive's address
     EXPECT_EQ(s.zug->ZugSpeed, 30);
     s.zeiten.eintraege.clear();
-    s.zug->Set_Speed(30);
-    EXPECT_TRUE(s.zeiten.liste(Msg::WM_LOKSPEED).isEmpty()) << "already driven at 30";
+    s.zug->Set_Speed(50);
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED).size(), 1) << "the station drives 30: 50 is sent again";
+    // A stop of the station (a derailment), then the program's own stop: it is sent.
+    s.bus.broadcast(Msg::WM_LOKSPEED_CHANGE, s.zug->Addr, 0);
     s.zug->Set_Speed(0);
-    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED).size(), 1);
+    EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED).size(), 2);
+
+    // Direction and functions are reported by the locomotive's object id.
+    s.bus.broadcast(Msg::WM_LOKDIR_ECOSID_CHANGE, 1002, 1);
+    EXPECT_EQ(s.zug->ZugRichtung, 1);
+    s.bus.broadcast(Msg::WM_LOKFUNK_ECOSID_CHANGE, 1002, 3 * 65536 + 1);
+    EXPECT_TRUE(s.zug->Funktion[3]);
+    s.bus.broadcast(Msg::WM_LOKFUNK_ECOSID_CHANGE, 1002, 3 * 65536);
+    EXPECT_FALSE(s.zug->Funktion[3]);
+    s.bus.broadcast(Msg::WM_LOKFUNK_ECOSID_CHANGE, 1002, 40 * 65536 + 1); // no such function
 }
 
 } // namespace
