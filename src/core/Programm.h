@@ -9,6 +9,7 @@
 #include "settings/ProjectSettings.h"
 
 #include <QString>
+#include <set>
 
 class BetriebsDaten;
 class FahrstrassenDienste;
@@ -61,4 +62,10 @@ struct Programm {
     QString projectFolder() const { return programFolder + QStringLiteral("Projekte/") + ProjektName + u'/'; }
     QString projectFile(const QString& suffix) const { return projectFolder() + ProjektName + suffix; }
     int ZentraleTyp() const { return settings.ZentraleTyp; }
+
+    // The command-station types a driver is built for (set by StartProgram). Connecting to
+    // another type says so instead of waiting for an answer that never comes.
+    std::set<int> TreiberTypen;
+    // False, after telling the user, when no driver speaks the project's command station.
+    bool TreiberPruefen();
 };

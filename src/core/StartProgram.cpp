@@ -39,6 +39,7 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     }
     const auto ecosDriver = [&](const QString& name, EcosVariante variante) {
         transports_.emplace_back(name, transports(name));
+        programm_.TreiberTypen.insert(variante.typ);
         ecos_.push_back(std::make_unique<TProtokolEcos>(programm_, *transports_.back().second, std::move(variante)));
         add(name, ecos_.back().get());
     };

@@ -381,7 +381,9 @@ void TInfo::OpenProject(bool connect)
                 if (!text.isEmpty()) {
                     logStar(text);
                 }
-                programm_.bus.broadcast(Msg::WM_VERBINDEN, programm_.ZentraleTyp(), 0);
+                if (programm_.TreiberPruefen()) {
+                    programm_.bus.broadcast(Msg::WM_VERBINDEN, programm_.ZentraleTyp(), 0);
+                }
                 closeHint = QStringLiteral("InfoForm Schliessen");
                 haupt.GleisbildModus = 1;
                 daten.RedrawTrains();

@@ -362,6 +362,9 @@ void TTrassolin::StopKlick()
 
 void TTrassolin::VerbindenKlick()
 {
+    if (!programm_.ZentraleVerbunden && !programm_.TreiberPruefen()) {
+        return;
+    }
     programm_.bus.broadcast(programm_.ZentraleVerbunden ? Msg::WM_TRENNEN : Msg::WM_VERBINDEN,
                             programm_.ZentraleTyp(), 0);
 }

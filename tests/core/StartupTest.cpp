@@ -209,3 +209,25 @@ TEST(Startup, EndingAsksSavesAndDisconnectsOnce)
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(f.dialogs.questions, QStringList({"Trassolin Beenden ?", "Trassolin Beenden ?"}));
 }
+
+// A project whose command station has no driver yet (a new project starts as Intellibox 1)
+// says so when connecting instead of waiting for an answer; the ECoS is connected as before.
+TEST(Startup, ConnectingToAStationWithoutDriverSaysSo)
+{
+    ProgramFixture f;
+    f.info().ShowStartWindow();
+    f.dialogs.informations.clear();
+    f.info().OpenProject(true);
+    f.scheduler.advance(10000);
+    EXPECT_TRUE(f.dialogs.informations.contains("Zentrale Uhlenbrock Intellybox 1 wird noch nicht unterstützt"))
+        << f.dialogs.informations.join(u'|').toStdString();
+    EXPECT_EQ(f.recorder.count(Msg::WM_VERBINDEN), 0);
+    f.dialogs.informations.clear();
+    f.haupt().VerbindenKlick();
+    EXPECT_EQ(f.dialogs.informations, QStringList({"Zentrale Uhlenbrock Intellybox 1 wird noch nicht unterstützt"}));
+    EXPECT_EQ(f.recorder.count(Msg::WM_VERBINDEN), 0);
+
+    f.programm->settings.ZentraleTyp = 8;
+    f.haupt().VerbindenKlick();
+    EXPECT_EQ(f.recorder.count(Msg::WM_VERBINDEN), 1);
+}

@@ -54,9 +54,9 @@ TEST_F(TInfoFormTest, ShowsTheStartLogAndStartsWithTheConnectButton)
     EXPECT_FALSE(recorder.saw(Msg::WM_VERBINDEN));
 
     scheduler.advance(10000);
-    const CoreMessage* verbinden = recorder.last(Msg::WM_VERBINDEN);
-    ASSERT_NE(verbinden, nullptr);
-    EXPECT_EQ(verbinden->w.toNumber(), 2);
+    // The project's Intellibox has no driver yet: said instead of connecting.
+    EXPECT_FALSE(recorder.saw(Msg::WM_VERBINDEN));
+    EXPECT_TRUE(dialogs.informations.contains(QStringLiteral("Zentrale Uhlenbrock Intellybox 1 wird noch nicht unterstützt")));
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(child<QProgressBar>(QStringLiteral("ProgressBar"))->value(), 15);
     EXPECT_EQ(child<QPushButton>(QStringLiteral("SchliessenBtn"))->toolTip(), QStringLiteral("InfoForm Schliessen"));
