@@ -237,9 +237,11 @@ void GleisplanDatei::read(const QStringList& lines)
             }
             if (!fehler.leer()) {
                 melden(QStringLiteral("Element kann nicht geladen werden. ! "), fehler.text(), kFehler);
-            } else if (bild.CreateGridElement(d) == nullptr) {
+            } else if (bild.Zelle(d.PosX, d.PosY) != nullptr) {
                 melden(QStringLiteral("Element kann nicht geladen werden. ! "),
                        QStringLiteral("Zelle %1/%2 ist schon belegt").arg(d.PosX).arg(d.PosY), kFehler);
+            } else if (bild.CreateGridElement(d) == nullptr) {
+                GleisplanLadeFehler = true; // the element's own check has said why (a display past the edge)
             }
         }
 

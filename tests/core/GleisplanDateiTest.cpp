@@ -177,3 +177,16 @@ TEST(Gleisplan, NothingIsSavedBeforeAPlanWasRead)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(f.read("Projekte/Default/Default.da2"), "keep");
 }
+
+// A loco display reaching past the grid's edge is refused by its own check, with its own message
+// only; the plan counts as damaged.
+TEST(Gleisplan, ALocoDisplayPastTheEdgeGivesOneMessage)
+{
+    PlanFixture f;
+    QStringList lines = onePlan("025", "000_000StellungDrehen/NichtRelevant/GleisFarbeAktuel", true);
+    lines[5] = QStringLiteral("100");
+    lines[15] = QStringLiteral("68");
+    EXPECT_FALSE(f.load(LineWriter::JoinLines(lines)));
+    EXPECT_EQ(f.dialogs.asked, QStringList({"Einfugen nicht möglich!!"}));
+    EXPECT_TRUE(f.bild().Elemente().empty());
+}
