@@ -84,15 +84,18 @@ TEST(DriverContract, FeedbackModuleCoversItsSixteenContacts)
 
 TEST(SymbolTables, ShippedTablesHaveTheirLayoutAndMissingFilesLeaveThemEmpty)
 {
-    const SymbolTables shipped = SymbolTables::load(TRASSOLIN_SOURCE_DIR "/");
-    ASSERT_EQ(shipped.LokModelle.size(), 81u);
-    EXPECT_EQ(shipped.LokModelle.front().Name, QStringLiteral("Symbol"));
-    ASSERT_EQ(shipped.LokFunktionen.size(), 35u);
-    for (const LOKFUNKTIONRecord& f : shipped.LokFunktionen) {
-        EXPECT_EQ(f.Code.size(), 4);
-        EXPECT_FALSE(f.Text.isEmpty());
+    // The ECoS 1 reads its own pair of files; both pairs are shipped.
+    for (const char* suffix : {"cs1", "EC1"}) {
+        const SymbolTables shipped = SymbolTables::load(TRASSOLIN_SOURCE_DIR "/", QString::fromLatin1(suffix));
+        ASSERT_EQ(shipped.LokModelle.size(), 81u) << suffix;
+        EXPECT_EQ(shipped.LokModelle.front().Name, QStringLiteral("Symbol"));
+        ASSERT_EQ(shipped.LokFunktionen.size(), 35u) << suffix;
+        for (const LOKFUNKTIONRecord& f : shipped.LokFunktionen) {
+            EXPECT_EQ(f.Code.size(), 4);
+            EXPECT_FALSE(f.Text.isEmpty());
+        }
+        EXPECT_EQ(shipped.LokFunktionen.front().Text, QStringLiteral("Licht"));
     }
-    EXPECT_EQ(shipped.LokFunktionen.front().Text, QStringLiteral("Licht"));
 
     QTemporaryDir empty;
     const SymbolTables none = SymbolTables::load(empty.path() + "/");
