@@ -188,7 +188,7 @@ void TFahrzeugForm::aufbauen()
     connect(verkaufteTaste_, &QPushButton::clicked, this, [this] { logic_.setVerkaufteNichtAnzeigen(!logic_.VerkaufteNichtAnzeigen); });
     connect(speichern, &QPushButton::clicked, this, [this] {
         if (angezeigt_ && angezeigt_->istArtikel()) {
-            logic_.ArtikelVerlassen(angezeigt_, bearbeiteteDaten(), false);
+            logic_.ArtikelVerlassen(angezeigt_, bearbeiteteDaten());
         }
         logic_.SaveVehicleDatabase();
     });
@@ -641,7 +641,7 @@ void TFahrzeugForm::auswahlGeaendert()
     if (angezeigt_ && angezeigt_ != neu && angezeigt_->istArtikel()) {
         FahrzeugKnoten* alt = angezeigt_;
         angezeigt_ = nullptr;
-        logic_.ArtikelVerlassen(alt, bearbeiteteDaten(alt), false);
+        logic_.ArtikelVerlassen(alt, bearbeiteteDaten(alt));
     }
     angezeigt_ = neu;
     // Saving the old article rebuilt the tree: select the new node again.
@@ -851,7 +851,7 @@ FahrzeugDaten TFahrzeugForm::bearbeiteteDaten(const FahrzeugKnoten* artikel) con
 void TFahrzeugForm::closeEvent(QCloseEvent* event)
 {
     if (angezeigt_ && angezeigt_->istArtikel()) {
-        logic_.ArtikelVerlassen(angezeigt_, bearbeiteteDaten(), false);
+        logic_.ArtikelVerlassen(angezeigt_, bearbeiteteDaten());
     }
     logic_.Schliessen();
     event->accept();

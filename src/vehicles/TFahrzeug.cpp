@@ -63,6 +63,7 @@ FahrzeugBilder::Ordner TFahrzeug::BildOrdner() const
 void TFahrzeug::LoadVehicleDatabase()
 {
     db_.leeren();
+    neuerArtikel_ = nullptr;
     auswahl_ = nullptr;
     Geladen = false;
     LadeFehler = false;
@@ -238,6 +239,7 @@ FahrzeugKnoten* TFahrzeug::NeuerArtikel(FahrzeugKnoten* ordner, const QString& t
     d.SequenceNumber = db_.naechsteLaufnummer();
     d.Info = QStringLiteral("Text") + QString::number(ordner->kinder.size());
     FahrzeugKnoten* knoten = db_.einfuegen(ordner, std::move(d));
+    neuerArtikel_ = knoten;
     bilderAufbauen();
     markiereGeaendert(knoten->daten.istLok());
     if (knoten->daten.istLok()) {
@@ -296,6 +298,9 @@ bool TFahrzeug::Loeschen(FahrzeugKnoten* knoten)
     if (imTeilbaum(auswahl_, knoten)) {
         auswahl_ = nullptr;
     }
+    if (knoten == neuerArtikel_) {
+        neuerArtikel_ = nullptr;
+    }
     db_.entfernen(knoten);
     bilderAufbauen();
     markiereGeaendert(lok);
@@ -318,6 +323,7 @@ bool TFahrzeug::AlleLoeschen()
     }
     auswahl_ = nullptr;
     db_.leeren();
+    neuerArtikel_ = nullptr;
     bilderAufbauen();
     markiereGeaendert(!loks.empty());
     for (const int id : loks) {
@@ -366,8 +372,12 @@ bool TFahrzeug::ArtikelSpeichern(FahrzeugKnoten* artikel, const FahrzeugDaten& n
     return true;
 }
 
-bool TFahrzeug::ArtikelVerlassen(FahrzeugKnoten* artikel, const FahrzeugDaten& bearbeitet, bool neu)
+bool TFahrzeug::ArtikelVerlassen(FahrzeugKnoten* artikel, const FahrzeugDaten& bearbeitet)
 {
+    const bool neu = artikel != nullptr && artikel == neuerArtikel_;
+    if (neu) {
+        neuerArtikel_ = nullptr;
+    }
     if (!artikel || artikel->daten == bearbeitet) {
         return true;
     }

@@ -94,10 +94,10 @@ public:
     bool AlleLoeschen();
     // Stores the edited record of an article (address, type, ... rules).
     bool ArtikelSpeichern(FahrzeugKnoten* artikel, const FahrzeugDaten& neu);
-    // Leaving an article with edits: asks to save ("Daten wurden geändert. Speichern ?", or for a
-    // new article "LokDaten wurden geaenderet. Speichern ?"). True when nothing is left unsaved
-    // that the user wanted.
-    bool ArtikelVerlassen(FahrzeugKnoten* artikel, const FahrzeugDaten& bearbeitet, bool neu);
+    // Leaving an article with edits: asks to save ("Daten wurden geändert. Speichern ?", or for
+    // the article made last by NeuerArtikel and not left since "LokDaten wurden geaenderet.
+    // Speichern ?"). True when nothing is left unsaved that the user wanted.
+    bool ArtikelVerlassen(FahrzeugKnoten* artikel, const FahrzeugDaten& bearbeitet);
     // Drag and drop inside the tree: articles between folders, folders between top nodes.
     bool Verschieben(FahrzeugKnoten* knoten, FahrzeugKnoten* neuerParent, int position);
     void setChecked(FahrzeugKnoten* knoten, bool on);
@@ -188,6 +188,7 @@ private:
 
     Programm& programm_;
     FahrzeugDatenbank db_;
+    const FahrzeugKnoten* neuerArtikel_ = nullptr; // made by NeuerArtikel, not left since
     QString pfad_;
     FahrzeugKnoten* auswahl_ = nullptr;
     int uebernahmeTyp_ = 0;

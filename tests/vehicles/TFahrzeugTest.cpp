@@ -205,7 +205,7 @@ TEST(TFahrzeug, EditRulesAndTrainHooks)
     d = br01->daten;
     d.MaxSpeed = 80;
     f.dialogs.yesNoAnswers = {true};
-    EXPECT_TRUE(f.fz().ArtikelVerlassen(br01, d, false));
+    EXPECT_TRUE(f.fz().ArtikelVerlassen(br01, d));
     EXPECT_EQ(f.dialogs.questions.last(), "Daten wurden geändert. Speichern ?");
     EXPECT_EQ(br01->daten.MaxSpeed, 80);
     EXPECT_EQ(geaendert.size(), 1);
@@ -544,4 +544,24 @@ TEST(TFahrzeug, TrainsKeepTheirPicturesWhenArticlesComeAndGo)
     f.dialogs.yesNoAnswers = {true};
     ASSERT_TRUE(f.fz().Loeschen(erster));
     pruefen("after deleting");
+}
+
+// Leaving an article just made with edits asks the new article's question; leaving it again, or
+// another article, asks the usual one.
+TEST(TFahrzeug, ANewArticleIsAskedForAsNew)
+{
+    Fixture f;
+    f.write(kDatei, beispielBytes());
+    f.laden();
+    FahrzeugKnoten* neu = f.fz().NeuerArtikel(f.ordner("Dampflok"), "Lok");
+    ASSERT_NE(neu, nullptr);
+    FahrzeugDaten d = neu->daten;
+    d.Name = QStringLiteral("BR 50");
+    f.dialogs.yesNoAnswers = {false, true};
+    EXPECT_TRUE(f.fz().ArtikelVerlassen(neu, d));
+    EXPECT_EQ(f.dialogs.questions.last(), "LokDaten wurden geaenderet. Speichern ?");
+    EXPECT_EQ(neu->daten.Name, "NeuLok");
+    EXPECT_TRUE(f.fz().ArtikelVerlassen(neu, d));
+    EXPECT_EQ(f.dialogs.questions.last(), "Daten wurden geändert. Speichern ?");
+    EXPECT_EQ(neu->daten.Name, "BR 50");
 }
