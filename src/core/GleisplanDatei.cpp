@@ -156,8 +156,8 @@ void GleisplanDatei::read(const QStringList& lines)
         GleisplanLadeFehler = true;
         programm_.dialogs.information(kopf + name + kCR + fehler + (fehler.isEmpty() ? QString() : kCR) + schluss);
     };
-    if (const int zeile = ErsteZeileOhneText(lines)) {
-        melden(QStringLiteral("Gleisplan kann nicht geladen werden. ! "), QStringLiteral("Zeile %1: keine Textzeile").arg(zeile), kFehler);
+    if (LineReader text(lines); !text.textOnly()) {
+        melden(QStringLiteral("Gleisplan kann nicht geladen werden. ! "), text.errorText(), kFehler);
         return;
     }
     try {

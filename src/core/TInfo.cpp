@@ -203,7 +203,7 @@ void TInfo::receive(const CoreMessage& message)
 // The project folder as the list lines name it.
 QString TInfo::listenOrdner() const
 {
-    return programm_.programFolder + QStringLiteral("Projekte/") + programm_.ProjektName;
+    return programm_.projectFolder().chopped(1);
 }
 
 void TInfo::MessageRecieveOPEN_LOKLISTE_OK(const CoreMessage& message)

@@ -155,10 +155,16 @@ void TZugsteuerung::logbuch(const QString& text, int art) const
     }
 }
 
-void TZugsteuerung::AktivZaehlen()
+// The trains that drive a route in automatic operation now.
+int TZugsteuerung::aktivGezaehlt() const
 {
     const auto& zuge = programm_.betriebsdaten->ZugListe;
-    const int aktiv = static_cast<int>(std::count_if(zuge.begin(), zuge.end(), [](const auto& z) { return z->ZugAktiv; }));
+    return static_cast<int>(std::count_if(zuge.begin(), zuge.end(), [](const auto& z) { return z->ZugAktiv; }));
+}
+
+void TZugsteuerung::AktivZaehlen()
+{
+    const int aktiv = aktivGezaehlt();
     if (aktiv != ZugeInAutomaticAktiv) {
         ZugeInAutomaticAktiv = aktiv;
         aktivAnzeigen();
@@ -841,7 +847,7 @@ void TZugsteuerung::AutomaticTimerTimer()
     }
     const TickSperre sperre(imTick_);
     BetriebsDaten& d = *programm_.betriebsdaten;
-    int aktiv = static_cast<int>(std::count_if(d.ZugListe.begin(), d.ZugListe.end(), [](const auto& z) { return z->ZugAktiv; }));
+    int aktiv = aktivGezaehlt();
     ZugeInAutomaticAktiv = aktiv;
     aktivAnzeigen();
     if (programm_.hauptfenster == nullptr || !programm_.hauptfenster->AutomaticAn) {

@@ -135,6 +135,7 @@ private:
     void diagnose(const QString& text, int art) const;
     void logbuch(const QString& text, int art) const;
     void aktivAnzeigen() const;
+    int aktivGezaehlt() const;
 
     bool lokBefehl(const TFahrstrassenBefehl& befehl);
     bool magnetArtBefehl(const TFahrstrassenBefehl& befehl);
