@@ -136,9 +136,8 @@ TEST_P(EcosLoopback, ConnectRegisterSwitchFeedbackDriveAndReconnect)
     f.fenster->betriebsdaten().ZugListe.push_back(std::move(eigener));
     zug->Set_Speed(0);
     f.sim->station().handSpeed(1002, 40);
-    ASSERT_TRUE(WaitFor([&] { return f.recorder.saw(Msg::WM_LOKSPEED_CHANGE); }));
+    ASSERT_TRUE(WaitFor([&] { return zug->ZugSpeed == 40; }));
     EXPECT_EQ(*f.recorder.last(Msg::WM_LOKSPEED_CHANGE), (CoreMessage{Msg::WM_LOKSPEED_CHANGE, 16, 40}));
-    EXPECT_EQ(zug->ZugSpeed, 40);
     zug->Set_Speed(0);
     ASSERT_TRUE(WaitFor([&] { return f.sim->station().loco(1002)->speed == 0; }));
 
@@ -154,13 +153,22 @@ TEST_P(EcosLoopback, ConnectRegisterSwitchFeedbackDriveAndReconnect)
     ASSERT_TRUE(WaitFor([&] { return !f.fenster->hauptfenster().PowerAn; }));
 
     // The link breaks; connecting again restarts the reader.
+    ASSERT_TRUE(WaitFor([&] { return zug->ZugSpeed == 12; })) << "the station's echo of the program's speed";
     f.recorder.messages.clear();
     f.sim->dropAll();
     ASSERT_TRUE(WaitFor([&] { return f.recorder.saw(Msg::WM_GETRENNT); }));
     EXPECT_FALSE(f.programm->ZentraleVerbunden);
     EXPECT_FALSE(f.driver->readerLaeuft());
+    // Meanwhile the station stopped the locomotive (restarted, or stopped it itself); nobody
+    // listened. After signing on again the train shows the station's speed, and the program's
+    // next speed is sent.
+    f.sim->station().handSpeed(1002, 0);
     f.bus.broadcast(Msg::WM_VERBINDEN, typ, 0);
     ASSERT_TRUE(WaitFor([&] { return f.betrieb(); }));
+    EXPECT_TRUE(f.simSaw("get(1002, speed, dir)"));
+    ASSERT_TRUE(WaitFor([&] { return zug->ZugSpeed == 0; })) << "still shows the speed from before the lost link";
+    zug->Set_Speed(12);
+    ASSERT_TRUE(WaitFor([&] { return f.sim->station().loco(1002)->speed == 12; }));
     f.sim->station().setPort(100, 1, true);
     ASSERT_TRUE(WaitFor([&] { return f.fenster->gleisbild().Kontakte().Besetzt(1); }));
 

@@ -160,7 +160,8 @@ TEST(EcosDriver, RegistrationReadsEverythingStepByStep)
     f.bus.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, 8);
     EXPECT_EQ(step(), QStringList()) << "step 8: power stays off";
     EXPECT_EQ(step(), QStringList());
-    EXPECT_EQ(step(), QStringList({"request(1005, view)"})) << "only the locomotive linked to a train";
+    EXPECT_EQ(step(), QStringList({"request(1005, view)", "get(1005, speed, dir)"}))
+        << "only the locomotive linked to a train, with the speed and direction the station has";
     step();
     EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Betrieb);
     EXPECT_EQ(step(), QStringList()) << "the registration timer stopped";

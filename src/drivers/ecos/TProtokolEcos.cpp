@@ -731,6 +731,9 @@ void TProtokolEcos::alleLoksAnmelden()
         if (row.InDatenbank) {
             row.Registriert = true;
             senden(Ecos::requestView(row.Key.toInt()));
+            // The station's speed and direction, not the ones from before a lost link: the
+            // station may have been restarted or stopped the locomotive meanwhile.
+            senden(Ecos::getAttribute(row.Key, QStringLiteral("speed, dir")));
         }
     }
     if (!loks_.empty()) {
@@ -1026,11 +1029,9 @@ void TProtokolEcos::attributZeilen(const Ecos::Command& cmd, const QStringList& 
             }
             continue;
         }
-        if (attr == u"dir") {
-            if (const auto d = obj->value(u"dir"); d && lok(obj->id)) {
-                if (const auto dir = Ecos::number(*d)) {
-                    broadcast(Msg::WM_LOKDIR_ECOSID_CHANGE, obj->idNumber, *dir);
-                }
+        if (attr == u"speed" || attr == u"dir") {
+            if (const LokRecord* row = lok(obj->id)) {
+                lokZustandMelden(*obj, *row);
             }
             continue;
         }
@@ -1131,24 +1132,31 @@ void TProtokolEcos::eventObjekte(const QStringList& lines, bool nurState, int ev
             }
             continue;
         }
-        LokRecord* row = lok(obj->id);
-        if (!row) {
-            continue;
+        if (const LokRecord* row = lok(obj->id)) {
+            lokZustandMelden(*obj, *row);
         }
+    }
+}
+
+// Speed, direction and function values of a linked locomotive, from an event or from the answer
+// to asking for them: the train with that locomotive takes what the station has.
+void TProtokolEcos::lokZustandMelden(const Ecos::ObjectLine& obj, const LokRecord& row)
+{
+    for (const auto& [attr, value] : obj.attributes) {
         if (attr == u"speed") {
             if (const auto speed = Ecos::number(value)) {
-                broadcast(Msg::WM_LOKSPEED_CHANGE, row->Addr, *speed);
+                broadcast(Msg::WM_LOKSPEED_CHANGE, row.Addr, *speed);
             }
         } else if (attr == u"dir") {
             if (const auto dir = Ecos::number(value)) {
-                broadcast(Msg::WM_LOKDIR_ECOSID_CHANGE, obj->idNumber, *dir);
+                broadcast(Msg::WM_LOKDIR_ECOSID_CHANGE, obj.idNumber, *dir);
             }
         } else if (attr == u"func") {
             const qsizetype comma = value.indexOf(u',');
             const auto f = Ecos::number(QStringView(value).left(comma).trimmed());
             const auto v = Ecos::number(QStringView(value).right(1));
             if (comma > 0 && f && v && *f >= 0 && *f <= 16) {
-                broadcast(Msg::WM_LOKFUNK_ECOSID_CHANGE, obj->idNumber, qint64(*v) + qint64(*f) * 65536);
+                broadcast(Msg::WM_LOKFUNK_ECOSID_CHANGE, obj.idNumber, qint64(*v) + qint64(*f) * 65536);
             }
         }
     }

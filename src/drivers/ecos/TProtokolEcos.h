@@ -243,6 +243,7 @@ private:
     void attributZeilen(const Ecos::Command& cmd, const QStringList& lines);
     void eventPower(const QStringList& lines);
     void eventObjekte(const QStringList& lines, bool nurState, int eventId);
+    void lokZustandMelden(const Ecos::ObjectLine& obj, const LokRecord& row);
     void replyInfo(const QStringList& lines);
     void loksAuswerten(const QStringList& lines);
     void protokolleAuswerten(const QStringList& lines);
