@@ -324,14 +324,18 @@ TEST(EcosProbeTool, ReportsWhatTheStationHoldsAndLeavesTheProjectAlone)
     ASSERT_TRUE(sim.listen(0));
     QTemporaryDir root;
     const QString folder = probeProject(root, 8, sim.port());
+    sim.station().setPower(true); // trains may be running: the probe leaves the power on
     const EcosProbeResult result = EcosProbe(folder, Faster, 60000);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(result.report.contains("Gleisspannung: an (unverändert)")) << result.report.join('\n').toStdString();
     EXPECT_TRUE(result.report.contains("Loks: 2")) << result.report.join('\n').toStdString();
     EXPECT_TRUE(result.report.contains("  1002 Adresse 16 MFX 128 Fahrstufen \"V 160\""));
     EXPECT_TRUE(result.report.contains("  20001 Adresse 6 \"Signal 6\""));
     EXPECT_TRUE(result.report.contains("Rückmeldemodule: 2 (32 Gleiskontakte)"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({"Probe.pro"}));
     EXPECT_TRUE(WaitFor([&] { return sim.clientCount() == 0; })) << "the probe disconnects";
+    EXPECT_TRUE(sim.station().power());
+    EXPECT_FALSE(sim.station().commands().contains("set(1, stop)"));
 
     const struct {
         int typ;

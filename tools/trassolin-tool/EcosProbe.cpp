@@ -86,6 +86,7 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
     TProtokolEcos driver(programm, transport, variante);
     driver.LoksImmerVonZentraleLaden = true;
     driver.MagnetartikelImmerVonZentraleLaden = true;
+    driver.GleisspannungLassen = true;
     QEventLoop loop;
     Watcher watcher(loop);
     bus.attach(&driver);
@@ -147,7 +148,7 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
         const S88Record& m = driver.module()[static_cast<size_t>(i)];
         result.report << QStringLiteral("  %1: %2(%3)").arg(i + 1).arg(m.Label, m.Id);
     }
-    result.report << QStringLiteral("Gleisspannung: %1 (die Anmeldung schaltet sie aus)").arg(driver.Power ? QStringLiteral("an") : QStringLiteral("aus"));
+    result.report << QStringLiteral("Gleisspannung: %1 (unverändert)").arg(driver.Power ? QStringLiteral("an") : QStringLiteral("aus"));
     watcher.done = true;
     bus.broadcast(Msg::WM_TRENNEN, typ, 0);
     bus.detach(&watcher);

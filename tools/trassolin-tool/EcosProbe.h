@@ -1,6 +1,7 @@
 // `trassolin-tool probe PROJECTFOLDER`: connects to the project's ECoS-protocol command station
 // (type, address and port from `<project>.pro`), runs the driver's registration and reports what
-// it read. The project folder is not changed: the driver's list files go to a temporary folder.
+// it read. The project folder is not changed (the driver's list files go to a temporary folder),
+// nor is the track power.
 // Runs its own event loop; for the tool and its tests only.
 #pragma once
 

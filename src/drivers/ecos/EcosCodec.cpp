@@ -295,6 +295,7 @@ QString releaseControl(const QString& id) { return QStringLiteral("release(%1, c
 QString getInfo() { return QStringLiteral("get(1, info)"); }
 QString setGo() { return QStringLiteral("set(1, go)"); }
 QString setStop() { return QStringLiteral("set(1, stop)"); }
+QString getStatus() { return QStringLiteral("get(1, status)"); }
 QString queryLocos() { return QStringLiteral("queryObjects(10, addr, name)"); }
 QString queryLocoProtocols() { return QStringLiteral("queryObjects(10, protocol)"); }
 QString queryAccessoryAddresses() { return QStringLiteral("queryObjects(11, addr)"); }

@@ -515,8 +515,10 @@ void TProtokolEcos::MessageRecieveTRENNEN()
         }
     }
     senden(Ecos::releaseView(26));
-    senden(Ecos::setStop());
-    broadcast(Msg::WM_POWEROFF, variante_.typ, 0);
+    if (!GleisspannungLassen) {
+        senden(Ecos::setStop());
+        broadcast(Msg::WM_POWEROFF, variante_.typ, 0);
+    }
     senden(Ecos::releaseView(1));
     transport_.close();
     programm_.ZentraleVerbunden = false;
@@ -540,7 +542,12 @@ void TProtokolEcos::anmeldeTick()
         schrittLog(QStringLiteral("Informationen über die ") + n + QStringLiteral(" abfragen"));
         senden(Ecos::getInfo());
         antwortErwarten(2, Ecos::getInfo());
-        senden(Ecos::setStop());
+        if (GleisspannungLassen) {
+            senden(Ecos::getStatus());
+            antwortErwarten(2, Ecos::getStatus());
+        } else {
+            senden(Ecos::setStop());
+        }
         schritt_ = 3;
         break;
     case 3:
@@ -946,6 +953,10 @@ QString TProtokolEcos::antwortAuswerten(const Ecos::Command& cmd, const QStringL
     // 8, 10: replies to get()
     if (ist(Ecos::getInfo())) {
         replyInfo(lines);
+        return {};
+    }
+    if (ist(Ecos::getStatus())) {
+        eventPower(lines);
         return {};
     }
     if (cmd.verb == u"get") {

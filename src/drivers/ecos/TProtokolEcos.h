@@ -114,6 +114,9 @@ public:
 
     // Options of the "Interface" page (not stored in the project).
     bool LoksImmerVonZentraleLaden = false;
+    // Leaves the track power as it is: signing on asks for it instead of switching it off, and
+    // disconnecting does not switch it off (a look at the station that changes nothing).
+    bool GleisspannungLassen = false;
     bool MagnetartikelImmerVonZentraleLaden = true;
 
     QString IpAdresse = QStringLiteral("192.168.1.100");
