@@ -444,7 +444,7 @@ void SchalterZeichnen(QPainter& p, const TSchalterElement& s, bool imPalette, bo
     }
     if (s.TasterSchalter == TSchalterElement::Taster) {
         const QRect r = SchalterTastenRect(s, true);
-        taste(p, r, s.Zustand != 0 ? kGruen : kRot, false);
+        taste(p, r, s.Zustand != 0 ? kGruen : kRot, s.ANTaste.Gedrueckt);
         p.setFont(schalterSchrift(s));
         p.setPen(Qt::white);
         p.drawText(r, Qt::AlignCenter, s.Caption);

@@ -162,9 +162,11 @@ TEST(Betrieb, SwitchPanelsSendTheirStateButNeverForAddressZero)
     f.betrieb().SchalterKlick(taster, true);
     EXPECT_EQ(taster.Zustand, 1);
     EXPECT_EQ(taster.ANTaste.Farbe, clGreen);
+    EXPECT_FALSE(taster.ANTaste.Gedrueckt);
     f.betrieb().SchalterKlick(taster, true);
     EXPECT_EQ(taster.Zustand, 0);
     EXPECT_EQ(taster.ANTaste.Farbe, clRed);
+    EXPECT_TRUE(taster.ANTaste.Gedrueckt) << "from on to off the key stays lowered";
     EXPECT_EQ(f.mags().size(), 2u);
 }
 

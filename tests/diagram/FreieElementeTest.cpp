@@ -58,6 +58,14 @@ TEST(FreieElemente, SwitchShowsItsPictureByStateAndItsKeysByKind)
     EXPECT_TRUE(SchalterTastenRect(taster, false).isEmpty()) << "a push button has no off key";
     EXPECT_GE(SchalterBreite(taster), 46);
     EXPECT_GT(SchalterBreite(taster), SchalterBreite(s)) << "it grows with its caption";
+    // Its key is drawn lowered while pressed in: a dark edge at its top left, not a light one.
+    const auto tasterBild = [&taster] {
+        return malen(QSize(SchalterBreite(taster), taster.Height), [&taster](QPainter& p) { SchalterZeichnen(p, taster); });
+    };
+    const QPoint ecke = SchalterTastenRect(taster, true).topLeft();
+    const int erhaben = tasterBild().pixelColor(ecke).lightness();
+    taster.ANTaste.Gedrueckt = true;
+    EXPECT_LT(tasterBild().pixelColor(ecke).lightness(), erhaben);
 }
 
 TEST(FreieElemente, SoundButtonShowsWhetherItHasASound)
