@@ -360,14 +360,25 @@ static bool adresseInTabelle(const Programm& programm, const TGleisBild& bild, i
     return bild.MagnetArtTabelleGefuellt && adresse >= 1 && adresse <= anzahl;
 }
 
+// A reported position other than 0 and 1 is none an element can show: it stays as it is, and
+// the logbook says the report failed.
 void TGleisbildBetrieb::magnetArtMelden(int adresse, int stellung)
 {
     if (!adresseInTabelle(programm_, bild(), adresse)) {
         return;
     }
-    if (TGleisBildElement* e = bild().MagnetArtElement(adresse)) {
-        e->MagnetChanged(adresse, stellung);
+    TGleisBildElement* e = bild().MagnetArtElement(adresse);
+    if (e == nullptr) {
+        return;
     }
+    if (stellung != 0 && stellung != 1) {
+        constexpr int logbuchFehler = 1;
+        bild().LogBuch(QStringLiteral("Fehler bei Weiche (") + QString::number(static_cast<int>(Msg::WM_MAG_CHANGE))
+                           + QStringLiteral(" stellen"),
+                       logbuchFehler);
+        return;
+    }
+    e->MagnetChanged(adresse, stellung);
 }
 
 void TGleisbildBetrieb::magnetArtNamen(int adresse, const QString& name)

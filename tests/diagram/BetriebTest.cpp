@@ -96,6 +96,14 @@ TEST(Betrieb, AccessoryReportsFollowTheTableAndItsCount)
     EXPECT_EQ(beyond->Stellung, 0);
     f.bus.broadcast(Msg::WM_MAGIDSENDEN, 20, "Einfahrt Nord");
     EXPECT_EQ(last->Hint, "ECOS Einfahrt Nord");
+    // A position no element has: nothing shown, a red logbook line.
+    const size_t zeilen = f.logbuch().Zeilen().size();
+    f.bus.broadcast(Msg::WM_MAG_CHANGE, 20, 0);
+    f.bus.broadcast(Msg::WM_MAG_CHANGE, 20, 2);
+    EXPECT_EQ(last->Stellung, 0);
+    ASSERT_EQ(f.logbuch().Zeilen().size(), zeilen + 1);
+    EXPECT_TRUE(f.logbuch().Zeilen().back().text.endsWith("Fehler bei Weiche (1107 stellen"));
+    EXPECT_EQ(f.logbuch().Zeilen().back().kind, TLogBuch::ArtFehler);
 }
 
 TEST(Betrieb, ContactSimulationOnlyWhileNotConnected)
