@@ -186,6 +186,11 @@ void TZug::AutomaticAktivSetzen(bool b)
 
 void TZug::Neuzeichnen()
 {
+    // A Central Station 1 set to drive in speed steps limits the speed to the decoder's steps.
+    if (programm_ && programm_->settings.ZentraleTyp == 5 && programm_->settings.CS1_Fahren_mit_Fahrstufen
+        && Fahrstufen > 0) {
+        MaxSpeed = Fahrstufen;
+    }
     // A watcher may unregister itself or another one while it is told.
     std::vector<int> ids;
     for (const auto& [id, fn] : beobachter_.liste) {

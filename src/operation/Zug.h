@@ -42,7 +42,8 @@ public:
     void PanelVerschieben(int left, int top);
     // `ZugAktiv` := b; the panel is redrawn.
     void AutomaticAktivSetzen(bool b);
-    // Tells every watcher that what the panel shows has changed.
+    // Tells every watcher that what the panel shows has changed. With a Central Station 1 set to
+    // drive in speed steps, `MaxSpeed` first becomes the decoder's step count.
     void Neuzeichnen();
 
     // Watchers (the panel): called on the UI thread after every change a panel shows. A watcher
@@ -73,6 +74,7 @@ public:
     int ZugSpeed = 0;
     int ZugSpeedLetzte = 0;
     int MaxSpeed = 100;
+    int Fahrstufen = 0; // the decoder's speed steps (14, 27, 28, 128); 0 = unknown
     std::array<bool, 17> Funktion{};
     std::array<bool, 17> FunktionVorhanden{};
     std::array<QString, 17> FunktionName;

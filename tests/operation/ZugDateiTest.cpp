@@ -23,6 +23,7 @@ FahrzeugDaten lok(int id, const QString& name, int address)
     d.Name = name;
     d.Address = address;
     d.MaxSpeed = 120;
+    d.SpeedSteps = 28;
     d.FunctionFlags1to8 = QStringLiteral("10100000");
     d.FunctionIcons1to8 = QStringLiteral("001000005") + QString(15, u'0');
     return d;
@@ -61,6 +62,7 @@ TEST(Zuge, TrainsComeFromTheDatabaseAndKeepTheirNumbers)
     EXPECT_FALSE(br218.FunktionVorhanden[2]);
     EXPECT_EQ(br218.KupplungFunktion, 3) << "the function whose icon is 5";
     EXPECT_EQ(br218.ZugAbfahrtDatenstart, 120);
+    EXPECT_EQ(br218.Fahrstufen, 28);
 
     // The database changes: a locomotive goes, one comes; numbers never move.
     f.db.entfernen(f.db.findeId(12));

@@ -90,6 +90,26 @@ TEST(Zug, WatchersHearEveryChangeTheirTrainMakes)
     EXPECT_EQ(gehoert, vorher);
 }
 
+// Only a Central Station 1 set to drive in speed steps takes the decoder's steps as the top speed.
+TEST(Zug, CentralStation1InSpeedStepsDrivesUpToTheDecodersSteps)
+{
+    const struct {
+        int typ;
+        bool fahrstufen;
+        int max;
+    } rows[] = {{5, true, 28}, {5, false, 100}, {8, true, 100}, {6, true, 100}};
+    for (const auto& row : rows) {
+        ProgramFixture f;
+        f.programm->settings.ZentraleTyp = row.typ;
+        f.programm->settings.CS1_Fahren_mit_Fahrstufen = row.fahrstufen;
+        TZug z = zug(*f.programm);
+        z.MaxSpeed = 100;
+        z.Fahrstufen = 28;
+        z.Neuzeichnen();
+        EXPECT_EQ(z.MaxSpeed, row.max) << row.typ << row.fahrstufen;
+    }
+}
+
 TEST(Zug, PanelKeysForAutomaticAndClose)
 {
     ProgramFixture f;
