@@ -200,6 +200,9 @@ void BetriebsDaten::ZugeInHaltestellenSetzen()
         zug->ZugRichtung = *d == 1 ? 1 : 0;
         h->HaltestelleElement->ZugZuweisen(zug);
         h->HaltestelleRichtung = *r == 1 ? 1 : 0;
+        // The file holds the station's direction (1 = east); the display keeps the travel
+        // direction code of the arrival (3 = east, 7 = west), which turning flips.
+        h->HaltestelleElement->AnkunftRichtung = h->HaltestelleRichtung == 1 ? 3 : 7;
     }
 }
 

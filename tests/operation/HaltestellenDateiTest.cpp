@@ -243,6 +243,11 @@ TEST(Stationsdateien, TrainsStandingInStationsAreWrittenAndPutBack)
     EXPECT_EQ(f.d().HaltestelleVonId(1)->HaltestelleElement->Zug, &zwoelf);
     EXPECT_EQ(zwoelf.ZugRichtung, 1);
     EXPECT_EQ(f.d().HaltestelleVonId(4)->HaltestelleElement->Zug, &fuenfzehn);
+    // The display's arrival direction is a travel direction code: east (3) for the station's
+    // direction 1, west (7) for 0, as an arrival leaves it.
+    EXPECT_EQ(f.d().HaltestelleVonId(1)->HaltestelleRichtung, 1);
+    EXPECT_EQ(f.d().HaltestelleVonId(1)->HaltestelleElement->AnkunftRichtung, 3);
+    EXPECT_EQ(f.d().HaltestelleVonId(4)->HaltestelleElement->AnkunftRichtung, 7);
     const QStringList lines = f.datei.HaltestellenLines();
     EXPECT_EQ(lines[7 + 8], "00012-001-001");
     EXPECT_EQ(lines[7 + 15 + 8], "00000-000-000");
