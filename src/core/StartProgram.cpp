@@ -13,6 +13,7 @@
 #include "operation/Zugsteuerung.h"
 #include "settings/TSystem.h"
 #include "vehicles/LogBuch.h"
+#include "vehicles/LokVerbindenPanel.h"
 #include "vehicles/TFahrzeug.h"
 
 QStringList ProgrammFenster::Reihenfolge()
@@ -42,6 +43,7 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
         programm_.TreiberTypen.insert(variante.typ);
         ecos_.push_back(std::make_unique<TProtokolEcos>(programm_, *transports_.back().second, std::move(variante)));
         add(name, ecos_.back().get());
+        lokVerbinden_->QuelleSetzen(ecos_.back()->typ(), ecos_.back().get());
     };
     // The diagram's tables and the project files exist before any window.
     gleisbild_ = std::make_unique<TGleisBild>(programm_);
@@ -76,6 +78,7 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
             fahrzeuge_ = std::make_unique<TFahrzeug>(programm_);
             programm_.fahrzeuge = fahrzeuge_.get();
             add(name, fahrzeuge_.get());
+            lokVerbinden_ = std::make_unique<LokVerbindenPanel>(programm_, *fahrzeuge_);
             verbindeZugeMitFahrzeugen();
         } else if (name == QStringLiteral("TZugsteuerung")) {
             zugsteuerung_ = std::make_unique<TZugsteuerung>(programm_, *diagnose_);
@@ -122,6 +125,7 @@ ProgrammFenster::~ProgrammFenster()
         programm_.bus.detach(it->second);
     }
     // The drivers go before their transports and the program state they use.
+    lokVerbinden_.reset();
     ecos_.clear();
     transports_.clear();
     programm_.fahrstrassen = nullptr;

@@ -20,6 +20,7 @@ class TInfo;
 class TSystem;
 class TTrassolin;
 class TFahrzeug;
+class LokVerbindenPanel;
 class TProtokolEcos;
 class TDiagnose;
 class TZugsteuerung;
@@ -54,6 +55,7 @@ public:
     BetriebsDaten& betriebsdaten() { return *betriebsdaten_; }
     TLogBuch& logbuch() { return *logbuch_; }
     TFahrzeug& fahrzeuge() { return *fahrzeuge_; }
+    LokVerbindenPanel& lokVerbinden() { return *lokVerbinden_; }
     SoundBackend& soundBackend() { return *sound_; }
     TZugsteuerung& zugsteuerung() { return *zugsteuerung_; }
     TDiagnose& diagnose() { return *diagnose_; }
@@ -82,6 +84,7 @@ private:
     std::unique_ptr<TInfo> info_;
     std::unique_ptr<TLogBuch> logbuch_;
     std::unique_ptr<TFahrzeug> fahrzeuge_;
+    std::unique_ptr<LokVerbindenPanel> lokVerbinden_;
     std::unique_ptr<TDiagnose> diagnose_;
     std::unique_ptr<TZugsteuerung> zugsteuerung_;
     std::vector<std::pair<QString, std::unique_ptr<Transport>>> transports_;

@@ -761,15 +761,29 @@ FahrzeugKnoten* TFahrzeug::LokUebernehmen(FahrzeugKnoten* ordner, const Zentrale
     return knoten;
 }
 
-bool TFahrzeug::LokVerbinden(FahrzeugKnoten* artikel, const ZentralenLok& lok, bool nameUebernehmen, bool funktionenUebernehmenAuch)
+bool TFahrzeug::LokVerbinden(FahrzeugKnoten* artikel, const FahrzeugDaten& bearbeitet, const ZentralenLok& lok,
+                             bool nameUebernehmen, bool funktionenUebernehmenAuch)
 {
     if (!artikel || !artikel->istArtikel()) {
+        return false;
+    }
+    FahrzeugKnoten* anderer = nullptr;
+    db_.fuerAlle([&](FahrzeugKnoten& k) {
+        if (&k != artikel && k.istArtikel() && k.daten.istLok() && k.daten.CommandStationId == lok.Id
+            && lok.Id != QLatin1String("0000")) {
+            anderer = &k;
+        }
+    });
+    if (anderer != nullptr) {
+        programm_.dialogs.information(QStringLiteral("Die Lok ") + lok.Name + QStringLiteral(" (") + lok.Id
+                                      + QStringLiteral(") der Zentrale ist schon mit ") + anderer->daten.Name
+                                      + QStringLiteral(" verbunden"));
         return false;
     }
     if (!programm_.dialogs.yesNo(QStringLiteral("Lokdaten ändern ? "))) {
         return false;
     }
-    FahrzeugDaten d = artikel->daten;
+    FahrzeugDaten d = bearbeitet;
     if (nameUebernehmen) {
         d.Name = lok.Name;
     }

@@ -164,9 +164,12 @@ public:
     FahrzeugKnoten* Ausgewaehlt() const { return auswahl_; }
     // Creates the article for `lok` in `ordner`, saves and reports; nullptr when refused.
     FahrzeugKnoten* LokUebernehmen(FahrzeugKnoten* ordner, const ZentralenLok& lok);
-    // "Lok Verbinden": after "Lokdaten ändern ? " copies name and functions as chosen, the
-    // address when free and the id, then broadcasts WM_LOK_DATEN_VERGLEICHEN.
-    bool LokVerbinden(FahrzeugKnoten* artikel, const ZentralenLok& lok, bool nameUebernehmen, bool funktionenUebernehmen);
+    // "Lok Verbinden": after "Lokdaten ändern ? " stores the article's edited record `bearbeitet`
+    // with name and functions of `lok` as chosen, its address when free and its id, then
+    // broadcasts WM_LOK_DATEN_VERGLEICHEN. A station locomotive linked with another article
+    // already is refused: two trains would drive one locomotive.
+    bool LokVerbinden(FahrzeugKnoten* artikel, const FahrzeugDaten& bearbeitet, const ZentralenLok& lok, bool nameUebernehmen,
+                      bool funktionenUebernehmen);
 
     // Closing the window with changes: asks to save, then about restarting for relevant changes.
     void Schliessen();

@@ -19,6 +19,7 @@
 #include "EcosSimulator.h"
 #include "settings/ProjectSettingsFile.h"
 #include "settings/TSystem.h"
+#include "vehicles/LokVerbindenPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,10 @@ TEST_P(EcosLoopback, ConnectRegisterSwitchFeedbackDriveAndReconnect)
     EXPECT_EQ(LokListeLesen(f.programm->projectFolder() + prefix + "Loks.lda").loks.size(), 2u);
     EXPECT_EQ(MagListeLesen(f.programm->projectFolder() + prefix + "MagnetArt.ma2").mags.size(), 2u);
     EXPECT_TRUE(f.simSaw("request(1002, view)")) << "the linked locomotive is registered";
+    // The vehicle window links articles with the list the driver read.
+    ASSERT_TRUE(f.fenster->lokVerbinden().Oeffnen());
+    EXPECT_EQ(f.fenster->lokVerbinden().Loks().size(), 2u);
+    f.fenster->lokVerbinden().Schliessen();
 
     // A turnout.
     f.bus.broadcast(Msg::WM_MAG, 6, 1);

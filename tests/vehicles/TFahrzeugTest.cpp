@@ -358,9 +358,9 @@ TEST(TFahrzeug, TakeOverAndLinking)
     cs.Name = "V 100 Zentrale";
     cs.Adresse = 12;
     f.dialogs.yesNoAnswers = {false, true};
-    EXPECT_FALSE(f.fz().LokVerbinden(v100, cs, true, false));
+    EXPECT_FALSE(f.fz().LokVerbinden(v100, v100->daten, cs, true, false));
     EXPECT_EQ(v100->daten.CommandStationId, "0000");
-    EXPECT_TRUE(f.fz().LokVerbinden(v100, cs, true, false));
+    EXPECT_TRUE(f.fz().LokVerbinden(v100, v100->daten, cs, true, false));
     EXPECT_EQ(f.dialogs.questions.value(0), "Lokdaten ändern ? ");
     EXPECT_EQ(v100->daten.Name, "V 100 Zentrale");
     EXPECT_EQ(v100->daten.Address, 12);

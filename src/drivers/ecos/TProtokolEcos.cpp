@@ -1867,6 +1867,15 @@ ZentralenLok TProtokolEcos::alsZentralenLok(const LokRecord& row)
     return lok;
 }
 
+std::vector<ZentralenLok> TProtokolEcos::ZentralenLoks() const
+{
+    std::vector<ZentralenLok> liste;
+    for (const LokRecord& row : loks_) {
+        liste.push_back(alsZentralenLok(row));
+    }
+    return liste;
+}
+
 bool TProtokolEcos::UebernahmeStarten(int row)
 {
     if (!programm_.fahrzeuge || uebernahmeAktiv() || programm_.fahrzeuge->UebernahmeAktiv() || row < 0

@@ -27,6 +27,7 @@
 #include "drivers/SymbolTables.h"
 #include "drivers/ecos/EcosCodec.h"
 #include "settings/ProjectSettings.h"
+#include "vehicles/ZentralenLokListe.h"
 
 #include <QObject>
 #include <QStringList>
@@ -39,7 +40,6 @@
 
 struct FahrzeugKnoten;
 struct Programm;
-struct ZentralenLok;
 class Transport;
 
 // What differs between the three command stations.
@@ -77,7 +77,7 @@ struct EcosZugZeile {
     bool Verbunden = false;
 };
 
-class TProtokolEcos : public QObject, public MessageReceiver {
+class TProtokolEcos : public QObject, public MessageReceiver, public ZentralenLokListe {
     Q_OBJECT
 public:
     // Does not take ownership; `transport` outlives the driver. Reads the symbol tables.
@@ -179,6 +179,8 @@ public:
     bool uebernahmeAktiv() const { return !uebernahmeId_.isEmpty(); }
     // The row as the vehicle database takes it: functions with their state and description.
     static ZentralenLok alsZentralenLok(const LokRecord& row);
+    // The locomotive list as it stands, for linking an article with one of them.
+    std::vector<ZentralenLok> ZentralenLoks() const override;
 
     // How long a block waits for its end line before it is handled as far as it came.
     static constexpr qint64 BlockWarteMs = 2000;

@@ -1,0 +1,125 @@
+#include "vehicles/LokVerbindenPanel.h"
+
+#include "core/Programm.h"
+#include "vehicles/FahrzeugDatenbank.h"
+#include "vehicles/ZentralenLokListe.h"
+
+#include <algorithm>
+
+LokVerbindenPanel::LokVerbindenPanel(Programm& programm, TFahrzeug& fahrzeug) : programm_(programm), fahrzeug_(fahrzeug) {}
+
+void LokVerbindenPanel::QuelleSetzen(int typ, const ZentralenLokListe* liste)
+{
+    if (liste) {
+        quellen_[typ] = liste;
+    } else {
+        quellen_.erase(typ);
+    }
+}
+
+bool LokVerbindenPanel::Moeglich() const
+{
+    const int typ = programm_.ZentraleTyp();
+    return typ >= 5 && typ <= 8;
+}
+
+const ZentralenLokListe* LokVerbindenPanel::quelle() const
+{
+    const auto it = quellen_.find(programm_.ZentraleTyp());
+    return it == quellen_.end() ? nullptr : it->second;
+}
+
+bool LokVerbindenPanel::Oeffnen()
+{
+    if (!Moeglich() || !programm_.TreiberPruefen()) {
+        return false;
+    }
+    const ZentralenLokListe* liste = quelle();
+    loks_ = liste ? liste->ZentralenLoks() : std::vector<ZentralenLok>{};
+    if (loks_.empty()) {
+        programm_.dialogs.information(QStringLiteral("Die Lokliste der Zentrale ist leer: bitte zuerst mit der Zentrale verbinden"));
+        return false;
+    }
+    sortieren();
+    auswahl_ = -1;
+    offen_ = true;
+    return true;
+}
+
+void LokVerbindenPanel::Schliessen()
+{
+    offen_ = false;
+    auswahl_ = -1;
+    loks_.clear();
+}
+
+void LokVerbindenPanel::Sortieren(Sortierung sortierung)
+{
+    const QString gewaehlt = auswahl_ >= 0 ? loks_[static_cast<size_t>(auswahl_)].Id : QString();
+    sortierung_ = sortierung;
+    sortieren();
+    // The chosen locomotive stays chosen wherever it moved.
+    auswahl_ = -1;
+    for (size_t i = 0; i < loks_.size(); ++i) {
+        if (!gewaehlt.isEmpty() && loks_[i].Id == gewaehlt) {
+            auswahl_ = static_cast<int>(i);
+        }
+    }
+}
+
+void LokVerbindenPanel::sortieren()
+{
+    const auto kleiner = [this](const ZentralenLok& a, const ZentralenLok& b) {
+        switch (sortierung_) {
+        case Sortierung::Name:
+            return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
+        case Sortierung::Adresse:
+            return a.Adresse < b.Adresse;
+        case Sortierung::Id:
+            break;
+        }
+        return a.Id.toInt() < b.Id.toInt();
+    };
+    std::stable_sort(loks_.begin(), loks_.end(), kleiner);
+}
+
+void LokVerbindenPanel::Auswaehlen(int zeile)
+{
+    auswahl_ = zeile >= 0 && zeile < static_cast<int>(loks_.size()) ? zeile : -1;
+}
+
+QStringList LokVerbindenPanel::AuswahlText() const
+{
+    if (auswahl_ < 0) {
+        return {};
+    }
+    const ZentralenLok& lok = loks_[static_cast<size_t>(auswahl_)];
+    QStringList text = {QStringLiteral("ID : ") + lok.Id, QStringLiteral("Name : ") + lok.Name,
+                        QStringLiteral("Adresse : ") + QString::number(lok.Adresse),
+                        QStringLiteral("Fahrstufen : ") + QString::number(lok.Fahrstufen),
+                        QStringLiteral("Protokoll : ") + lok.Protokoll};
+    for (const ZentralenLok::Funktion& f : lok.Funktionen) {
+        if (f.Aktiv || !f.Beschreibung.isEmpty()) {
+            text << QStringLiteral("F") + QString::number(f.Nummer) + u' ' + f.Beschreibung;
+        }
+    }
+    return text;
+}
+
+bool LokVerbindenPanel::Verbinden(FahrzeugKnoten* artikel, const FahrzeugDaten& bearbeitet)
+{
+    if (!artikel || !artikel->istArtikel() || !bearbeitet.istLok()) {
+        programm_.dialogs.information(QStringLiteral("Bitte in der Fahrzeugdatenbank eine Lok auswählen"));
+        return false;
+    }
+    if (auswahl_ < 0) {
+        programm_.dialogs.information(QStringLiteral("Bitte eine Lok der Zentrale auswählen"));
+        return false;
+    }
+    const ZentralenLok lok = loks_[static_cast<size_t>(auswahl_)];
+    if (!fahrzeug_.LokVerbinden(artikel, bearbeitet, lok, NameUebernehmen, FunktionenUebernehmen)) {
+        return false;
+    }
+    Schliessen();
+    return true;
+}
