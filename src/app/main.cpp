@@ -67,7 +67,7 @@ int main(int argc, char** argv)
 
     TLogBuchForm logbookForm(fenster.logbuch(), &mainForm);
     QObject::connect(&mainForm, &TTrassolinForm::logbookRequested, &logbookForm, [&fenster] { fenster.logbuch().Zeigen(); });
-    TFahrzeugForm vehicleForm(programm, fenster.fahrzeuge(), &mainForm);
+    TFahrzeugForm vehicleForm(programm, fenster.fahrzeuge(), fenster.lokVerbinden(), &mainForm);
     QObject::connect(&mainForm, &TTrassolinForm::vehicleDatabaseRequested, &vehicleForm, [&vehicleForm] {
         vehicleForm.show();
         vehicleForm.raise();

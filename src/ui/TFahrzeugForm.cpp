@@ -2,6 +2,8 @@
 
 #include "core/Programm.h"
 #include "ui/FahrzeugModel.h"
+#include "ui/LokVerbindenWidget.h"
+#include "vehicles/LokVerbindenPanel.h"
 #include "vehicles/TFahrzeug.h"
 
 #include <QAction>
@@ -22,6 +24,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeView>
@@ -69,8 +72,8 @@ const QString kVerkaufteAn = QStringLiteral("Alle Fahrzeuge anzeigen");
 const QString kAlleDateien = QStringLiteral("Alle Dateien (*)|*");
 } // namespace
 
-TFahrzeugForm::TFahrzeugForm(Programm& programm, TFahrzeug& logic, QWidget* parent)
-    : QWidget(parent, Qt::Window), programm_(programm), logic_(logic)
+TFahrzeugForm::TFahrzeugForm(Programm& programm, TFahrzeug& logic, LokVerbindenPanel& verbinden, QWidget* parent)
+    : QWidget(parent, Qt::Window), programm_(programm), logic_(logic), verbinden_(verbinden)
 {
     setObjectName(QStringLiteral("FahrzeugForm"));
     aufbauen();
@@ -166,6 +169,9 @@ void TFahrzeugForm::aufbauen()
     homepageIndex_ = seiten_->addTab(homepageSeite(), QStringLiteral("Fur Homepage"));
     seiten_->setTabVisible(homepageIndex_, false);
     rechts->addWidget(seiten_, 1);
+    verbindenPanel_ = new LokVerbindenWidget(verbinden_, this);
+    verbindenPanel_->hide();
+    rechts->addWidget(verbindenPanel_, 1);
 
     auto* tasten = new QGridLayout;
     QPushButton* speichern = taste(QStringLiteral("Lokdatenbank Speichern"), "SpeichernBtn", this);
@@ -177,7 +183,9 @@ void TFahrzeugForm::aufbauen()
     QPushButton* exportieren = taste(QStringLiteral("Lokkarte Exportieren"), "ExportBtn", this);
     QPushButton* importieren = taste(QStringLiteral("Lokkarte Importieren"), "ImportBtn", this);
     QPushButton* listen = taste(QStringLiteral("Verkaufslisten schreiben"), "ListenBtn", this);
-    const QList<QPushButton*> alle = {speichern, uebernehmen, neu, verzeichnis, loeschen, alleLoeschen, exportieren, importieren, listen};
+    verbindenTaste_ = taste(QStringLiteral("Lok Verbinden"), "LokVerbindenBtn", this);
+    const QList<QPushButton*> alle = {speichern,   uebernehmen, neu,    verzeichnis,    loeschen,
+                                      alleLoeschen, exportieren, importieren, listen, verbindenTaste_};
     for (int i = 0; i < alle.size(); ++i) {
         tasten->addWidget(alle[i], i / 3, i % 3);
     }
@@ -185,6 +193,9 @@ void TFahrzeugForm::aufbauen()
     haupt->addLayout(rechts, 3);
 
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { auswahlGeaendert(); });
+    connect(verbindenTaste_, &QPushButton::clicked, this, &TFahrzeugForm::lokVerbindenOeffnen);
+    connect(verbindenPanel_, &LokVerbindenWidget::verbinden, this, &TFahrzeugForm::lokVerbinden);
+    connect(verbindenPanel_, &LokVerbindenWidget::schliessen, this, &TFahrzeugForm::lokVerbindenSchliessen);
     connect(verkaufteTaste_, &QPushButton::clicked, this, [this] { logic_.setVerkaufteNichtAnzeigen(!logic_.VerkaufteNichtAnzeigen); });
     connect(speichern, &QPushButton::clicked, this, [this] {
         if (angezeigt_ && angezeigt_->istArtikel()) {
@@ -610,6 +621,7 @@ void TFahrzeugForm::refresh()
     preise_->setText(logic_.PreisText());
     datei_->setText(QStringLiteral("Lokdatenbank : ") + logic_.DatenbankPfad());
     verkaufteTaste_->setText(logic_.VerkaufteNichtAnzeigen ? kVerkaufteAn : kVerkaufteAus);
+    verbindenTaste_->setVisible(verbinden_.Moeglich());
     verkaufteMenue_->setText(logic_.VerkaufteNichtAnzeigen ? QStringLiteral("&Verkaufte anzeigen")
                                                           : QStringLiteral("&Verkaufte nicht anzeigen"));
     zuVerkaufenMenue_->setText(logic_.NurZuVerkaufen ? QStringLiteral("&Alle anzeigen") : QStringLiteral("&Zu Verkaufen"));
@@ -624,6 +636,32 @@ void TFahrzeugForm::refresh()
     } else {
         angezeigt_ = nullptr;
         anzeigen(nullptr);
+    }
+}
+
+// "Lok Verbinden": the station's list takes the place of the article pages.
+void TFahrzeugForm::lokVerbindenOeffnen()
+{
+    if (!verbinden_.Oeffnen()) {
+        return;
+    }
+    verbindenPanel_->neuAnzeigen();
+    seiten_->hide();
+    verbindenPanel_->show();
+}
+
+void TFahrzeugForm::lokVerbindenSchliessen()
+{
+    verbinden_.Schliessen();
+    verbindenPanel_->hide();
+    seiten_->show();
+}
+
+void TFahrzeugForm::lokVerbinden()
+{
+    if (verbinden_.Verbinden(angezeigt_, angezeigt_ && angezeigt_->istArtikel() ? bearbeiteteDaten() : FahrzeugDaten{})) {
+        lokVerbindenSchliessen();
+        anzeigen(angezeigt_);
     }
 }
 
@@ -846,6 +884,12 @@ FahrzeugDaten TFahrzeugForm::bearbeiteteDaten(const FahrzeugKnoten* artikel) con
         d.HtmlPriority = static_cast<quint8>(prioritaet_->value());
     }
     return d;
+}
+
+void TFahrzeugForm::showEvent(QShowEvent* event)
+{
+    verbindenTaste_->setVisible(verbinden_.Moeglich());
+    QWidget::showEvent(event);
 }
 
 void TFahrzeugForm::closeEvent(QCloseEvent* event)

@@ -13,6 +13,8 @@
 #include <vector>
 
 class FahrzeugModel;
+class LokVerbindenPanel;
+class LokVerbindenWidget;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -32,7 +34,7 @@ struct Programm;
 class TFahrzeugForm : public QWidget {
     Q_OBJECT
 public:
-    TFahrzeugForm(Programm& programm, TFahrzeug& logic, QWidget* parent = nullptr);
+    TFahrzeugForm(Programm& programm, TFahrzeug& logic, LokVerbindenPanel& verbinden, QWidget* parent = nullptr);
 
     QTreeView* tree() const { return tree_; }
     FahrzeugModel* model() const { return model_; }
@@ -50,6 +52,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The command station may have changed since the window was last shown.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void aufbauen();
@@ -70,6 +74,9 @@ private:
     void dateiWaehlen(QLineEdit* edit, const QString& titel, const QString& filter);
     FahrzeugKnoten* zielOrdner() const;
     void refresh();
+    void lokVerbindenOeffnen();
+    void lokVerbindenSchliessen();
+    void lokVerbinden();
 
     // Fields that map one to one onto a record field.
     QLineEdit* textFeld(QFormLayout* form, const QString& label, const char* name, QString FahrzeugDaten::*feld);
@@ -78,6 +85,9 @@ private:
 
     Programm& programm_;
     TFahrzeug& logic_;
+    LokVerbindenPanel& verbinden_;
+    LokVerbindenWidget* verbindenPanel_ = nullptr;
+    QPushButton* verbindenTaste_ = nullptr;
     FahrzeugModel* model_ = nullptr;
     QTreeView* tree_ = nullptr;
     FahrzeugKnoten* angezeigt_ = nullptr;

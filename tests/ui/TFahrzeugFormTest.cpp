@@ -5,7 +5,9 @@
 #include "UiFixture.h"
 #include "ui/FahrzeugModel.h"
 #include "ui/TFahrzeugForm.h"
+#include "vehicles/LokVerbindenPanel.h"
 #include "vehicles/TFahrzeug.h"
+#include "vehicles/ZentralenLokListe.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTreeView>
 #include <functional>
@@ -69,7 +72,7 @@ protected:
 
 TEST_F(TFahrzeugFormTest, ShowsTheTreeWithChecksAndPictures)
 {
-    TFahrzeugForm form(programm, logic());
+    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
     FahrzeugModel* model = form.model();
     ASSERT_EQ(model->rowCount(), 1);
     const QModelIndex top = model->index(0, 0);
@@ -94,7 +97,7 @@ TEST_F(TFahrzeugFormTest, ShowsTheTreeWithChecksAndPictures)
 
 TEST_F(TFahrzeugFormTest, DragMovesAnArticleToAnotherFolder)
 {
-    TFahrzeugForm form(programm, logic());
+    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
     FahrzeugModel* model = form.model();
     const QModelIndex top = model->index(0, 0);
     const QModelIndex br89 = model->index(1, 0, model->index(0, 0, top));
@@ -110,7 +113,7 @@ TEST_F(TFahrzeugFormTest, DragMovesAnArticleToAnotherFolder)
 
 TEST_F(TFahrzeugFormTest, EveryArticleFieldIsEditedThroughTheLogicAndSaved)
 {
-    TFahrzeugForm form(programm, logic());
+    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
     FahrzeugKnoten* br01 = knoten("BR 01 Schnellzuglok");
     ASSERT_TRUE(br01);
     form.auswaehlen(br01);
@@ -195,7 +198,7 @@ TEST_F(TFahrzeugFormTest, EveryArticleFieldIsEditedThroughTheLogicAndSaved)
 
 TEST_F(TFahrzeugFormTest, CaptionsAndFollowUpAddressesFollowTypeAndFormat)
 {
-    TFahrzeugForm form(programm, logic());
+    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
     auto* folge = child<QComboBox>(form, "Folgeadresse1Box");
     auto* format = child<QComboBox>(form, "DatenFormatBox");
     auto* schrank = child<QCheckBox>(form, "SchrankBox");
@@ -223,7 +226,7 @@ TEST_F(TFahrzeugFormTest, CaptionsAndFollowUpAddressesFollowTypeAndFormat)
 
 TEST_F(TFahrzeugFormTest, FoldersShowTheirPictureAndCount)
 {
-    TFahrzeugForm form(programm, logic());
+    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
     auto* bild = child<QLabel>(form, "LokBild");
     auto* hinweis = child<QLabel>(form, "BildHinweis");
     ASSERT_TRUE(bild && hinweis);
@@ -244,7 +247,7 @@ TEST_F(TFahrzeugFormTest, FoldersShowTheirPictureAndCount)
 
 TEST_F(TFahrzeugFormTest, PictureChooserCopiesTheJpegAndShowsIt)
 {
-    TFahrzeugForm form(programm, logic());
+    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
     FahrzeugKnoten* br01 = knoten("BR 01 Schnellzuglok");
     form.auswaehlen(br01);
     QImage gruen(160, 40, QImage::Format_RGB32);
@@ -273,7 +276,7 @@ TEST_F(TFahrzeugFormTest, PictureChooserCopiesTheJpegAndShowsIt)
 
 TEST_F(TFahrzeugFormTest, KeysAndMenuEntriesForFiltersAndDeletingAll)
 {
-    TFahrzeugForm form(programm, logic());
+    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
     FahrzeugModel* model = form.model();
     auto* taste = child<QPushButton>(form, "VerkaufteNichtAnzeigen");
     auto* verkaufte = child<QAction>(form, "VerkaufteMenu");
@@ -317,7 +320,7 @@ TEST_F(TFahrzeugFormTest, KeysAndMenuEntriesForFiltersAndDeletingAll)
 
 TEST_F(TFahrzeugFormTest, HiddenHomepagePageWritesTheChosenPage)
 {
-    TFahrzeugForm form(programm, logic());
+    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
     QTabWidget* seiten = form.seiten();
     auto* homepage = child<QWidget>(form, "FurHomepage");
     auto* menue = child<QAction>(form, "FurHomepageMenu");
@@ -353,9 +356,65 @@ TEST_F(TFahrzeugFormTest, HiddenHomepagePageWritesTheChosenPage)
     EXPECT_FALSE(seiten->isTabVisible(index));
 }
 
+// "Lok Verbinden": the station's list in place of the pages, a row's data, the link stored
+// with the article's edits; the key only for stations with locomotive ids.
+TEST_F(TFahrzeugFormTest, LinksTheShownArticleWithALocomotiveOfTheStation)
+{
+    struct Liste final : ZentralenLokListe {
+        std::vector<ZentralenLok> ZentralenLoks() const override
+        {
+            ZentralenLok a;
+            a.Id = "1003";
+            a.Name = "Zentrale 01";
+            a.Adresse = 3;
+            a.Funktionen = {{1, 0, "Licht", true}};
+            ZentralenLok b;
+            b.Id = "1002";
+            b.Name = "Zentrale 89";
+            b.Adresse = 5;
+            return {a, b};
+        }
+    } liste;
+    fenster.lokVerbinden().QuelleSetzen(8, &liste);
+    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    form.show();
+    FahrzeugKnoten* br01 = knoten("BR 01 Schnellzuglok");
+    form.auswaehlen(br01);
+    auto* taste = child<QPushButton>(form, "LokVerbindenBtn");
+    ASSERT_TRUE(taste);
+    EXPECT_TRUE(taste->isVisible());
+    taste->click();
+    auto* tabelle = child<QTableWidget>(form, "ZentralenLoks");
+    ASSERT_TRUE(tabelle);
+    ASSERT_TRUE(tabelle->isVisible());
+    EXPECT_FALSE(form.seiten()->isVisible());
+    ASSERT_EQ(tabelle->rowCount(), 2);
+    EXPECT_EQ(tabelle->item(0, 0)->text(), "1002") << "sorted by id";
+    klick(form, "SortierenName");
+    EXPECT_EQ(tabelle->item(0, 1)->text(), "Zentrale 01");
+    tabelle->setCurrentCell(0, 0);
+    EXPECT_TRUE(child<QPlainTextEdit>(form, "ZentralenLokDaten")->toPlainText().endsWith("F1 Licht"));
+    QDir().mkpath("/tmp/shots");
+    EXPECT_TRUE(form.grab().save("/tmp/shots/fahrzeuge2-lok-verbinden.png"));
+
+    child<QLineEdit>(form, "NameEdit")->setText("BR 01 bearbeitet");
+    dialogs.yesNoAnswers = {true};
+    klick(form, "LokVerbindenOk");
+    EXPECT_EQ(dialogs.questions.last(), "Lokdaten ändern ? ");
+    EXPECT_EQ(br01->daten.CommandStationId, "1003");
+    EXPECT_EQ(br01->daten.Name, "BR 01 bearbeitet");
+    EXPECT_FALSE(tabelle->isVisible());
+    EXPECT_TRUE(form.seiten()->isVisible());
+
+    programm.settings.ZentraleTyp = 2;
+    form.hide();
+    form.show();
+    EXPECT_FALSE(taste->isVisible());
+}
+
 TEST_F(TFahrzeugFormTest, Screenshot)
 {
-    TFahrzeugForm form(programm, logic());
+    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
     form.show(); // the page bar lays out its pages only while shown
     form.auswaehlen(knoten("BR 01 Schnellzuglok"));
     QDir().mkpath("/tmp/shots");
