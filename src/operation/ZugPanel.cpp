@@ -56,7 +56,7 @@ ZugPanelAnsicht ZugPanelAnsehen(const TZug& zug, const ProjectSettings& settings
     a.automaticBild = zug.ZugInAutomatic ? ZugPanelAnsicht::BildAutomaticAn : ZugPanelAnsicht::BildAutomaticAus;
 
     a.speedMax = std::max(zug.MaxSpeed, 0);
-    a.speedWert = std::clamp(zug.ZugSpeedLetzte, 0, a.speedMax);
+    a.speedWert = std::clamp(zug.ZugSpeed, 0, a.speedMax);
     a.speedText = QString::number(zug.ZugSpeed) + QStringLiteral(" ---- ") + QString::number(zug.MaxSpeed);
 
     const int gezeigt = std::clamp(settings.FunctionKeyCount, 0, 16);

@@ -52,7 +52,7 @@ struct ZugPanelAnsicht {
     int automaticBild = BildAutomaticAus;
 
     int speedMax = 0;
-    int speedWert = 0; // the position of the speed bar: the step last requested
+    int speedWert = 0; // the position of the speed bar: the speed the train has (asked or reported)
     QString speedText;
 
     int untenTop = 133;    // direction key, speed label, automatic and info keys

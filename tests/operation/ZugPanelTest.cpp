@@ -4,6 +4,23 @@
 
 #include <gtest/gtest.h>
 
+// The speed bar stands where the label says: at a speed the command station reported too (after
+// which the next request is sent whatever it is).
+TEST(ZugPanel, SpeedBarShowsTheTrainsSpeed)
+{
+    ProjectSettings settings;
+    TZug zug;
+    zug.MaxSpeed = 100;
+    zug.Set_Speed(30);
+    EXPECT_EQ(ZugPanelAnsehen(zug, settings).speedWert, 30);
+    zug.SpeedGemeldet(85);
+    const ZugPanelAnsicht a = ZugPanelAnsehen(zug, settings);
+    EXPECT_EQ(a.speedWert, 85);
+    EXPECT_EQ(a.speedText, "85 ---- 100");
+    zug.SpeedGemeldet(120);
+    EXPECT_EQ(ZugPanelAnsehen(zug, settings).speedWert, 100) << "within the bar";
+}
+
 TEST(ZugPanel, FunctionKeyPlaces)
 {
     const std::vector<std::pair<int, QPoint>> cases = {
