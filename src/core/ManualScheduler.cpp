@@ -47,5 +47,6 @@ void ManualScheduler::advance(qint64 ms)
         }
         entry.step();
     }
-    now_ = end;
+    // A step may have moved time on itself (a nested advance): time never goes back.
+    now_ = std::max(now_, end);
 }

@@ -7,6 +7,8 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
+#include <utility>
 
 class ScriptedDialogs final : public Dialogs {
 public:
@@ -14,6 +16,7 @@ public:
     {
         informations << text;
         asked << text;
+        offen();
     }
     bool confirmation(const QString& text) override
     {
@@ -25,6 +28,7 @@ public:
     {
         questions << text;
         asked << text;
+        offen();
         return take(yesNoAnswers, defaultAnswer);
     }
     std::optional<QString> textInput(const QString& caption, const QString& prompt, const QString&) override
@@ -49,6 +53,9 @@ public:
     std::deque<std::optional<QFont>> fontAnswers;
 
     bool defaultAnswer = false;
+    // Runs while a message or question is open, as the program's event loop does while the
+    // user reads it (a test moves time on there).
+    std::function<void()> waehrendDialog;
 
     // Texts asked, in order: all message texts, and per kind.
     QStringList asked;
@@ -59,6 +66,14 @@ public:
     QStringList fileRequests;
 
 private:
+    void offen()
+    {
+        if (waehrendDialog) {
+            const auto schritt = std::exchange(waehrendDialog, {}); // one dialog at a time
+            schritt();
+            waehrendDialog = schritt;
+        }
+    }
     template <typename T>
     static T take(std::deque<T>& queue, T fallback)
     {

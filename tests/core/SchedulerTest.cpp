@@ -19,6 +19,21 @@ TEST(ManualScheduler, RunsDueStepsInTimeOrderFirstInFirstOutAtEqualTimes)
     EXPECT_EQ(s.now(), 20);
 }
 
+// A step that moves time on itself (a dialog's event loop in a test): the outer advance goes on
+// from there, time never runs back and nothing runs twice.
+TEST(ManualScheduler, NestedAdvanceNeverTurnsTimeBack)
+{
+    ManualScheduler s;
+    QStringList log;
+    s.after(10, "dialog", [&] { s.advance(1000); });
+    s.every(400, "tick", [&] { log << QStringLiteral("tick@%1").arg(s.now()); });
+    s.advance(100);
+    EXPECT_EQ(s.now(), 1010);
+    EXPECT_EQ(log, QStringList({"tick@400", "tick@800"}));
+    s.advance(0);
+    EXPECT_EQ(log.size(), 2);
+}
+
 TEST(ManualScheduler, ZeroDelayNeverRunsInlineAndChainsRunWithinTheWindow)
 {
     ManualScheduler s;

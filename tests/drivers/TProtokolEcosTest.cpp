@@ -203,6 +203,33 @@ TEST(EcosDriver, WithoutReadingOptionsTheStoredListsStay)
     EXPECT_EQ(f.driver->loks().size(), 4u) << "the placeholders stay";
 }
 
+// A window answers a report of the sign-on with a message the user reads for half a minute; the
+// program's event loop runs meanwhile but the reader waits for the handler. Neither the answer
+// that set the message off nor those waiting unread behind it count as missing.
+TEST(EcosDriver, AMessageOpenDuringTheSignOnDoesNotMakeTheStationSilent)
+{
+    for (const Msg bericht : {Msg::WM_LOK_DATEN_ID_PROTOCOL, Msg::WM_VERBINDENFERTIG}) {
+        EcosFixture f;
+        struct Fenster final : MessageReceiver {
+            Dialogs& dialogs;
+            Msg bericht;
+            Fenster(Dialogs& d, Msg b) : dialogs(d), bericht(b) {}
+            void receive(const CoreMessage& m) override
+            {
+                if (m.id == bericht) {
+                    dialogs.information(QStringLiteral("Bitte lesen"));
+                }
+            }
+        } fenster(f.dialogs, bericht);
+        f.bus.attach(&fenster);
+        f.dialogs.waehrendDialog = [&f] { f.scheduler.advance(30000); };
+        f.anmelden(EcosAntworten());
+        f.bus.detach(&fenster);
+        EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Betrieb) << MsgName(bericht).toStdString();
+        EXPECT_EQ(f.dialogs.informations, QStringList({"Bitte lesen"})) << f.dialogs.informations.join('|').toStdString();
+    }
+}
+
 // Values outside what the station may report are refused and logged, never stored. A module
 // list is refused whole (its order numbers the contacts), and ends the sign-on; so does an error
 // reply to a question of the sign-on.

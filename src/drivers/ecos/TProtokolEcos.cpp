@@ -714,6 +714,12 @@ void TProtokolEcos::antwortAusgeblieben()
         erwartet_.clear();
         return;
     }
+    if (imTick_) {
+        // A handler of the reader has a dialog open: the answers wait unread in the queue.
+        // The station is judged once the reader runs again.
+        programm_.scheduler.after(AntwortWarteMs, tag("antwort"), [this] { antwortAusgeblieben(); });
+        return;
+    }
     const Erwartet& offen = erwartet_.front();
     anmeldungAbbrechen(QStringLiteral("Die Zentrale antwortet nicht (Schritt %1: %2)").arg(offen.schritt).arg(offen.befehl));
 }
@@ -914,6 +920,9 @@ void TProtokolEcos::replyBlock(const QString& head, bool vollstaendig)
         return;
     }
     const std::optional<Erwartet> erwartet = erwartetFuer(*cmd);
+    // Answered: what the answer sets off (a window's message the user reads for a while) does
+    // not count as waiting for it.
+    antwortErhalten(*cmd);
     if (ende_->status != 0) {
         const QString fehler = QStringLiteral("%1 : Fehler %2 (%3)").arg(head).arg(ende_->status).arg(ende_->text);
         log(fehler);
@@ -932,9 +941,7 @@ void TProtokolEcos::replyBlock(const QString& head, bool vollstaendig)
                                    .arg(erwartet->schritt)
                                    .arg(erwartet->befehl, problem));
         }
-        return;
     }
-    antwortErhalten(*cmd);
 }
 
 QString TProtokolEcos::antwortAuswerten(const Ecos::Command& cmd, const QStringList& lines)
