@@ -589,6 +589,9 @@ void TTrassolin::AlleFahrstrassenLoeschen()
             e->InFahrstrasse = false;
             e->FahrstrasseReserviert = {};
             e->ZugAngehalten = false;
+            // Without routes no train is announced or passing through any more.
+            e->ErwarteterZug.clear();
+            e->DurchfahrenderZug.clear();
         }
         Q_EMIT bild->allesNeuZeichnen();
     }

@@ -461,6 +461,8 @@ TEST(Hauptfenster, AllRoutesClearedStopsTrainsAndFreesStations)
     f.zugNr(2).Set_Speed(40);
     f.nordAnzeige->InFahrstrasse = true;
     f.nordAnzeige->ImageLinks.enabled = false;
+    f.suedAnzeige->ErwarteterZug = v100.ZugName;
+    f.nordAnzeige->DurchfahrenderZug = QStringLiteral("BR 89");
     f.routen.aktiv = 2;
 
     f.dialogs.yesNoAnswers = {false};
@@ -479,6 +481,8 @@ TEST(Hauptfenster, AllRoutesClearedStopsTrainsAndFreesStations)
     EXPECT_EQ(f.zugNr(2).ZugSpeed, 0);
     EXPECT_FALSE(f.nordAnzeige->InFahrstrasse);
     EXPECT_TRUE(f.nordAnzeige->ImageLinks.enabled);
+    EXPECT_TRUE(f.suedAnzeige->ErwarteterZug.isEmpty()) << "no route, no train announced";
+    EXPECT_TRUE(f.nordAnzeige->DurchfahrenderZug.isEmpty());
     EXPECT_EQ(f.haupt().AktivText(), "Aktiv : 0");
     EXPECT_TRUE(f.routen.calls.contains(QStringLiteral("queues %1/%2").arg(f.nord->HaltestelleID).arg(r.FahrstrasseID)))
         << "the route's queued commands are purged";
