@@ -184,8 +184,8 @@ void TFahrzeugForm::aufbauen()
     QPushButton* importieren = taste(QStringLiteral("Lokkarte Importieren"), "ImportBtn", this);
     QPushButton* listen = taste(QStringLiteral("Verkaufslisten schreiben"), "ListenBtn", this);
     verbindenTaste_ = taste(QStringLiteral("Lok Verbinden"), "LokVerbindenBtn", this);
-    const QList<QPushButton*> alle = {speichern,   uebernehmen, neu,    verzeichnis,    loeschen,
-                                      alleLoeschen, exportieren, importieren, listen, verbindenTaste_};
+    const QList<QPushButton*> alle = {speichern,    uebernehmen, neu,         verzeichnis, loeschen,
+                                      alleLoeschen, exportieren, importieren, listen,      verbindenTaste_};
     for (int i = 0; i < alle.size(); ++i) {
         tasten->addWidget(alle[i], i / 3, i % 3);
     }
