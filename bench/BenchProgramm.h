@@ -7,7 +7,7 @@
 #include "core/ManualScheduler.h"
 #include "core/MessageBus.h"
 #include "core/Programm.h"
-#include "core/StartProgram.h"
+#include "program/StartProgram.h"
 #include "drivers/transport/FakeTransport.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/KopflosesProgramm.h"
+#include "program/KopflosesProgramm.h"
 #include "operation/FahrstrassenSuche.h"
 
 #include <QTemporaryDir>

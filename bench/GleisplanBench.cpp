@@ -1,7 +1,7 @@
 #include "core/CollectingDialogs.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
-#include "core/GleisplanDatei.h"
+#include "diagram/GleisplanDatei.h"
 #include "core/LineFile.h"
 #include "core/ManualScheduler.h"
 #include "core/MessageBus.h"

@@ -2,7 +2,7 @@
 
 #include "core/Programm.h"
 #include "core/TextFields.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "vehicles/LogBuch.h"
 
 #include <QLoggingCategory>

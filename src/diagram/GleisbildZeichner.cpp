@@ -4,7 +4,7 @@
 #include "core/Programm.h"
 #include "diagram/GleisBild.h"
 #include "diagram/Kacheln.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 
 #include <QFontMetrics>
 #include <QPainter>

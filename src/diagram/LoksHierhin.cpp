@@ -1,7 +1,7 @@
 #include "diagram/LoksHierhin.h"
 
 #include "core/Programm.h"
-#include "core/TInfo.h"
+#include "program/TInfo.h"
 #include "diagram/GleisBildElement.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/LokLeiste.h"

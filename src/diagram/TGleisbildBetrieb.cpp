@@ -4,7 +4,7 @@
 #include "core/TextFields.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "core/LineFile.h"
 #include "core/Programm.h"
 #include "core/TextFields.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "operation/BetriebsDaten.h"
 
 #include <QDir>

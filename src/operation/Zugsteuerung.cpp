@@ -4,7 +4,7 @@
 #include "core/ProjektDaten.h"
 #include "core/TextFields.h"
 #include "diagram/GleisBild.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/Diagnose.h"
 #include "operation/ThreatHaltestelle.h"

@@ -1,7 +1,7 @@
 #include "ui/LokLeisteWidget.h"
 
 #include "core/Programm.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "ui/TLokTaste.h"
 
 #include <QMouseEvent>

@@ -4,7 +4,7 @@
 #include "core/FileSave.h"
 #include "core/HelpTopics.h"
 #include "core/Programm.h"
-#include "core/TInfo.h"
+#include "program/TInfo.h"
 
 #include <QCloseEvent>
 #include <QCursor>

@@ -1,7 +1,7 @@
 #include "ui/TLokTaste.h"
 
 #include "core/Programm.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "operation/LokLeiste.h"
 #include "operation/Zug.h"
 #include "operation/ZugPanelBilder.h"

@@ -2,10 +2,10 @@
 
 #include "core/ColorText.h"
 #include "core/Programm.h"
-#include "core/TInfo.h"
+#include "program/TInfo.h"
 #include "diagram/GleisBild.h"
 #include "diagram/Kacheln.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "operation/BetriebsDaten.h"
 #include "settings/TSystem.h"
 #include "ui/GleisbildPanels.h"

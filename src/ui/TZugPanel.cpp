@@ -3,7 +3,7 @@
 #include "core/ColorText.h"
 #include "core/Programm.h"
 #include "core/TextFields.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "operation/Zug.h"
 #include "operation/ZugPanelBilder.h"
 #include "vehicles/TFahrzeug.h"

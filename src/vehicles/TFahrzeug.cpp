@@ -5,7 +5,7 @@
 #include "core/LineFile.h"
 #include "core/Programm.h"
 #include "core/TextFields.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "vehicles/LogBuch.h"
 
 #include <QDir>

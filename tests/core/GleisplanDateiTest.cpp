@@ -1,7 +1,7 @@
 #include "common/ProgramFixture.h"
-#include "core/GleisplanDatei.h"
+#include "diagram/GleisplanDatei.h"
 #include "core/LineFile.h"
-#include "core/ProjektDateien.h"
+#include "program/ProjektDateien.h"
 #include "diagram/GleisBild.h"
 
 #include <gtest/gtest.h>

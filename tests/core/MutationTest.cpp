@@ -2,7 +2,7 @@
 // blanked or with a number changed): each mutated file either reads, and what the program writes
 // for it reads back to the same bytes, or it fails with a message and nothing is written back.
 #include "core/LineFile.h"
-#include "core/ProjectFileCheck.h"
+#include "program/ProjectFileCheck.h"
 
 #include <QDir>
 #include <QFile>

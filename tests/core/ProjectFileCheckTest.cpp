@@ -1,5 +1,5 @@
 #include "common/ProgramFixture.h"
-#include "core/ProjectFileCheck.h"
+#include "program/ProjectFileCheck.h"
 #include "vehicles/FahrzeugDatenbank.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "diagram/DiagramFixture.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 
 #include <gtest/gtest.h>
 

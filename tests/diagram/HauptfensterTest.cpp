@@ -2,7 +2,7 @@
 // vehicle-database refusals, the loco-display menu, the train chooser and "Alle fahrstrassen
 // Lösschen", over a small plan with two stations.
 #include "DiagramFixture.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/FahrstrassenDienste.h"
 

@@ -2,7 +2,7 @@
 // vehicle database, the main window's log box while connecting, and the feedback-module choice.
 #include "DefaultData.h"
 #include "common/ProgramFixture.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "drivers/ecos/EcosListen.h"
 #include "vehicles/TFahrzeug.h"
 

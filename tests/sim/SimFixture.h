@@ -15,9 +15,9 @@
 #pragma once
 
 #include "Simulator.h"
-#include "core/GleisplanDatei.h"
+#include "diagram/GleisplanDatei.h"
 #include "core/ManualScheduler.h"
-#include "core/KopflosesProgramm.h"
+#include "program/KopflosesProgramm.h"
 #include "diagram/GleisBild.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "diagram/GleisBild.h"
 #include "diagram/GleisbildEingabe.h"
 #include "diagram/Kacheln.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "ui/TTrassolinForm.h"
 
 #include <QScrollArea>

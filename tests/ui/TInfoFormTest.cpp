@@ -3,7 +3,7 @@
 
 #include "UiFixture.h"
 #include "core/LineFile.h"
-#include "core/TInfo.h"
+#include "program/TInfo.h"
 
 #include <QDir>
 #include <QFile>

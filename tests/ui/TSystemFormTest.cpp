@@ -1,7 +1,7 @@
 #include "ui/TSystemForm.h"
 
 #include "UiFixture.h"
-#include "core/TInfo.h"
+#include "program/TInfo.h"
 #include "settings/SoundOutput.h"
 #include "settings/TSystem.h"
 

@@ -2,9 +2,9 @@
 #include "settings/TSystem.h"
 
 #include "UiFixture.h"
-#include "core/TInfo.h"
+#include "program/TInfo.h"
 #include "diagram/GleisBild.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "ui/QtDialogs.h"
 #include "ui/TGleisbildWidget.h"
 #include "ui/TZugPanel.h"

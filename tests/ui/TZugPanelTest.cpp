@@ -2,7 +2,7 @@
 
 #include "UiFixture.h"
 #include "core/TextFields.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/ZugPanelBilder.h"
 #include "ui/TTrassolinForm.h"

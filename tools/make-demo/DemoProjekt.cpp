@@ -2,8 +2,8 @@
 
 #include "ProjektBau.h"
 #include "core/FileSave.h"
-#include "core/GleisplanDatei.h"
-#include "core/KopflosesProgramm.h"
+#include "diagram/GleisplanDatei.h"
+#include "program/KopflosesProgramm.h"
 #include "operation/FahrstrassenSuche.h"
 
 #include <QDir>

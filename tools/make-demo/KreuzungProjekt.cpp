@@ -1,7 +1,7 @@
 #include "KreuzungProjekt.h"
 
 #include "ProjektBau.h"
-#include "core/KopflosesProgramm.h"
+#include "program/KopflosesProgramm.h"
 #include "operation/FahrstrassenSuche.h"
 
 #include <QDir>

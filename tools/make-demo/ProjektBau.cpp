@@ -2,7 +2,7 @@
 
 #include "DefaultData.h"
 #include "core/FileSave.h"
-#include "core/GleisplanDatei.h"
+#include "diagram/GleisplanDatei.h"
 #include "core/LineFile.h"
 #include "drivers/ecos/EcosListen.h"
 #include "operation/ZugDatei.h"

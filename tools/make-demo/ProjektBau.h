@@ -5,7 +5,7 @@
 // the `KopflosesProgramm` it is given.
 #pragma once
 
-#include "core/KopflosesProgramm.h"
+#include "program/KopflosesProgramm.h"
 #include "settings/ProjectSettings.h"
 
 #include <QDir>

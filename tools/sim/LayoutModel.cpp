@@ -2,8 +2,8 @@
 
 #include "EcosSimulator.h"
 #include "core/FileSave.h"
-#include "core/GleisplanDatei.h"
-#include "core/KopflosesProgramm.h"
+#include "diagram/GleisplanDatei.h"
+#include "program/KopflosesProgramm.h"
 #include "diagram/GleisBild.h"
 
 #include <QFileInfo>

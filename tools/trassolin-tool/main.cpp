@@ -1,9 +1,9 @@
 // Headless companion program: inspects and checks project files from the command line.
 #include "EcosProbe.h"
 #include "core/FileSave.h"
-#include "core/GleisplanDatei.h"
-#include "core/KopflosesProgramm.h"
-#include "core/ProjectFileCheck.h"
+#include "diagram/GleisplanDatei.h"
+#include "program/KopflosesProgramm.h"
+#include "program/ProjectFileCheck.h"
 #include "core/TreeContainer.h"
 #include "diagram/Kacheln.h"
 #include "operation/FahrstrassenSuche.h"

@@ -1,7 +1,7 @@
 #include "drivers/ecos/TProtokolEcos.h"
 
 #include "core/Programm.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "drivers/ecos/EcosListen.h"
 #include "drivers/transport/Transport.h"
 #include "operation/BetriebsDaten.h"

@@ -1,4 +1,4 @@
-#include "core/TInfo.h"
+#include "program/TInfo.h"
 
 #include "core/FileSave.h"
 #include "core/LineFile.h"
@@ -6,7 +6,7 @@
 #include "core/ProjektDaten.h"
 #include "core/Windows1252.h"
 #include "diagram/GleisbildZeichner.h"
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 #include "settings/ParameterFile.h"
 #include "settings/ProjectSettingsFile.h"
 #include "settings/TSystem.h"

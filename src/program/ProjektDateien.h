@@ -4,7 +4,7 @@
 // nothing, so no file of theirs is ever touched.
 #pragma once
 
-#include "core/GleisplanDatei.h"
+#include "diagram/GleisplanDatei.h"
 #include "core/ProjektDaten.h"
 #include "operation/HaltestellenDatei.h"
 #include "operation/ZugDatei.h"

@@ -1,11 +1,11 @@
-#include "core/GleisplanDatei.h"
+#include "diagram/GleisplanDatei.h"
 
 #include "core/ColorText.h"
 #include "core/FileSave.h"
 #include "core/FontStyleText.h"
 #include "core/LineFile.h"
 #include "core/Programm.h"
-#include "core/TInfo.h"
+#include "program/TInfo.h"
 #include "core/TextFields.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"

@@ -1,4 +1,4 @@
-#include "core/ProjektDateien.h"
+#include "program/ProjektDateien.h"
 
 #include "core/Programm.h"
 #include "diagram/GleisBild.h"

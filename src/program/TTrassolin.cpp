@@ -1,7 +1,7 @@
-#include "diagram/TTrassolin.h"
+#include "program/TTrassolin.h"
 
 #include "core/Programm.h"
-#include "core/TInfo.h"
+#include "program/TInfo.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/FahrstrassenDienste.h"

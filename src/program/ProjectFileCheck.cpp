@@ -1,9 +1,9 @@
-#include "core/ProjectFileCheck.h"
+#include "program/ProjectFileCheck.h"
 
 #include "core/CollectingDialogs.h"
 #include "core/FileSave.h"
-#include "core/KopflosesProgramm.h"
-#include "core/GleisplanDatei.h"
+#include "program/KopflosesProgramm.h"
+#include "diagram/GleisplanDatei.h"
 #include "core/ManualScheduler.h"
 #include "core/Programm.h"
 #include "diagram/GleisBild.h"
