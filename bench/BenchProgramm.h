@@ -6,7 +6,7 @@
 #include "core/CollectingDialogs.h"
 #include "core/ManualScheduler.h"
 #include "core/MessageBus.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/StartProgram.h"
 #include "drivers/transport/FakeTransport.h"
 

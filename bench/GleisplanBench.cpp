@@ -5,7 +5,7 @@
 #include "core/LineFile.h"
 #include "core/ManualScheduler.h"
 #include "core/MessageBus.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/MessageBus.h"
 #include "core/ProgramFolder.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/QtScheduler.h"
 #include "program/StartProgram.h"
 #include "program/TInfo.h"

@@ -1,6 +1,6 @@
 #include "diagram/GleisBild.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/TextFields.h"
 #include "program/TTrassolin.h"
 #include "vehicles/LogBuch.h"

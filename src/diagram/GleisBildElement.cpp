@@ -1,6 +1,6 @@
 #include "diagram/GleisBildElement.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "diagram/GleisbildZeichner.h"
 
 #include "core/ColorText.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 #include "diagram/Kacheln.h"
 #include "program/TTrassolin.h"

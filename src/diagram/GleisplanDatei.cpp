@@ -4,7 +4,7 @@
 #include "core/FileSave.h"
 #include "core/FontStyleText.h"
 #include "core/LineFile.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/TInfo.h"
 #include "core/TextFields.h"
 #include "diagram/ElementArten.h"

@@ -1,6 +1,6 @@
 #include "diagram/LoksHierhin.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/TInfo.h"
 #include "diagram/GleisBildElement.h"
 #include "operation/BetriebsDaten.h"

@@ -1,6 +1,6 @@
 #include "diagram/TGleisbildBetrieb.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/TextFields.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"

@@ -1,6 +1,6 @@
 #include "operation/BetriebsDaten.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/TextFields.h"
 #include "diagram/GleisBild.h"
 #include "vehicles/FahrzeugDatenbank.h"

@@ -1,7 +1,7 @@
 #include "operation/FahrstrassenStellwerk.h"
 
 #include "core/FileSave.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/TextFields.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"

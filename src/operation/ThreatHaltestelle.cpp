@@ -1,6 +1,6 @@
 #include "operation/ThreatHaltestelle.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/Zugsteuerung.h"

@@ -1,6 +1,6 @@
 #include "operation/ThreatMagnetArtCheck.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"

@@ -1,6 +1,6 @@
 #include "operation/ThreatOhneGleisbild.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 
 void TThreatOhneGleisbild::Starten(Programm& programm, const Auftrag& auftrag, const QString& tag)
 {

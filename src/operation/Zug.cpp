@@ -1,6 +1,6 @@
 #include "operation/Zug.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 
 int TZug::typ() const
 {

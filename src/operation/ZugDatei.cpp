@@ -2,7 +2,7 @@
 
 #include "core/FileSave.h"
 #include "core/LineFile.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/TextFields.h"
 #include "program/TTrassolin.h"
 #include "operation/BetriebsDaten.h"

@@ -1,6 +1,6 @@
 #include "operation/Zugsteuerung.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/ProjektDaten.h"
 #include "core/TextFields.h"
 #include "diagram/GleisBild.h"

@@ -9,7 +9,7 @@
 #include "core/FileSave.h"
 #include "core/ManualScheduler.h"
 #include "core/MessageBus.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/HaltestellenDatei.h"

@@ -5,7 +5,7 @@
 #include "program/KopflosesProgramm.h"
 #include "diagram/GleisplanDatei.h"
 #include "core/ManualScheduler.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/HaltestellenDatei.h"

@@ -1,6 +1,6 @@
 #include "program/ProjektDateien.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "vehicles/TFahrzeug.h"

@@ -1,6 +1,6 @@
 #include "program/StartProgram.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/ProjektDateien.h"
 #include "operation/BetriebsDaten.h"
 #include "program/TInfo.h"

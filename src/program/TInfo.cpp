@@ -2,7 +2,7 @@
 
 #include "core/FileSave.h"
 #include "core/LineFile.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/ProjektDaten.h"
 #include "core/Windows1252.h"
 #include "diagram/GleisbildZeichner.h"

@@ -1,6 +1,6 @@
 #include "program/TTrassolin.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/TInfo.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"

@@ -2,7 +2,7 @@
 
 #include "core/FileSave.h"
 #include "core/LineFile.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "settings/SoundBackend.h"
 #include "settings/SoundFile.h"
 

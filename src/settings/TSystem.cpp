@@ -1,7 +1,7 @@
 #include "settings/TSystem.h"
 
 #include "core/FileSave.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/SerialPorts.h"
 #include "core/TextFields.h"
 #include "program/TInfo.h"

@@ -1,6 +1,6 @@
 #include "ui/LokLeisteWidget.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/TTrassolin.h"
 #include "ui/TLokTaste.h"
 

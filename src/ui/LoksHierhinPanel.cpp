@@ -1,6 +1,6 @@
 #include "ui/LoksHierhinPanel.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "diagram/LoksHierhin.h"
 #include "operation/Zug.h"
 #include "vehicles/FahrzeugBilder.h"

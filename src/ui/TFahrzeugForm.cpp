@@ -1,6 +1,6 @@
 #include "ui/TFahrzeugForm.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "ui/FahrzeugModel.h"
 #include "ui/LokVerbindenWidget.h"
 #include "vehicles/LokVerbindenPanel.h"

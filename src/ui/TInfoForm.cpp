@@ -3,7 +3,7 @@
 #include "core/ColorText.h"
 #include "core/FileSave.h"
 #include "core/HelpTopics.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/TInfo.h"
 
 #include <QCloseEvent>

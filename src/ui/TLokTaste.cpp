@@ -1,6 +1,6 @@
 #include "ui/TLokTaste.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/TTrassolin.h"
 #include "operation/LokLeiste.h"
 #include "operation/Zug.h"

@@ -1,6 +1,6 @@
 #include "ui/TSystemForm.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/TextFields.h"
 #include "settings/SoundOutput.h"
 #include "settings/TSystem.h"

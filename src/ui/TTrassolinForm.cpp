@@ -1,7 +1,7 @@
 #include "ui/TTrassolinForm.h"
 
 #include "core/ColorText.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/TInfo.h"
 #include "diagram/GleisBild.h"
 #include "diagram/Kacheln.h"

@@ -1,7 +1,7 @@
 #include "ui/TZugPanel.h"
 
 #include "core/ColorText.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/TextFields.h"
 #include "program/TTrassolin.h"
 #include "operation/Zug.h"

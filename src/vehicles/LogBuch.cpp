@@ -1,6 +1,6 @@
 #include "vehicles/LogBuch.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "settings/ProjectSettingsFile.h"
 
 namespace {

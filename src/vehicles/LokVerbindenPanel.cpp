@@ -1,6 +1,6 @@
 #include "vehicles/LokVerbindenPanel.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "vehicles/FahrzeugDatenbank.h"
 #include "vehicles/ZentralenLokListe.h"
 

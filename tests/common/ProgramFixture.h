@@ -8,7 +8,7 @@
 #include "core/Clock.h"
 #include "core/ManualScheduler.h"
 #include "core/MessageBus.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/StartProgram.h"
 #include "program/TInfo.h"
 #include "program/TTrassolin.h"

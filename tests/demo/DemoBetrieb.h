@@ -19,7 +19,7 @@
 #include "core/LineFile.h"
 #include "core/ManualScheduler.h"
 #include "core/MessageBus.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/StartProgram.h"
 #include "program/TInfo.h"
 #include "core/TextFields.h"

@@ -7,7 +7,7 @@
 #include "core/Clock.h"
 #include "core/ManualScheduler.h"
 #include "core/MessageBus.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "drivers/ecos/TProtokolEcos.h"
 #include "drivers/transport/FakeTransport.h"
 #include "operation/BetriebsDaten.h"

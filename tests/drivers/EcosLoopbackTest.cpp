@@ -6,7 +6,7 @@
 #include "common/WaitFor.h"
 #include "core/Clock.h"
 #include "core/MessageBus.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/StartProgram.h"
 #include "diagram/GleisBild.h"
 #include "program/TTrassolin.h"

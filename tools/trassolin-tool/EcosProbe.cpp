@@ -4,7 +4,7 @@
 #include "core/CollectingDialogs.h"
 #include "core/Dialogs.h"
 #include "core/MessageBus.h"
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "core/QtScheduler.h"
 #include "core/ScaledScheduler.h"
 #include "drivers/ecos/TProtokolEcos.h"

@@ -1,6 +1,6 @@
 #include "drivers/ecos/TProtokolEcos.h"
 
-#include "core/Programm.h"
+#include "settings/Programm.h"
 #include "program/TTrassolin.h"
 #include "drivers/ecos/EcosListen.h"
 #include "drivers/transport/Transport.h"

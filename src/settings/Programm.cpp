@@ -1,4 +1,4 @@
-#include "core/Programm.h"
+#include "settings/Programm.h"
 
 #include "settings/ZentraleNamen.h"
 
