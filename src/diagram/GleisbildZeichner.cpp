@@ -4,7 +4,6 @@
 #include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 #include "diagram/Kacheln.h"
-#include "program/TTrassolin.h"
 
 #include <QFontMetrics>
 #include <QPainter>

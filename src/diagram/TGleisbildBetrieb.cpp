@@ -4,7 +4,6 @@
 #include "core/TextFields.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"
-#include "program/TTrassolin.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -14,7 +14,7 @@
 
 #include "operation/Fahrstrasse.h"
 #include "operation/FahrstrassenDienste.h"
-#include "operation/SoundAbspielen.h"
+#include "settings/SoundAbspielen.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,6 +5,7 @@
 #include "operation/BetriebsDaten.h"
 #include "program/TInfo.h"
 #include "diagram/GleisBild.h"
+#include "diagram/GleisbildZeichner.h"
 #include "program/TTrassolin.h"
 #include "drivers/ecos/TProtokolEcos.h"
 #include "drivers/transport/TcpTransport.h"
@@ -105,11 +106,24 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     // The logbook window takes its stored place when a project's settings are read.
     TLogBuch* logbuch = logbuch_.get();
     QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, logbuch, [logbuch] { logbuch->FensterGeometrieLaden(); });
-    // Settings that take effect at once.
+    // What the settings and the vehicle database have to show in the start and main windows.
     TTrassolin* haupt = hauptfenster_.get();
+    TInfo* info = info_.get();
+    QObject::connect(system_.get(), &TSystem::startLog, info, [info](const QString& text) { info->logStar(text); });
+    QObject::connect(system_.get(), &TSystem::statusText, haupt,
+                     [haupt](int panel, int kind, const QString& text) { haupt->UpdateStatusbar(panel, kind, text); });
+    QObject::connect(system_.get(), &TSystem::zentraleTextChanged, info, [info](const QString& text) { info->zentraleText = text; });
+    QObject::connect(fahrzeuge_.get(), &TFahrzeug::datenbankGeschlossen, haupt, [haupt] { haupt->DatenbankGeschlossen(); });
+    // Settings that take effect at once.
     QObject::connect(system_.get(), &TSystem::lokLeisteOptionChanged, haupt, [haupt] { haupt->ZugeZuweisen(); });
     TGleisBild* bild = gleisbild_.get();
     TZugsteuerung* steuerung = zugsteuerung_.get();
+    QObject::connect(system_.get(), &TSystem::anzeigeOptionChanged, bild, [bild](bool signale) {
+        if (signale) {
+            SignalTastenAktualisieren(*bild);
+        }
+        Q_EMIT bild->allesNeuZeichnen();
+    });
     QObject::connect(system_.get(), &TSystem::magnetArtikelAnzahlChanged, system_.get(),
                      [bild] { bild->MagnetArtikelListeFullen(); });
     QObject::connect(system_.get(), &TSystem::automaticdelayChanged, system_.get(), [steuerung] {

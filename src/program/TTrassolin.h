@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/MessageBus.h"
-#include "diagram/AnzeigeMenue.h"
-#include "diagram/LoksHierhin.h"
+#include "operation/AnzeigeMenue.h"
+#include "operation/LoksHierhin.h"
 #include "diagram/TGleisbildBetrieb.h"
 #include "operation/LokLeiste.h"
 

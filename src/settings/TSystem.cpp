@@ -4,10 +4,6 @@
 #include "settings/Programm.h"
 #include "core/SerialPorts.h"
 #include "core/TextFields.h"
-#include "program/TInfo.h"
-#include "diagram/GleisBild.h"
-#include "diagram/GleisbildZeichner.h"
-#include "program/TTrassolin.h"
 #include "settings/ParameterFile.h"
 #include "settings/ProjectSettingsFile.h"
 #include "settings/SoundOutput.h"
@@ -109,12 +105,8 @@ bool TSystem::LoadProjectSettings(const QString& path)
     }
     programm_.ProjektDateiGeladen = true;
     sound_->LoadSoundSettings();
-    if (programm_.info) {
-        programm_.info->logStar(QStringLiteral(" ProjektDatei geöffnet"));
-    }
-    if (programm_.hauptfenster) {
-        programm_.hauptfenster->UpdateStatusbar(2, 0, QStringLiteral("ProjektDatei geöffnet"));
-    }
+    Q_EMIT startLog(QStringLiteral(" ProjektDatei geöffnet"));
+    Q_EMIT statusText(2, 0, QStringLiteral("ProjektDatei geöffnet"));
     programm_.settings.SoundSettingsChanged = false;
     pendingTyp = programm_.settings.ZentraleTyp;
     Q_EMIT panelColorChanged();
@@ -146,9 +138,7 @@ void TSystem::ApplyConnectionSettings()
 {
     const ProjectSettings& s = programm_.settings;
     zentraleText = ZentraleName(s.ZentraleTyp);
-    if (programm_.info) {
-        programm_.info->zentraleText = zentraleText;
-    }
+    Q_EMIT zentraleTextChanged(zentraleText);
     Q_EMIT changed();
     programm_.bus.broadcast(Msg::WM_SYSTEM_COM_BAUD, s.ComPort, s.BaudRate);
     programm_.bus.broadcast(Msg::WM_SYSTEM_IP_PORT, s.IpAddress, s.IpPort);
@@ -413,12 +403,7 @@ void TSystem::setOption(bool& field, bool value)
         Q_EMIT lokLeisteOptionChanged();
     }
     // Display options redraw the diagram; the signal option also shows or hides signal buttons.
-    if (TGleisBild* bild = programm_.gleisbild) {
-        if (&field == &programm_.settings.ShowUnnumberedSignals) {
-            SignalTastenAktualisieren(*bild);
-        }
-        Q_EMIT bild->allesNeuZeichnen();
-    }
+    Q_EMIT anzeigeOptionChanged(&field == &programm_.settings.ShowUnnumberedSignals);
 }
 
 void TSystem::setLocoDisplayMode(const QString& mode)

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/MessageBus.h"
-#include "operation/SoundAbspielen.h"
+#include "settings/SoundAbspielen.h"
 
 #include <QObject>
 #include <QString>
@@ -138,6 +138,14 @@ Q_SIGNALS:
     void magnetArtikelAnzahlChanged();
     // The automatic delay changed: a running automatic timer takes it at once.
     void automaticdelayChanged();
+    // A line for the start window's log, and a text for a panel of the main window's status bar.
+    void startLog(const QString& text);
+    void statusText(int panel, int kind, const QString& text);
+    // The name of the project's command station, as the start window shows it.
+    void zentraleTextChanged(const QString& text);
+    // A display option changed: the plan is drawn again; with `signale` the signal keys of the
+    // loco displays are shown or hidden first.
+    void anzeigeOptionChanged(bool signale);
 
 private:
     ProjectFileContext context() const;

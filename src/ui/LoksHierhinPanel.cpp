@@ -1,7 +1,7 @@
 #include "ui/LoksHierhinPanel.h"
 
 #include "settings/Programm.h"
-#include "diagram/LoksHierhin.h"
+#include "operation/LoksHierhin.h"
 #include "operation/Zug.h"
 #include "vehicles/FahrzeugBilder.h"
 #include "vehicles/TFahrzeug.h"

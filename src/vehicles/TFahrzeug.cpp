@@ -5,7 +5,6 @@
 #include "core/LineFile.h"
 #include "settings/Programm.h"
 #include "core/TextFields.h"
-#include "program/TTrassolin.h"
 #include "vehicles/LogBuch.h"
 
 #include <QDir>
@@ -809,9 +808,7 @@ bool TFahrzeug::LokVerbinden(FahrzeugKnoten* artikel, const FahrzeugDaten& bearb
 
 void TFahrzeug::Schliessen()
 {
-    if (programm_.hauptfenster != nullptr) {
-        programm_.hauptfenster->DatenbankGeschlossen();
-    }
+    Q_EMIT datenbankGeschlossen();
     if (Geaendert && programm_.dialogs.yesNo(QStringLiteral("Daten wurden geändert. Speichern ?"))) {
         SaveVehicleDatabase();
     }

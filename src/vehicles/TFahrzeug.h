@@ -176,6 +176,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The window was closed: the main window enables its key again.
+    void datenbankGeschlossen();
     void lokErstellt(int vehicleId);
     void lokGeaendert(int vehicleId);
     void lokGeloescht(int vehicleId);

@@ -1,4 +1,4 @@
-#include "diagram/AnzeigeMenue.h"
+#include "operation/AnzeigeMenue.h"
 
 #include "settings/Programm.h"
 #include "diagram/GleisBild.h"

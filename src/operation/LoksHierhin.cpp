@@ -1,4 +1,4 @@
-#include "diagram/LoksHierhin.h"
+#include "operation/LoksHierhin.h"
 
 #include "settings/Programm.h"
 #include "program/TInfo.h"
