@@ -1,5 +1,5 @@
 // The vehicle window over the default database: tree rows, check boxes, the article fields, the
-// keys and menu entries, the homepage page, and a picture of the window in /tmp/shots for looking
+// keys and menu entries, the homepage page, and a picture of the window under the build folder for looking
 // at the layout.
 #include "DefaultData.h"
 #include "UiFixture.h"
@@ -48,13 +48,6 @@ protected:
             }
         });
         return found;
-    }
-    template <typename T>
-    static T* child(const QWidget& form, const char* name)
-    {
-        T* w = form.findChild<T*>(QString::fromLatin1(name));
-        EXPECT_TRUE(w) << name;
-        return w;
     }
     static void klick(const QWidget& form, const char* name)
     {
@@ -394,8 +387,7 @@ TEST_F(TFahrzeugFormTest, LinksTheShownArticleWithALocomotiveOfTheStation)
     EXPECT_EQ(tabelle->item(0, 1)->text(), "Zentrale 01");
     tabelle->setCurrentCell(0, 0);
     EXPECT_TRUE(child<QPlainTextEdit>(form, "ZentralenLokDaten")->toPlainText().endsWith("F1 Licht"));
-    QDir().mkpath("/tmp/shots");
-    EXPECT_TRUE(form.grab().save("/tmp/shots/fahrzeuge2-lok-verbinden.png"));
+    BildSichern(form, "fahrzeuge2-lok-verbinden");
 
     child<QLineEdit>(form, "NameEdit")->setText("BR 01 bearbeitet");
     dialogs.yesNoAnswers = {true};
@@ -417,12 +409,11 @@ TEST_F(TFahrzeugFormTest, Screenshot)
     TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
     form.show(); // the page bar lays out its pages only while shown
     form.auswaehlen(knoten("BR 01 Schnellzuglok"));
-    QDir().mkpath("/tmp/shots");
-    EXPECT_TRUE(form.grab().save("/tmp/shots/fahrzeuge2.png"));
+    BildSichern(form, "fahrzeuge2");
     form.seiten()->setCurrentIndex(1);
-    EXPECT_TRUE(form.grab().save("/tmp/shots/fahrzeuge2-funktionen.png"));
+    BildSichern(form, "fahrzeuge2-funktionen");
     form.seiten()->setCurrentIndex(2);
-    EXPECT_TRUE(form.grab().save("/tmp/shots/fahrzeuge2-dateien.png"));
+    BildSichern(form, "fahrzeuge2-dateien");
     form.setHomepageSichtbar(true);
-    EXPECT_TRUE(form.grab().save("/tmp/shots/fahrzeuge2-homepage.png"));
+    BildSichern(form, "fahrzeuge2-homepage");
 }

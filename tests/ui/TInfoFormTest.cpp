@@ -21,13 +21,6 @@ class TInfoFormTest : public UiFixture {
 protected:
     TInfoFormTest() : form(std::make_unique<TInfoForm>(programm, fenster.info())) {}
 
-    template <typename T>
-    T* child(const QString& name) const
-    {
-        T* widget = form->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
 
     std::unique_ptr<TInfoForm> form;
 };
@@ -41,13 +34,13 @@ TEST_F(TInfoFormTest, ShowsTheStartLogAndStartsWithTheConnectButton)
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Trassolin fur tester"));
     EXPECT_EQ(form->geometry().size(), QSize(1031, 630));
-    const QStringList shown = child<QPlainTextEdit>(QStringLiteral("LogMemo"))->toPlainText().split(u'\n');
+    const QStringList shown = child<QPlainTextEdit>(*form, QStringLiteral("LogMemo"))->toPlainText().split(u'\n');
     EXPECT_EQ(shown, fenster.info().logTexts());
     EXPECT_TRUE(shown.contains(QStringLiteral("* 10:20:30 ProjektDatei geöffnet")));
-    EXPECT_EQ(child<QLabel>(QStringLiteral("ZentraleLabel"))->text(), QStringLiteral("Uhlenbrock Intellybox 1"));
-    EXPECT_EQ(child<QLabel>(QStringLiteral("ProjektLabel"))->text(), QStringLiteral("Projekt : Default"));
+    EXPECT_EQ(child<QLabel>(*form, QStringLiteral("ZentraleLabel"))->text(), QStringLiteral("Uhlenbrock Intellybox 1"));
+    EXPECT_EQ(child<QLabel>(*form, QStringLiteral("ProjektLabel"))->text(), QStringLiteral("Projekt : Default"));
 
-    QPushButton* connectKey = child<QPushButton>(QStringLiteral("ProjektVerbindenSpeedBtn"));
+    QPushButton* connectKey = child<QPushButton>(*form, QStringLiteral("ProjektVerbindenSpeedBtn"));
     ASSERT_TRUE(connectKey->isEnabled());
     QTest::mouseClick(connectKey, Qt::LeftButton);
     EXPECT_FALSE(connectKey->isEnabled());
@@ -58,8 +51,8 @@ TEST_F(TInfoFormTest, ShowsTheStartLogAndStartsWithTheConnectButton)
     EXPECT_FALSE(recorder.saw(Msg::WM_VERBINDEN));
     EXPECT_TRUE(dialogs.informations.contains(QStringLiteral("Zentrale Uhlenbrock Intellybox 1 wird noch nicht unterstützt")));
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(child<QProgressBar>(QStringLiteral("ProgressBar"))->value(), 15);
-    EXPECT_EQ(child<QPushButton>(QStringLiteral("SchliessenBtn"))->toolTip(), QStringLiteral("InfoForm Schliessen"));
+    EXPECT_EQ(child<QProgressBar>(*form, QStringLiteral("ProgressBar"))->value(), 15);
+    EXPECT_EQ(child<QPushButton>(*form, QStringLiteral("SchliessenBtn"))->toolTip(), QStringLiteral("InfoForm Schliessen"));
 }
 
 TEST_F(TInfoFormTest, InformationOnlyModeLeavesOnlyTheCloseButton)
@@ -71,12 +64,12 @@ TEST_F(TInfoFormTest, InformationOnlyModeLeavesOnlyTheCloseButton)
 
     fenster.info().ShowInfoWindow();
     EXPECT_TRUE(form->isVisible());
-    EXPECT_FALSE(child<QProgressBar>(QStringLiteral("ProgressBar"))->isVisible());
+    EXPECT_FALSE(child<QProgressBar>(*form, QStringLiteral("ProgressBar"))->isVisible());
     for (const char* name : {"ProjektVerbindenSpeedBtn", "ProjektNichtVerbindenSpeedBtn", "ProjektVerwaltenSpeedBtn",
                              "SicherungSpeedBtn"}) {
-        EXPECT_FALSE(child<QPushButton>(QString::fromLatin1(name))->isEnabled()) << name;
+        EXPECT_FALSE(child<QPushButton>(*form, QString::fromLatin1(name))->isEnabled()) << name;
     }
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("SchliessenBtn")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, QStringLiteral("SchliessenBtn")), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(dialogs.questions.isEmpty()); // closing an information window never ends the program
 }
@@ -96,8 +89,8 @@ TEST_F(TInfoFormTest, ProjectListDeletesAProjectAndLogsItInRed)
     }
     ASSERT_TRUE(writer.save(projects + QStringLiteral("Alt/Alt.pro"), nullptr));
 
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("ProjektVerwaltenSpeedBtn")), Qt::LeftButton);
-    auto* table = child<QTableWidget>(QStringLiteral("ProjektListe"));
+    QTest::mouseClick(child<QPushButton>(*form, QStringLiteral("ProjektVerwaltenSpeedBtn")), Qt::LeftButton);
+    auto* table = child<QTableWidget>(*form, QStringLiteral("ProjektListe"));
     ASSERT_TRUE(table->isVisible());
     const QStringList headings = {QStringLiteral("Projektname"), QStringLiteral("Zentrale"), QStringLiteral("Erstelldatum"),
                                   QStringLiteral("Aktiv"), QStringLiteral("Lösschen")};
@@ -112,21 +105,21 @@ TEST_F(TInfoFormTest, ProjectListDeletesAProjectAndLogsItInRed)
     EXPECT_EQ(table->item(1, 4)->text(), QStringLiteral("********"));
     EXPECT_EQ(table->currentRow(), 1);
 
-    auto* deleteKey = child<QPushButton>(QStringLiteral("deleteLabel"));
+    auto* deleteKey = child<QPushButton>(*form, QStringLiteral("deleteLabel"));
     EXPECT_FALSE(deleteKey->isVisible());
     const QRect cell = table->visualItemRect(table->item(0, 0));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     ASSERT_TRUE(deleteKey->isVisible());
     EXPECT_EQ(deleteKey->text(), QStringLiteral("<b>Alt</b> lösschen"));
-    EXPECT_EQ(child<QPushButton>(QStringLiteral("switchLabel"))->text(), QStringLiteral("<b>Alt</b> öffnen"));
-    EXPECT_TRUE(child<QPushButton>(QStringLiteral("switchLabel"))->isEnabled());
+    EXPECT_EQ(child<QPushButton>(*form, QStringLiteral("switchLabel"))->text(), QStringLiteral("<b>Alt</b> öffnen"));
+    EXPECT_TRUE(child<QPushButton>(*form, QStringLiteral("switchLabel"))->isEnabled());
 
     dialogs.yesNoAnswers = {true, true};
     QTest::mouseClick(deleteKey, Qt::LeftButton);
     EXPECT_FALSE(QDir(projects + QStringLiteral("Alt")).exists());
     EXPECT_FALSE(table->isVisible());
 
-    auto* log = child<QPlainTextEdit>(QStringLiteral("LogMemo"));
+    auto* log = child<QPlainTextEdit>(*form, QStringLiteral("LogMemo"));
     const QTextBlock last = log->document()->lastBlock();
     EXPECT_EQ(last.text(), QStringLiteral("!!10:20:30 Projekt : <b>Alt</b> wurde Gelösscht !!"));
     ASSERT_NE(last.begin(), last.end());
@@ -137,10 +130,10 @@ TEST_F(TInfoFormTest, ProjectListDeletesAProjectAndLogsItInRed)
 TEST_F(TInfoFormTest, BackupBoxOffersAFreeNameAndCreatesTheBackup)
 {
     fenster.info().ShowStartWindow();
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("SicherungSpeedBtn")), Qt::LeftButton);
-    EXPECT_EQ(child<QLabel>(QStringLiteral("SicherungCaption"))->text(), QStringLiteral("Sicherung erstellen von (Default)"));
-    auto* name = child<QLineEdit>(QStringLiteral("SicherungEdit"));
-    auto* save = child<QPushButton>(QStringLiteral("SicherungSpeichernBtn"));
+    QTest::mouseClick(child<QPushButton>(*form, QStringLiteral("SicherungSpeedBtn")), Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>(*form, QStringLiteral("SicherungCaption"))->text(), QStringLiteral("Sicherung erstellen von (Default)"));
+    auto* name = child<QLineEdit>(*form, QStringLiteral("SicherungEdit"));
+    auto* save = child<QPushButton>(*form, QStringLiteral("SicherungSpeichernBtn"));
     EXPECT_EQ(name->text(), QStringLiteral("Default 14.03.2026"));
     EXPECT_TRUE(save->isEnabled());
 
@@ -152,8 +145,8 @@ TEST_F(TInfoFormTest, BackupBoxOffersAFreeNameAndCreatesTheBackup)
     QTest::mouseClick(save, Qt::LeftButton);
 
     EXPECT_TRUE(QFile::exists(programFolder() + QStringLiteral("Projekte/default Kopie/default Kopie.pro")));
-    EXPECT_FALSE(child<QWidget>(QStringLiteral("SicherungBox"))->isVisible());
-    EXPECT_TRUE(child<QPushButton>(QStringLiteral("ProjektVerbindenSpeedBtn"))->isEnabled());
+    EXPECT_FALSE(child<QWidget>(*form, QStringLiteral("SicherungBox"))->isVisible());
+    EXPECT_TRUE(child<QPushButton>(*form, QStringLiteral("ProjektVerbindenSpeedBtn"))->isEnabled());
 }
 } // namespace
 

@@ -27,13 +27,6 @@ protected:
         form->show();
     }
 
-    template <typename T>
-    T* child(const QString& name) const
-    {
-        T* widget = form->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
 
     std::unique_ptr<TSystemForm> form;
 };
@@ -41,7 +34,7 @@ protected:
 TEST_F(TSystemFormTest, HasItsPages)
 {
     EXPECT_EQ(form->windowTitle(), QStringLiteral("System"));
-    auto* pages = child<QTabWidget>(QStringLiteral("SystemPages"));
+    auto* pages = child<QTabWidget>(*form, QStringLiteral("SystemPages"));
     const QStringList titles = {QStringLiteral("Verbindung"), QStringLiteral("Anzeige"), QStringLiteral("Optionen"),
                                 QStringLiteral("Sound"), QStringLiteral("Verzeichnisse")};
     ASSERT_EQ(pages->count(), titles.size());
@@ -54,28 +47,28 @@ TEST_F(TSystemFormTest, HasItsPages)
 TEST_F(TSystemFormTest, ConnectionPageFollowsTheChosenStation)
 {
     // The project's station (Intellibox 1) is serial.
-    EXPECT_EQ(child<QComboBox>(QStringLiteral("ZentralenAuswahl"))->currentIndex(), 2);
-    EXPECT_TRUE(child<QGroupBox>(QStringLiteral("SerialGroup"))->isVisible());
-    EXPECT_FALSE(child<QGroupBox>(QStringLiteral("NetzwerkGroup"))->isVisible());
-    EXPECT_EQ(child<QComboBox>(QStringLiteral("BaudRateBox"))->currentText(), QStringLiteral("19200"));
-    EXPECT_EQ(child<QComboBox>(QStringLiteral("ComPortBox"))->currentData().toString(), QStringLiteral("COM1"));
+    EXPECT_EQ(child<QComboBox>(*form, QStringLiteral("ZentralenAuswahl"))->currentIndex(), 2);
+    EXPECT_TRUE(child<QGroupBox>(*form, QStringLiteral("SerialGroup"))->isVisible());
+    EXPECT_FALSE(child<QGroupBox>(*form, QStringLiteral("NetzwerkGroup"))->isVisible());
+    EXPECT_EQ(child<QComboBox>(*form, QStringLiteral("BaudRateBox"))->currentText(), QStringLiteral("19200"));
+    EXPECT_EQ(child<QComboBox>(*form, QStringLiteral("ComPortBox"))->currentData().toString(), QStringLiteral("COM1"));
 
-    auto* choice = child<QComboBox>(QStringLiteral("ZentralenAuswahl"));
+    auto* choice = child<QComboBox>(*form, QStringLiteral("ZentralenAuswahl"));
     choice->setCurrentIndex(6);
     Q_EMIT choice->activated(6);
-    EXPECT_FALSE(child<QGroupBox>(QStringLiteral("SerialGroup"))->isVisible());
-    EXPECT_TRUE(child<QGroupBox>(QStringLiteral("NetzwerkGroup"))->isVisible());
-    EXPECT_EQ(child<QLineEdit>(QStringLiteral("IpPortEdit"))->text(), QStringLiteral("15731"));
-    auto* take = child<QPushButton>(QStringLiteral("NeuZentraleUebernehmenBtn"));
+    EXPECT_FALSE(child<QGroupBox>(*form, QStringLiteral("SerialGroup"))->isVisible());
+    EXPECT_TRUE(child<QGroupBox>(*form, QStringLiteral("NetzwerkGroup"))->isVisible());
+    EXPECT_EQ(child<QLineEdit>(*form, QStringLiteral("IpPortEdit"))->text(), QStringLiteral("15731"));
+    auto* take = child<QPushButton>(*form, QStringLiteral("NeuZentraleUebernehmenBtn"));
     ASSERT_TRUE(take->isVisible());
-    EXPECT_FALSE(child<QPushButton>(QStringLiteral("SpeichernBtn"))->isEnabled());
+    EXPECT_FALSE(child<QPushButton>(*form, QStringLiteral("SpeichernBtn"))->isEnabled());
 
     QTest::mouseClick(take, Qt::LeftButton);
     EXPECT_EQ(programm.ZentraleTyp(), 6);
-    EXPECT_EQ(child<QLabel>(QStringLiteral("ZentraleLabel"))->text(), QStringLiteral("Märklin Central Station 2"));
-    EXPECT_TRUE(child<QPushButton>(QStringLiteral("SpeichernBtn"))->isEnabled());
+    EXPECT_EQ(child<QLabel>(*form, QStringLiteral("ZentraleLabel"))->text(), QStringLiteral("Märklin Central Station 2"));
+    EXPECT_TRUE(child<QPushButton>(*form, QStringLiteral("SpeichernBtn"))->isEnabled());
 
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("ZentraleAnzeigenBtn")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, QStringLiteral("ZentraleAnzeigenBtn")), Qt::LeftButton);
     const CoreMessage* show = recorder.last(Msg::WM_SHOWPROTOKOL);
     ASSERT_NE(show, nullptr);
     EXPECT_EQ(show->w.toNumber(), 6);
@@ -103,7 +96,7 @@ TEST_F(TSystemFormTest, OptionControlsChangeTheSettings)
         {"ContinuingRoutesBCheck", "B", &ProjectSettings::ContinuingRoutesB},
     };
     for (const auto& row : boxes) {
-        auto* box = child<QCheckBox>(QString::fromLatin1(row.box));
+        auto* box = child<QCheckBox>(*form, QString::fromLatin1(row.box));
         EXPECT_EQ(box->text(), QString::fromUtf8(row.caption));
         const bool before = s.*row.field;
         EXPECT_EQ(box->isChecked(), before) << row.box;
@@ -112,15 +105,15 @@ TEST_F(TSystemFormTest, OptionControlsChangeTheSettings)
     }
     EXPECT_TRUE(s.SettingsChanged);
 
-    child<QPushButton>(QStringLiteral("IconFunktionsSpeedB1"))->click();
+    child<QPushButton>(*form, QStringLiteral("IconFunktionsSpeedB1"))->click();
     EXPECT_EQ(s.FunktionBilderAuswahl, 1);
-    child<QAbstractButton>(QStringLiteral("LoknameRadio"))->click();
+    child<QAbstractButton>(*form, QStringLiteral("LoknameRadio"))->click();
     EXPECT_EQ(s.LocoDisplayMode, QStringLiteral("LoknameAnzeigen"));
     // A stored mode that is neither shows pictures: one of the two is always chosen.
     s.LocoDisplayMode = QStringLiteral("LokAnzeigen?");
     form->refresh();
-    EXPECT_TRUE(child<QAbstractButton>(QStringLiteral("LokbilderRadio"))->isChecked());
-    EXPECT_FALSE(child<QAbstractButton>(QStringLiteral("LoknameRadio"))->isChecked());
+    EXPECT_TRUE(child<QAbstractButton>(*form, QStringLiteral("LokbilderRadio"))->isChecked());
+    EXPECT_FALSE(child<QAbstractButton>(*form, QStringLiteral("LoknameRadio"))->isChecked());
 
     // The steppers show their values zero-filled as in the file.
     const struct {
@@ -134,21 +127,21 @@ TEST_F(TSystemFormTest, OptionControlsChangeTheSettings)
     };
     for (const auto& row : steppers) {
         const QString name = QString::fromLatin1(row.name);
-        child<QPushButton>(name + QStringLiteral("Up"))->click();
-        EXPECT_EQ(child<QLineEdit>(name + QStringLiteral("Edit"))->text(), QString::fromLatin1(row.after)) << row.name;
+        child<QPushButton>(*form, name + QStringLiteral("Up"))->click();
+        EXPECT_EQ(child<QLineEdit>(*form, name + QStringLiteral("Edit"))->text(), QString::fromLatin1(row.after)) << row.name;
     }
 
-    auto* accessories = child<QLineEdit>(QStringLiteral("MagnetArtikelAnzahlEdit"));
+    auto* accessories = child<QLineEdit>(*form, QStringLiteral("MagnetArtikelAnzahlEdit"));
     accessories->clear();
     QTest::keyClicks(accessories, QStringLiteral("3x0"));
     EXPECT_EQ(accessories->text(), QStringLiteral("30"));
     QTest::keyClicks(accessories, QStringLiteral("0"));
     EXPECT_EQ(accessories->text(), QStringLiteral("250"));
     EXPECT_EQ(s.MagnetArtikelAnzahl, 250);
-    EXPECT_EQ(child<QLabel>(QStringLiteral("MaxMagnetartikelLabel"))->text(), QStringLiteral("Max Magnetartikel : 250"));
+    EXPECT_EQ(child<QLabel>(*form, QStringLiteral("MaxMagnetartikelLabel"))->text(), QStringLiteral("Max Magnetartikel : 250"));
 
     // The route time limit is taken when the field is left.
-    auto* zeitlimit = child<QLineEdit>(QStringLiteral("FahrstrasseZeitlimitEdit"));
+    auto* zeitlimit = child<QLineEdit>(*form, QStringLiteral("FahrstrasseZeitlimitEdit"));
     EXPECT_EQ(zeitlimit->text(), QStringLiteral("180"));
     zeitlimit->setFocus();
     zeitlimit->clear();
@@ -159,7 +152,7 @@ TEST_F(TSystemFormTest, OptionControlsChangeTheSettings)
 
 TEST_F(TSystemFormTest, FolderFieldIsRedWhileTheFolderIsMissing)
 {
-    auto* loco = child<QLineEdit>(QStringLiteral("LokBilderVerzeichnisEdit"));
+    auto* loco = child<QLineEdit>(*form, QStringLiteral("LokBilderVerzeichnisEdit"));
     loco->setFocus();
     loco->selectAll();
     QTest::keyClicks(loco, programFolder() + QStringLiteral("Fehlt"));
@@ -175,10 +168,10 @@ TEST_F(TSystemFormTest, FolderFieldIsRedWhileTheFolderIsMissing)
 TEST_F(TSystemFormTest, SoundPageEditsTheChosenBox)
 {
     SoundOutput& sound = fenster.system().sound();
-    auto* list = child<QListWidget>(QStringLiteral("SoundBoxListe"));
-    auto* volume = child<QSlider>(QStringLiteral("VolumeSlider"));
-    auto* balance = child<QSlider>(QStringLiteral("BalanceSlider"));
-    auto* activate = child<QPushButton>(QStringLiteral("AktivierenBtn"));
+    auto* list = child<QListWidget>(*form, QStringLiteral("SoundBoxListe"));
+    auto* volume = child<QSlider>(*form, QStringLiteral("VolumeSlider"));
+    auto* balance = child<QSlider>(*form, QStringLiteral("BalanceSlider"));
+    auto* activate = child<QPushButton>(*form, QStringLiteral("AktivierenBtn"));
     ASSERT_EQ(list->count(), 2); // two speakers: the left and the right box
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Sound Linke Box"));
     EXPECT_FALSE(volume->isEnabled()) << "disabled until a box is chosen";
@@ -188,8 +181,8 @@ TEST_F(TSystemFormTest, SoundPageEditsTheChosenBox)
     list->setCurrentRow(1);
     EXPECT_EQ(sound.SelectedBox, 5);
     EXPECT_TRUE(volume->isEnabled());
-    EXPECT_EQ(child<QLineEdit>(QStringLiteral("SoundNameEdit"))->text(), QStringLiteral("Sound Rechte Box"));
-    EXPECT_EQ(child<QPushButton>(QStringLiteral("SoundTestBtn"))->toolTip(), QStringLiteral("Sound an Sound Rechte Box abspielen"));
+    EXPECT_EQ(child<QLineEdit>(*form, QStringLiteral("SoundNameEdit"))->text(), QStringLiteral("Sound Rechte Box"));
+    EXPECT_EQ(child<QPushButton>(*form, QStringLiteral("SoundTestBtn"))->toolTip(), QStringLiteral("Sound an Sound Rechte Box abspielen"));
     volume->setValue(45);
     balance->setValue(-60);
     EXPECT_EQ(sound.boxes()[5].Volume, 45);
@@ -201,16 +194,16 @@ TEST_F(TSystemFormTest, SoundPageEditsTheChosenBox)
     list->item(0)->setCheckState(Qt::Checked);
     EXPECT_TRUE(sound.boxes()[4].Active);
 
-    auto* name = child<QLineEdit>(QStringLiteral("SoundNameEdit"));
+    auto* name = child<QLineEdit>(*form, QStringLiteral("SoundNameEdit"));
     name->setText(QStringLiteral("Bahnsteig"));
-    child<QPushButton>(QStringLiteral("NameAendernBtn"))->click();
+    child<QPushButton>(*form, QStringLiteral("NameAendernBtn"))->click();
     EXPECT_EQ(list->item(0)->text(), QStringLiteral("Bahnsteig"));
-    EXPECT_TRUE(child<QPlainTextEdit>(QStringLiteral("SystemLogMemo"))->toPlainText().contains(QStringLiteral("BASS Initialisiert")));
+    EXPECT_TRUE(child<QPlainTextEdit>(*form, QStringLiteral("SystemLogMemo"))->toPlainText().contains(QStringLiteral("BASS Initialisiert")));
 }
 
 TEST_F(TSystemFormTest, FallbackCheckBoxFollowsTheAnswer)
 {
-    auto* check = child<QCheckBox>(QStringLiteral("MMSystemCheck"));
+    auto* check = child<QCheckBox>(*form, QStringLiteral("MMSystemCheck"));
     EXPECT_EQ(check->text(), QStringLiteral("Wenn Sound mit BASS nicht funktioniert - Sound über MMSystem einschalten"));
     dialogs.yesNoAnswers = {false};
     check->click();
@@ -219,7 +212,7 @@ TEST_F(TSystemFormTest, FallbackCheckBoxFollowsTheAnswer)
     dialogs.yesNoAnswers = {true};
     check->click();
     EXPECT_TRUE(check->isChecked());
-    EXPECT_EQ(child<QSlider>(QStringLiteral("VolumeSlider"))->maximum(), 65500);
-    EXPECT_EQ(child<QSlider>(QStringLiteral("BalanceSlider"))->value(), 5);
+    EXPECT_EQ(child<QSlider>(*form, QStringLiteral("VolumeSlider"))->maximum(), 65500);
+    EXPECT_EQ(child<QSlider>(*form, QStringLiteral("BalanceSlider"))->value(), 5);
 }
 } // namespace

@@ -26,14 +26,7 @@ class TTrassolinFormTest : public UiFixture {
 protected:
     TTrassolinFormTest() : form(std::make_unique<TTrassolinForm>(programm, fenster.hauptfenster(), fenster.info())) {}
 
-    template <typename T>
-    T* child(const QString& name) const
-    {
-        T* widget = form->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
-    bool menuEnabled(const char* name) const { return child<QMenu>(QString::fromLatin1(name))->menuAction()->isEnabled(); }
+    bool menuEnabled(const char* name) const { return child<QMenu>(*form, QString::fromLatin1(name))->menuAction()->isEnabled(); }
 
     std::unique_ptr<TTrassolinForm> form;
 };
@@ -59,9 +52,9 @@ TEST_F(TTrassolinFormTest, FollowsTheMainWindowLogic)
     for (const char* menu : {"BearbeitenMenu", "AnzeigeMenu", "AutomaticMenu", "AblaufsteuerungMenu", "ZentraleMenu"}) {
         EXPECT_FALSE(menuEnabled(menu)) << menu;
     }
-    EXPECT_TRUE(child<QPushButton>(QStringLiteral("BeendenBtn"))->isEnabled());
-    EXPECT_EQ(child<QPushButton>(QStringLiteral("BeendenBtn"))->toolTip(), QStringLiteral("Trassolin Beenden"));
-    EXPECT_TRUE(child<QWidget>(QStringLiteral("PowerGroup"))->isHidden());
+    EXPECT_TRUE(child<QPushButton>(*form, QStringLiteral("BeendenBtn"))->isEnabled());
+    EXPECT_EQ(child<QPushButton>(*form, QStringLiteral("BeendenBtn"))->toolTip(), QStringLiteral("Trassolin Beenden"));
+    EXPECT_TRUE(child<QWidget>(*form, QStringLiteral("PowerGroup"))->isHidden());
     EXPECT_EQ(form->statusPanel(0)->text(), QStringLiteral("Uhlenbrock Intellybox 1"));
 
     fenster.info().OpenProject(true);
@@ -69,15 +62,15 @@ TEST_F(TTrassolinFormTest, FollowsTheMainWindowLogic)
     for (const char* menu : {"BearbeitenMenu", "AnzeigeMenu", "AutomaticMenu", "AblaufsteuerungMenu", "ZentraleMenu"}) {
         EXPECT_TRUE(menuEnabled(menu)) << menu;
     }
-    EXPECT_FALSE(child<QWidget>(QStringLiteral("PowerGroup"))->isHidden());
-    auto* verbinden = child<QAction>(QStringLiteral("VerbindenAction"));
+    EXPECT_FALSE(child<QWidget>(*form, QStringLiteral("PowerGroup"))->isHidden());
+    auto* verbinden = child<QAction>(*form, QStringLiteral("VerbindenAction"));
     EXPECT_EQ(verbinden->text(), QStringLiteral("Verbinden mit Zentrale"));
 
     bus.broadcast(Msg::WM_VERBUNDEN, 2, 0);
     EXPECT_EQ(form->statusPanel(1)->text(), QStringLiteral("Modus : Betrieb"));
     EXPECT_EQ(verbinden->text(), QStringLiteral("Zentrale Trennen"));
-    auto* go = child<QPushButton>(QStringLiteral("GoBtn"));
-    auto* stop = child<QPushButton>(QStringLiteral("StopBtn"));
+    auto* go = child<QPushButton>(*form, QStringLiteral("GoBtn"));
+    auto* stop = child<QPushButton>(*form, QStringLiteral("StopBtn"));
     EXPECT_EQ(stop->palette().color(QPalette::Button), QColor(255, 0, 0));
     EXPECT_NE(go->palette().color(QPalette::Button), QColor(0, 128, 0));
 
@@ -106,7 +99,7 @@ TEST_F(TTrassolinFormTest, ClosingAsksOnceThroughTheOrderlyEnd)
     EXPECT_TRUE(form->isVisible());
 
     dialogs.yesNoAnswers = {true};
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("BeendenBtn")), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(*form, QStringLiteral("BeendenBtn")), Qt::LeftButton);
     scheduler.advance(1000);
     ASSERT_EQ(ended.count(), 1);
     form->endProgram();
@@ -169,7 +162,7 @@ TEST_F(TTrassolinFormTest, OpenedWithoutCommandStationThePlanIsShownAndClicksOpe
     ASSERT_TRUE(plan.copy(programFolder() + "Projekte/Default/Default.da2"));
     fenster.info().OpenProject(false);
     scheduler.advance(10000);
-    auto* scroll = child<QWidget>("GleisbildScrollArea");
+    auto* scroll = child<QWidget>(*form, "GleisbildScrollArea");
     EXPECT_TRUE(scroll->isVisibleTo(form.get()));
     EXPECT_EQ(fenster.hauptfenster().GleisbildModus, 1);
 
@@ -188,7 +181,7 @@ TEST_F(TTrassolinFormTest, OpenedWithoutCommandStationThePlanIsShownAndClicksOpe
     EXPECT_EQ(recorder.last(Msg::WM_MAG)->w.toInt(), weiche->MagnetArtNr);
     EXPECT_EQ(weiche->Stellung, 1);
     QTest::mouseClick(diagramm, Qt::RightButton, {}, weiche->rect.center());
-    auto* swap = child<QWidget>("TUmkehrPanel");
+    auto* swap = child<QWidget>(*form, "TUmkehrPanel");
     EXPECT_TRUE(swap->isVisibleTo(diagramm));
     EXPECT_EQ(swap->geometry().left(), weiche->rect.right() + 21);
 }
@@ -212,16 +205,16 @@ TEST_F(TTrassolinFormTest, LocomotiveBarShowsItsWindowAndPages)
     fenster.hauptfenster().ZugeZuweisen();
     EXPECT_FALSE(form->lokLeiste()->isVisible()) << "no project open yet";
     fenster.hauptfenster().setSteuerzustand(TTrassolin::Steuerzustand::Betrieb);
-    auto* erste = child<QFrame>(QStringLiteral("LokTaste1"));
+    auto* erste = child<QFrame>(*form, QStringLiteral("LokTaste1"));
     EXPECT_TRUE(erste->isVisibleTo(form.get()));
-    EXPECT_EQ(child<QLabel>(QStringLiteral("LokLabel"))->text(), QStringLiteral("Lok 1"));
-    auto* plus = child<QWidget>(QStringLiteral("LokLeistePlus"));
-    auto* minus = child<QWidget>(QStringLiteral("LokLeisteMinus"));
+    EXPECT_EQ(child<QLabel>(*form, QStringLiteral("LokLabel"))->text(), QStringLiteral("Lok 1"));
+    auto* plus = child<QWidget>(*form, QStringLiteral("LokLeistePlus"));
+    auto* minus = child<QWidget>(*form, QStringLiteral("LokLeisteMinus"));
     EXPECT_TRUE(plus->isEnabled());
     EXPECT_FALSE(minus->isEnabled());
     QTest::mouseClick(static_cast<QAbstractButton*>(plus), Qt::LeftButton);
     EXPECT_EQ(erste->findChild<QLabel*>(QStringLiteral("LokLabel"))->text(), QStringLiteral("Lok %1").arg(tasten + 1));
-    EXPECT_FALSE(child<QFrame>(QStringLiteral("LokTaste3"))->isVisibleTo(form.get())) << "only two trains are left";
+    EXPECT_FALSE(child<QFrame>(*form, QStringLiteral("LokTaste3"))->isVisibleTo(form.get())) << "only two trains are left";
     EXPECT_TRUE(minus->isEnabled());
 
     // A click on the picture shows the train's panel.
@@ -234,8 +227,8 @@ TEST_F(TTrassolinFormTest, LocomotiveBarShowsItsWindowAndPages)
     programm.settings.LoksEinteilen = true;
     zuege[0]->ZugArt = QStringLiteral("E-Lok");
     fenster.hauptfenster().ZugeZuweisen();
-    EXPECT_TRUE(child<QWidget>(QStringLiteral("LokLeisteSortiert"))->isVisibleTo(form.get()));
-    EXPECT_EQ(child<QFrame>(QStringLiteral("LokTasteElok1"))->findChild<QLabel*>(QStringLiteral("LokLabel"))->text(),
+    EXPECT_TRUE(child<QWidget>(*form, QStringLiteral("LokLeisteSortiert"))->isVisibleTo(form.get()));
+    EXPECT_EQ(child<QFrame>(*form, QStringLiteral("LokTasteElok1"))->findChild<QLabel*>(QStringLiteral("LokLabel"))->text(),
               QStringLiteral("Lok 1"));
 }
 
@@ -259,8 +252,8 @@ TEST_F(TTrassolinFormTest, LocomotiveKeysFollowTheWindowWidth)
     EXPECT_EQ(leiste.tastenAnzahl(), (form->width() - 70) / 122);
     EXPECT_GT(leiste.tastenAnzahl(), 9);
     const QString letzte = QStringLiteral("LokTaste%1").arg(leiste.tastenAnzahl());
-    EXPECT_TRUE(child<QFrame>(letzte)->isVisibleTo(form.get()));
-    EXPECT_EQ(child<QFrame>(letzte)->findChild<QLabel*>(QStringLiteral("LokLabel"))->text(),
+    EXPECT_TRUE(child<QFrame>(*form, letzte)->isVisibleTo(form.get()));
+    EXPECT_EQ(child<QFrame>(*form, letzte)->findChild<QLabel*>(QStringLiteral("LokLabel"))->text(),
               QStringLiteral("Lok %1").arg(leiste.tastenAnzahl()));
 
     form->resize(700, 900);
@@ -269,8 +262,8 @@ TEST_F(TTrassolinFormTest, LocomotiveKeysFollowTheWindowWidth)
 
     fenster.system().setOption(programm.settings.LoksEinteilen, true);
     EXPECT_TRUE(leiste.sortiert());
-    EXPECT_TRUE(child<QWidget>(QStringLiteral("LokLeisteSortiert"))->isVisibleTo(form.get()));
-    EXPECT_EQ(child<QFrame>(QStringLiteral("LokTasteDiesel1"))->findChild<QLabel*>(QStringLiteral("LokLabel"))->text(),
+    EXPECT_TRUE(child<QWidget>(*form, QStringLiteral("LokLeisteSortiert"))->isVisibleTo(form.get()));
+    EXPECT_EQ(child<QFrame>(*form, QStringLiteral("LokTasteDiesel1"))->findChild<QLabel*>(QStringLiteral("LokLabel"))->text(),
               QStringLiteral("Lok 1"));
 }
 

@@ -45,14 +45,7 @@ protected:
         panel = new TZugPanel(programm, zug, &host);
         return panel;
     }
-    template <typename T>
-    T* child(const QString& name) const
-    {
-        T* widget = panel->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
-    QAbstractButton* taste(int n) const { return child<QAbstractButton>(QStringLiteral("SpeedButtonFunc") + ZeroPad2(n)); }
+    QAbstractButton* taste(int n) const { return child<QAbstractButton>(*panel, QStringLiteral("SpeedButtonFunc") + ZeroPad2(n)); }
     static void maus(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons)
     {
         QMouseEvent event(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, Qt::NoModifier);
@@ -113,9 +106,9 @@ TEST_F(TZugPanelTest, FunctionKeysArePlacedInTurnAndTheLastRowsFollow)
             EXPECT_TRUE(taste(n)->isHidden()) << n;
         }
         for (const char* name : {"ZugInfoButton", "AutomaticButton", "RichtungButton", "ZugStopButton", "SpeedLabel"}) {
-            EXPECT_EQ(child<QWidget>(QString::fromLatin1(name))->y(), c.untenTop) << name;
+            EXPECT_EQ(child<QWidget>(*panel, QString::fromLatin1(name))->y(), c.untenTop) << name;
         }
-        EXPECT_EQ(child<QSlider>(QStringLiteral("SpeedBar"))->y(), c.untenTop + 22);
+        EXPECT_EQ(child<QSlider>(*panel, QStringLiteral("SpeedBar"))->y(), c.untenTop + 22);
         EXPECT_EQ(taste(13)->toolTip(), QStringLiteral("F13 Pfeife"));
         EXPECT_EQ(taste(13)->property("tag").toInt(), 13);
         panel = nullptr;
@@ -142,7 +135,7 @@ TEST_F(TZugPanelTest, NameLabelShowsAddressOrAutomaticAndTheProtocolAsHint)
          QStringLiteral("MOTOROLA \nFolgeadresse1 F5-F8 219\nFolgeadresse2 F9-F12 220\nFolgeadresse3 F13-F16 221")},
     };
     panelAnlegen();
-    auto* label = child<QLabel>(QStringLiteral("ZugNameLabel"));
+    auto* label = child<QLabel>(*panel, QStringLiteral("ZugNameLabel"));
     const QColor normal = label->palette().color(QPalette::WindowText);
     ASSERT_NE(normal, QColor(Qt::magenta));
     for (const Case& c : cases) {
@@ -155,20 +148,20 @@ TEST_F(TZugPanelTest, NameLabelShowsAddressOrAutomaticAndTheProtocolAsHint)
         EXPECT_EQ(label->toolTip(), c.hinweis);
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width()) << "the name is cut off";
     }
-    EXPECT_TRUE(child<QLabel>(QStringLiteral("ECOSIDLabel"))->isHidden());
-    EXPECT_EQ(child<QWidget>(QStringLiteral("ZugCloseButton"))->toolTip(), QStringLiteral("Close"));
-    EXPECT_EQ(child<QWidget>(QStringLiteral("ZugStopButton"))->toolTip(), QStringLiteral("Stop"));
-    EXPECT_EQ(child<QWidget>(QStringLiteral("ZugInfoButton"))->toolTip(), QStringLiteral("Zug Info"));
-    EXPECT_EQ(child<QWidget>(QStringLiteral("AutomaticButton"))->toolTip(), QStringLiteral("Automatic"));
-    EXPECT_EQ(child<QWidget>(QStringLiteral("LichtButton"))->toolTip(), QStringLiteral("Licht An - Aus"));
+    EXPECT_TRUE(child<QLabel>(*panel, QStringLiteral("ECOSIDLabel"))->isHidden());
+    EXPECT_EQ(child<QWidget>(*panel, QStringLiteral("ZugCloseButton"))->toolTip(), QStringLiteral("Close"));
+    EXPECT_EQ(child<QWidget>(*panel, QStringLiteral("ZugStopButton"))->toolTip(), QStringLiteral("Stop"));
+    EXPECT_EQ(child<QWidget>(*panel, QStringLiteral("ZugInfoButton"))->toolTip(), QStringLiteral("Zug Info"));
+    EXPECT_EQ(child<QWidget>(*panel, QStringLiteral("AutomaticButton"))->toolTip(), QStringLiteral("Automatic"));
+    EXPECT_EQ(child<QWidget>(*panel, QStringLiteral("LichtButton"))->toolTip(), QStringLiteral("Licht An - Aus"));
 }
 
 // The bar sends when the user moves it, never when the train's own speed change moves it.
 TEST_F(TZugPanelTest, SpeedBarSendsOnlyTheUsersMoves)
 {
     panelAnlegen();
-    auto* bar = child<QSlider>(QStringLiteral("SpeedBar"));
-    auto* label = child<QLabel>(QStringLiteral("SpeedLabel"));
+    auto* bar = child<QSlider>(*panel, QStringLiteral("SpeedBar"));
+    auto* label = child<QLabel>(*panel, QStringLiteral("SpeedLabel"));
     EXPECT_EQ(bar->maximum(), 120);
     EXPECT_EQ(bar->singleStep(), 10);
 
@@ -182,7 +175,7 @@ TEST_F(TZugPanelTest, SpeedBarSendsOnlyTheUsersMoves)
     EXPECT_EQ(label->text(), QStringLiteral("60 ---- 120"));
     EXPECT_EQ(gesendet(Msg::WM_LOKSPEED), (std::vector<CoreMessage>{{Msg::WM_LOKSPEED, 4, 50}, {Msg::WM_LOKSPEED, 4, 60}}));
 
-    child<QAbstractButton>(QStringLiteral("ZugStopButton"))->click();
+    child<QAbstractButton>(*panel, QStringLiteral("ZugStopButton"))->click();
     EXPECT_EQ(bar->value(), 0);
     ASSERT_EQ(gesendet(Msg::WM_LOKSPEED).size(), 3U);
     EXPECT_EQ(gesendet(Msg::WM_LOKSPEED).back(), (CoreMessage{Msg::WM_LOKSPEED, 4, 0}));
@@ -203,17 +196,17 @@ TEST_F(TZugPanelTest, KeysReachTheTrainsOperations)
     taste(3)->click();
     EXPECT_FALSE(zug.Funktion[3]);
 
-    child<QAbstractButton>(QStringLiteral("LichtButton"))->click();
+    child<QAbstractButton>(*panel, QStringLiteral("LichtButton"))->click();
     EXPECT_TRUE(zug.Funktion[0]);
     EXPECT_EQ(gesendet(Msg::WM_LOKFUNK).size(), 3U);
 
     zug.Set_Speed(30);
-    child<QAbstractButton>(QStringLiteral("RichtungButton"))->click();
+    child<QAbstractButton>(*panel, QStringLiteral("RichtungButton"))->click();
     EXPECT_EQ(zug.ZugRichtung, 1);
     EXPECT_EQ(zug.ZugSpeed, 0);
 
     // Automatic joins only while automatic operation is on; the panel takes the automatic colour.
-    auto* automatic = child<QAbstractButton>(QStringLiteral("AutomaticButton"));
+    auto* automatic = child<QAbstractButton>(*panel, QStringLiteral("AutomaticButton"));
     automatic->click();
     EXPECT_FALSE(zug.ZugInAutomatic);
     fenster.hauptfenster().AutomaticAn = true;
@@ -222,12 +215,12 @@ TEST_F(TZugPanelTest, KeysReachTheTrainsOperations)
     EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xFC, 0x94, 0x9B));
 
     QSignalSpy info(panel, &TZugPanel::infoRequested);
-    child<QAbstractButton>(QStringLiteral("ZugInfoButton"))->click();
+    child<QAbstractButton>(*panel, QStringLiteral("ZugInfoButton"))->click();
     ASSERT_EQ(info.size(), 1);
     EXPECT_EQ(info[0][0].value<TZug*>(), &zug);
 
     EXPECT_FALSE(panel->isHidden());
-    child<QAbstractButton>(QStringLiteral("ZugCloseButton"))->click();
+    child<QAbstractButton>(*panel, QStringLiteral("ZugCloseButton"))->click();
     EXPECT_TRUE(panel->isHidden());
     EXPECT_FALSE(zug.ZugSichtbar);
     EXPECT_FALSE(zug.ZugInAutomatic);
@@ -247,7 +240,7 @@ TEST_F(TZugPanelTest, DraggingMovesThePanelAndTheTrainsPosition)
     maus(panel, QEvent::MouseMove, {0, 0}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(panel->pos(), QPoint(110, 60));
 
-    QWidget* bild = child<QWidget>(QStringLiteral("ZugImage"));
+    QWidget* bild = child<QWidget>(*panel, QStringLiteral("ZugImage"));
     maus(bild, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     maus(panel, QEvent::MouseMove, {15 + 10, 29 - 80}, Qt::NoButton, Qt::LeftButton);
     maus(panel, QEvent::MouseButtonRelease, {15 + 10, 29 - 80}, Qt::LeftButton, Qt::NoButton);
@@ -259,7 +252,7 @@ TEST_F(TZugPanelTest, RightButtonOnThePictureTakesTheTrainUpForPlacing)
 {
     panelAnlegen();
     ASSERT_FALSE(fenster.hauptfenster().betrieb().ZugPlatzierenAktiv());
-    maus(child<QWidget>(QStringLiteral("ZugImage")), QEvent::MouseButtonPress, {20, 20}, Qt::RightButton, Qt::RightButton);
+    maus(child<QWidget>(*panel, QStringLiteral("ZugImage")), QEvent::MouseButtonPress, {20, 20}, Qt::RightButton, Qt::RightButton);
     EXPECT_TRUE(fenster.hauptfenster().betrieb().ZugPlatzierenAktiv());
     EXPECT_EQ(host.cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(host.cursor().hotSpot(), QPoint(15, 15));
