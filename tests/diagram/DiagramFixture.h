@@ -2,6 +2,7 @@
 // whole plan for references to elements that no longer exist.
 #pragma once
 
+#include "common/PlanElemente.h"
 #include "common/ProgramFixture.h"
 #include "diagram/GleisBild.h"
 #include "vehicles/LogBuch.h"
@@ -17,36 +18,16 @@ struct DiagramFixture : ProgramFixture {
 
     TGleisBildElement* add(int kind, int x, int y, int magnetArtNr = 0, int kontakt = 0)
     {
-        GridElementDaten d;
-        d.GleisBildNr = kind;
-        d.PosX = x;
-        d.PosY = y;
-        d.MagnetArtNr = magnetArtNr;
-        d.GleisKontaktNr = kontakt;
-        return bild().CreateGridElement(d);
+        return bild().CreateGridElement(Gleis(kind, x, y, magnetArtNr, kontakt));
     }
     // A loco display of `kind` (100..103) for `station` with exit signals 11 and 12.
     TGleisBildElement* addDisplay(int x, int y, int station, int kontakt, int kind = 100)
     {
-        GridElementDaten d;
-        d.GleisBildNr = kind;
-        d.PosX = x;
-        d.PosY = y;
-        d.HaltestelleNr = station;
-        d.GleisKontaktNr = kontakt;
-        d.MagnetArtNr0 = 11;
-        d.MagnetArtNr1 = 12;
-        return bild().CreateGridElement(d);
+        return bild().CreateGridElement(Anzeige(kind, x, y, station, kontakt, 11, 12));
     }
     TGleisBildElement* addJumpMark(int x, int y, int nr, int ende)
     {
-        GridElementDaten d;
-        d.GleisBildNr = SprungmarkeArt;
-        d.PosX = x;
-        d.PosY = y;
-        d.MagnetArtNr0 = nr;
-        d.MagnetArtNr1 = ende;
-        return bild().CreateGridElement(d);
+        return bild().CreateGridElement(Sprungmarke(x, y, nr, ende));
     }
     std::vector<CoreMessage> sent(Msg id) const
     {

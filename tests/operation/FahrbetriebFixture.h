@@ -70,15 +70,7 @@ struct Fahrbetrieb : DiagramFixture {
     // A loco display with exit signals at both ends (variant 1), six cells from (x, y).
     TGleisBildElement* anzeige(int x, int y, int station, int kontakt, int signalLinks = 0, int signalRechts = 0)
     {
-        GridElementDaten g;
-        g.GleisBildNr = 100;
-        g.PosX = x;
-        g.PosY = y;
-        g.HaltestelleNr = station;
-        g.GleisKontaktNr = kontakt;
-        g.MagnetArtNr0 = signalLinks;
-        g.MagnetArtNr1 = signalRechts;
-        return bild().CreateGridElement(g);
+        return bild().CreateGridElement(Anzeige(100, x, y, station, kontakt, signalLinks, signalRechts));
     }
     // The grid, the contact lists and the accessory table after the elements were created.
     void planFertig()

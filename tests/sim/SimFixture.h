@@ -15,6 +15,7 @@
 #pragma once
 
 #include "Simulator.h"
+#include "common/PlanElemente.h"
 #include "diagram/GleisplanDatei.h"
 #include "core/ManualScheduler.h"
 #include "program/KopflosesProgramm.h"
@@ -62,12 +63,7 @@ protected:
     {
         KopflosesProgramm k(dir.path() + u'/');
         for (const PlanElement& p : elements) {
-            GridElementDaten d;
-            d.GleisBildNr = p.kind;
-            d.PosX = p.x;
-            d.PosY = p.y;
-            d.MagnetArtNr = p.addr;
-            d.GleisKontaktNr = p.contact;
+            GridElementDaten d = Gleis(p.kind, p.x, p.y, p.addr, p.contact);
             d.MagnetArtNr0 = p.nr0;
             d.MagnetArtNr1 = p.nr1;
             ASSERT_NE(k.bild.CreateGridElement(d), nullptr) << p.kind << " at " << p.x << "/" << p.y;

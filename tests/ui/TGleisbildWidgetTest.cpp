@@ -1,6 +1,7 @@
 #include "ui/TGleisbildWidget.h"
 
 #include "UiFixture.h"
+#include "common/PlanElemente.h"
 #include "diagram/GleisBild.h"
 #include "diagram/GleisbildEingabe.h"
 #include "diagram/Kacheln.h"
@@ -32,14 +33,8 @@ protected:
     TGleisBild& bild() { return fenster.gleisbild(); }
     TGleisBildElement* add(int kind, int x, int y, int kontakt = 0)
     {
-        GridElementDaten d;
-        d.GleisBildNr = kind;
-        d.PosX = x;
-        d.PosY = y;
-        d.GleisKontaktNr = kontakt;
-        d.MagnetArtNr0 = kind >= 100 ? 5 : 0;
-        d.MagnetArtNr1 = kind >= 100 ? 6 : 0;
-        return bild().CreateGridElement(d);
+        return bild().CreateGridElement(kind >= 100 ? Anzeige(kind, x, y, KeineHaltestelle, kontakt, 5, 6)
+                                                    : Gleis(kind, x, y, 0, kontakt));
     }
     QImage grab(TGleisbildWidget& w) { return w.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 };
