@@ -2,7 +2,6 @@
 
 #include "settings/Programm.h"
 #include "core/TextFields.h"
-#include "program/TTrassolin.h"
 #include "vehicles/LogBuch.h"
 
 #include <QLoggingCategory>
@@ -32,7 +31,7 @@ void TGleisBild::setTrainServices(TrainServices* services)
 
 int TGleisBild::Modus() const
 {
-    return programm_.hauptfenster != nullptr ? programm_.hauptfenster->GleisbildModus : 0;
+    return fenster_ != nullptr ? fenster_->Modus() : 0;
 }
 
 void TGleisBild::LogBuch(const QString& text, int kind) const
@@ -44,8 +43,8 @@ void TGleisBild::LogBuch(const QString& text, int kind) const
 
 void TGleisBild::StatusText(const QString& text) const
 {
-    if (programm_.hauptfenster != nullptr) {
-        programm_.hauptfenster->UpdateStatusbar(2, 0, text);
+    if (fenster_ != nullptr) {
+        fenster_->StatusText(text);
     }
 }
 

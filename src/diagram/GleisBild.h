@@ -9,6 +9,7 @@
 
 #include "diagram/DrehscheibeElement.h"
 #include "diagram/GleisBildElement.h"
+#include "diagram/GleisbildFenster.h"
 #include "diagram/GleisKontaktListe.h"
 #include "diagram/GleisRaster.h"
 #include "diagram/SchalterElement.h"
@@ -127,14 +128,18 @@ public:
     // Trains and stations; not owned. nullptr restores the do-nothing services.
     void setTrainServices(TrainServices* services);
     TrainServices& trains() const { return *trains_; }
+    // The window showing the plan; not owned. nullptr: none.
+    void setFenster(GleisbildFenster* fenster) { fenster_ = fenster; }
     Programm& programm() const { return programm_; }
-    // The main window's `GleisbildModus` (0 while there is no main window).
+    // The showing window's control mode (0 while there is no window).
     int Modus() const;
     // A normal (0) or coloured logbook line; nothing while there is no logbook.
     void LogBuch(const QString& text, int kind) const;
     void StatusText(const QString& text) const;
 
 Q_SIGNALS:
+    // A line for the start window's log (reading the plan).
+    void startLog(const QString& text);
     void neuZeichnen(TGleisBildElement* element);
     void allesNeuZeichnen();
     // The jump-mark table changed (the editor palette shows the next free number).
@@ -152,6 +157,7 @@ private:
     Programm& programm_;
     NoTrainServices keineZuege_;
     TrainServices* trains_ = &keineZuege_;
+    GleisbildFenster* fenster_ = nullptr;
     std::vector<std::unique_ptr<TGleisBildElement>> elemente_;
     std::array<std::array<TGleisBildElement*, RasterZeilen + 1>, RasterSpalten + 1> raster_{};
     std::array<std::array<TGleisBildElement*, 2>, SprungmarkenAnzahl> sprungmarken_{};

@@ -5,7 +5,6 @@
 #include "core/FontStyleText.h"
 #include "core/LineFile.h"
 #include "settings/Programm.h"
-#include "program/TInfo.h"
 #include "core/TextFields.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"
@@ -140,9 +139,7 @@ bool GleisplanDatei::LoadTrackPlan(const QString& path)
     bild.MagnetArtNrAnzeigen = false;
     bild.RebuildGrid();
     Q_EMIT bild.allesNeuZeichnen();
-    if (programm_.info) {
-        programm_.info->logStar(QStringLiteral(" MagnetArt Liste erstellen"));
-    }
+    Q_EMIT bild.startLog(QStringLiteral(" MagnetArt Liste erstellen"));
     programm_.bus.broadcast(Msg::WM_OPEN_MAGNETARTLISTE, 1, programm_.ZentraleTyp());
     return !GleisplanLadeFehler;
 }

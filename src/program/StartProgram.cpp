@@ -62,6 +62,7 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
         if (name == QStringLiteral("TTrassolin")) {
             hauptfenster_ = std::make_unique<TTrassolin>(programm_);
             programm_.hauptfenster = hauptfenster_.get();
+            gleisbild_->setFenster(hauptfenster_.get());
             add(name, hauptfenster_.get());
         } else if (name == QStringLiteral("TSystem")) {
             system_ = std::make_unique<TSystem>(programm_, *sound_);
@@ -110,6 +111,7 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     TTrassolin* haupt = hauptfenster_.get();
     TInfo* info = info_.get();
     QObject::connect(system_.get(), &TSystem::startLog, info, [info](const QString& text) { info->logStar(text); });
+    QObject::connect(gleisbild_.get(), &TGleisBild::startLog, info, [info](const QString& text) { info->logStar(text); });
     QObject::connect(system_.get(), &TSystem::statusText, haupt,
                      [haupt](int panel, int kind, const QString& text) { haupt->UpdateStatusbar(panel, kind, text); });
     QObject::connect(system_.get(), &TSystem::zentraleTextChanged, info, [info](const QString& text) { info->zentraleText = text; });
@@ -138,6 +140,7 @@ ProgrammFenster::~ProgrammFenster()
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         programm_.bus.detach(it->second);
     }
+    gleisbild_->setFenster(nullptr);
     // The drivers go before their transports and the program state they use.
     lokVerbinden_.reset();
     ecos_.clear();

@@ -6,6 +6,7 @@
 #include "core/MessageBus.h"
 #include "operation/AnzeigeMenue.h"
 #include "operation/LoksHierhin.h"
+#include "diagram/GleisbildFenster.h"
 #include "diagram/TGleisbildBetrieb.h"
 #include "operation/LokLeiste.h"
 
@@ -19,7 +20,7 @@
 struct Programm;
 class FahrstrassenDienste;
 
-class TTrassolin : public QObject, public MessageReceiver, private BetriebsDienste {
+class TTrassolin : public QObject, public MessageReceiver, private BetriebsDienste, public GleisbildFenster {
     Q_OBJECT
 public:
     // The control states: which menus and keys are usable.
@@ -179,6 +180,9 @@ private:
     int HaltestellenZustand(int haltestelleNr) const override;
     void SignalMitFahrstrasse(TGleisBildElement& display, bool links) override;
     QString FahrstrasseName(int haltestelleID, int fahrstrasseID) const override;
+    // GleisbildFenster: the plan's control mode and its status-bar lines (panel 2).
+    int Modus() const override { return GleisbildModus; }
+    void StatusText(const QString& text) override { UpdateStatusbar(2, 0, text); }
 
     void ablaufZuweisen(const QString& element, const QString& name);
     void limitAendern(int schritt);
