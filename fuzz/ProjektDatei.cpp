@@ -37,5 +37,5 @@ void ProjektDateiLesen(const QString& datei, const std::uint8_t* data, std::size
         std::abort(); // the harness, not the reader, failed
     }
     f.close();
-    ReadProjectFiles(demoOrdner());
+    ReadProjectFiles(demoOrdner(), datei);
 }

@@ -1,5 +1,6 @@
 // Fuzzing a file of a project: the input takes the place of one file of a copy of the demo
-// project, and the program's readers read the whole folder as the companion tool's check does.
+// project, and the companion tool's check reads that file with the program's reader (with the
+// project's other files as far as that reader needs them).
 #pragma once
 
 #include <QString>

@@ -209,7 +209,7 @@ const std::vector<Entry>& entries()
 }
 } // namespace
 
-std::vector<ProjectFileResult> ReadProjectFiles(const QString& projectFolder)
+std::vector<ProjectFileResult> ReadProjectFiles(const QString& projectFolder, const QString& nurDatei)
 {
     const QDir folder(projectFolder);
     const QString project = folder.dirName();
@@ -219,6 +219,9 @@ std::vector<ProjectFileResult> ReadProjectFiles(const QString& projectFolder)
     for (const Entry& entry : entries()) {
         QString name = entry.name;
         name.replace(QStringLiteral("%1"), project);
+        if (!nurDatei.isEmpty() && name.compare(nurDatei, Qt::CaseInsensitive) != 0) {
+            continue;
+        }
         const QString path = FindFileNoCase(folder.absolutePath(), name);
         if (!QFileInfo(path).isFile()) {
             continue;

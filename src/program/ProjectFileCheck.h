@@ -16,6 +16,6 @@ struct ProjectFileResult {
     QString nichtGeprueft;
 };
 
-// Every file of the project folder that a reader exists for, in a fixed order. Files that do
-// not exist are left out.
-std::vector<ProjectFileResult> ReadProjectFiles(const QString& projectFolder);
+// Every file of the project folder that a reader exists for, in a fixed order, or only the one
+// named `nurDatei`. Files that do not exist are left out.
+std::vector<ProjectFileResult> ReadProjectFiles(const QString& projectFolder, const QString& nurDatei = {});

@@ -80,7 +80,7 @@ QString demoOrdner(const QTemporaryDir& root)
 
 ProjectFileResult ergebnisFuer(const QString& ordner, const QString& name)
 {
-    for (ProjectFileResult& r : ReadProjectFiles(ordner)) {
+    for (ProjectFileResult& r : ReadProjectFiles(ordner, name)) {
         if (r.fileName == name) {
             return r;
         }

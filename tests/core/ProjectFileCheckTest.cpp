@@ -27,6 +27,11 @@ TEST(ProjectFileCheck, ReadersReportErrorsAndRewriteReadFilesUnchanged)
     EXPECT_EQ(results[3].fileName, "CS1MagnetArt.ma2");
     EXPECT_FALSE(results[3].error.isEmpty());
     EXPECT_TRUE(results[3].rewritten.isEmpty());
+    // One file alone, named in any case.
+    const auto einzeln = ReadProjectFiles(f.path("Projekte/Default"), "EC2Loks.lda");
+    ASSERT_EQ(einzeln.size(), 1u);
+    EXPECT_EQ(einzeln[0].fileName, "ec2loks.lda");
+    EXPECT_EQ(einzeln[0].rewritten, tree);
 
     QByteArray pro = f.read("Projekte/Default/Default.pro");
     pro.replace("RasterAnzeigen           :0\r\n8.AnzahlLokAdressen\r\nAnzahl LokAdressen       :200",
