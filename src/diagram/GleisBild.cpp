@@ -48,6 +48,13 @@ void TGleisBild::StatusText(const QString& text) const
     }
 }
 
+void TGleisBild::BahnuebergangAnfordern(TGleisBildElement& haelfte, int anforderung) const
+{
+    if (fenster_ != nullptr) {
+        fenster_->BahnuebergangAnfordern(haelfte, anforderung);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Grid elements
 

@@ -136,6 +136,8 @@ public:
     // A normal (0) or coloured logbook line; nothing while there is no logbook.
     void LogBuch(const QString& text, int kind) const;
     void StatusText(const QString& text) const;
+    // A route or automatic control asks a level-crossing half to close (1) or open (0).
+    void BahnuebergangAnfordern(TGleisBildElement& haelfte, int anforderung) const;
 
 Q_SIGNALS:
     // A line for the start window's log (reading the plan).

@@ -4,7 +4,6 @@
 #include "core/ProjektDaten.h"
 #include "core/TextFields.h"
 #include "diagram/GleisBild.h"
-#include "program/TTrassolin.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/Diagnose.h"
 #include "operation/ThreatHaltestelle.h"
@@ -311,9 +310,7 @@ bool TZugsteuerung::magnetArtBefehl(const TFahrstrassenBefehl& b)
     }
     if (e != nullptr && IstBahnuebergangHaelfte(e->GleisBildNr)) {
         // The request is the command; the crossing decides whether it closes or opens.
-        if (programm_.hauptfenster != nullptr) {
-            programm_.hauptfenster->betrieb().BahnuebergangAnfordern(*e, b.BefehlAuswahl);
-        }
+        programm_.gleisbild->BahnuebergangAnfordern(*e, b.BefehlAuswahl);
         return true;
     }
     if (!stellung01) {
@@ -335,8 +332,8 @@ void TZugsteuerung::Set_StellungfurMagArtOhneGeisbildElement(int adresse, int st
     const QString text = QStringLiteral("MagnetArtNr ") + QString::number(adresse) + QStringLiteral(" Stellung ")
         + QString::number(stellung);
     logbuch(text, TLogBuch::ArtNormal);
-    if (programm_.hauptfenster != nullptr) {
-        programm_.hauptfenster->UpdateStatusbar(2, 0, text);
+    if (programm_.gleisbild != nullptr) {
+        programm_.gleisbild->StatusText(text);
     }
 }
 
@@ -614,9 +611,7 @@ void TZugsteuerung::magnetArtAusfuehren(const TFahrstrassenBefehl& b)
         return;
     }
     if (IstBahnuebergangHaelfte(e->GleisBildNr)) {
-        if (programm_.hauptfenster != nullptr) {
-            programm_.hauptfenster->betrieb().BahnuebergangAnfordern(*e, b.BefehlAuswahl);
-        }
+        programm_.gleisbild->BahnuebergangAnfordern(*e, b.BefehlAuswahl);
     } else if (b.WarteZeit > 0) {
         TThreatZugsteuerung::Starten(programm_, {b.Addresse, b.WarteZeit, b.BefehlAuswahl, b.BefehlHaltestelleID, b.BefehlFahrstrasseID},
                                      tag);
@@ -850,7 +845,7 @@ void TZugsteuerung::AutomaticTimerTimer()
     int aktiv = aktivGezaehlt();
     ZugeInAutomaticAktiv = aktiv;
     aktivAnzeigen();
-    if (programm_.hauptfenster == nullptr || !programm_.hauptfenster->AutomaticAn) {
+    if (!AutomatikEingeschaltet || !AutomatikEingeschaltet()) {
         if (aktiv == 0) {
             AutomaticTimerStoppen();
         }

@@ -99,6 +99,8 @@ public:
     int ZugeInAutomaticAktiv = 0;
     // The main window's label "Aktiv : " + n; called whenever the count is shown.
     std::function<void(int)> AktivAnzeige;
+    // Whether the user switched automatic operation on (the main window's key); off when unset.
+    std::function<bool()> AutomatikEingeschaltet;
     // Counts the trains that drive a route in automatic operation again and shows the count:
     // after an arrival or the end of a run, also while automatic operation is off and its
     // timer stands.

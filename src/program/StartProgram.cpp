@@ -88,6 +88,7 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
             programm_.fahrstrassen = &zugsteuerung_->stellwerk();
             // The main window shows "Aktiv : " + n as automatic control counts.
             programm_.fahrstrassen->setAktivAnzeige([this](int) { Q_EMIT hauptfenster_->changed(); });
+            zugsteuerung_->AutomatikEingeschaltet = [this] { return hauptfenster_->AutomaticAn; };
             add(name, zugsteuerung_.get());
         } else if (name == QStringLiteral("TDiagnose")) {
             add(name, diagnose_.get());

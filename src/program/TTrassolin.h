@@ -183,6 +183,10 @@ private:
     // GleisbildFenster: the plan's control mode and its status-bar lines (panel 2).
     int Modus() const override { return GleisbildModus; }
     void StatusText(const QString& text) override { UpdateStatusbar(2, 0, text); }
+    void BahnuebergangAnfordern(TGleisBildElement& haelfte, int anforderung) override
+    {
+        betrieb().BahnuebergangAnfordern(haelfte, anforderung);
+    }
 
     void ablaufZuweisen(const QString& element, const QString& name);
     void limitAendern(int schritt);
