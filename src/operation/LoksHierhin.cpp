@@ -1,7 +1,6 @@
 #include "operation/LoksHierhin.h"
 
 #include "settings/Programm.h"
-#include "program/TInfo.h"
 #include "diagram/GleisBildElement.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/LokLeiste.h"
@@ -101,8 +100,8 @@ void TLoksHierhin::Haken(TZug& zug, bool an)
             zeile.angehakt = erlaubt(*zeile.zug);
         }
     }
-    if (programm_.info != nullptr) {
-        programm_.info->Speichern(TInfo::Datei::Zuge);
+    if (ZugeSpeichern) {
+        ZugeSpeichern();
     }
 }
 
@@ -135,8 +134,8 @@ void TLoksHierhin::BildKlick(TZug& zug)
     zug.ZugAktiv = false;
     zug.Neuzeichnen();
     Schliessen();
-    if (programm_.info != nullptr) {
-        programm_.info->Speichern(TInfo::Datei::Haltestellen);
+    if (HaltestellenSpeichern) {
+        HaltestellenSpeichern();
     }
 }
 

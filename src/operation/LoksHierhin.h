@@ -45,6 +45,10 @@ public:
 
     Modus modus() const { return modus_; }
     bool sichtbar = false;
+    // Save the train file and the station file after a change here (as the project saves them:
+    // only files that were read); unset, nothing is saved.
+    std::function<void()> ZugeSpeichern;
+    std::function<void()> HaltestellenSpeichern;
     QString Titel;
     int aktiveSeite = 0; // remembered from one opening to the next
     const std::vector<Seite>& Seiten() const { return seiten_; }

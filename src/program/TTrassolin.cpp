@@ -16,6 +16,16 @@ TTrassolin::TTrassolin(Programm& programm)
 {
     panels_[3] = QStringLiteral("Uhr");
     betrieb_.setDienste(this);
+    loksHierhin_.ZugeSpeichern = [this] {
+        if (programm_.info != nullptr) {
+            programm_.info->Speichern(TInfo::Datei::Zuge);
+        }
+    };
+    loksHierhin_.HaltestellenSpeichern = [this] {
+        if (programm_.info != nullptr) {
+            programm_.info->Speichern(TInfo::Datei::Haltestellen);
+        }
+    };
     anzeigeMenue_.ZugAuswahlOeffnen = [this](THaltestelle& station, TGleisBildElement& display, bool einfuegen) {
         if (einfuegen) {
             loksHierhin_.ZugEinfuegenOeffnen(station, display);
