@@ -59,12 +59,8 @@ void LokVerbindenPanel::Sortieren(Sortierung sortierung)
     sortierung_ = sortierung;
     sortieren();
     // The chosen locomotive stays chosen wherever it moved.
-    auswahl_ = -1;
-    for (size_t i = 0; i < loks_.size(); ++i) {
-        if (!gewaehlt.isEmpty() && loks_[i].Id == gewaehlt) {
-            auswahl_ = static_cast<int>(i);
-        }
-    }
+    const auto it = std::find_if(loks_.begin(), loks_.end(), [&gewaehlt](const ZentralenLok& l) { return l.Id == gewaehlt; });
+    auswahl_ = gewaehlt.isEmpty() || it == loks_.end() ? -1 : static_cast<int>(it - loks_.begin());
 }
 
 void LokVerbindenPanel::sortieren()

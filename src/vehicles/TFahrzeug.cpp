@@ -767,12 +767,13 @@ bool TFahrzeug::LokVerbinden(FahrzeugKnoten* artikel, const FahrzeugDaten& bearb
         return false;
     }
     FahrzeugKnoten* anderer = nullptr;
-    db_.fuerAlle([&](FahrzeugKnoten& k) {
-        if (&k != artikel && k.istArtikel() && k.daten.istLok() && k.daten.CommandStationId == lok.Id
-            && lok.Id != QLatin1String("0000")) {
-            anderer = &k;
-        }
-    });
+    if (lok.Id != QLatin1String("0000")) {
+        db_.fuerAlle([&](FahrzeugKnoten& k) {
+            if (&k != artikel && k.istArtikel() && k.daten.istLok() && k.daten.CommandStationId == lok.Id) {
+                anderer = &k;
+            }
+        });
+    }
     if (anderer != nullptr) {
         programm_.dialogs.information(QStringLiteral("Die Lok ") + lok.Name + QStringLiteral(" (") + lok.Id
                                       + QStringLiteral(") der Zentrale ist schon mit ") + anderer->daten.Name

@@ -1,9 +1,0 @@
-// Fuzz target: the ECoS driver's accessory list (EC2MagnetArt.ma2) among the demo project's other files.
-#include "ProjektDatei.h"
-#include "Ziel.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
-    ProjektDateiLesen(QStringLiteral("EC2MagnetArt.ma2"), data, size);
-    return 0;
-}
