@@ -10,6 +10,13 @@
 struct ProjectSettings;
 class TZug;
 
+// Where the locomotive bar stands and whether it is shown; kept in the train file.
+struct LokLeistenLage {
+    bool sichtbar = true;
+    int left = 8;
+    int top = 880;
+};
+
 class TLokLeiste {
 public:
     struct Seite {

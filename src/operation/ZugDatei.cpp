@@ -4,8 +4,8 @@
 #include "core/LineFile.h"
 #include "settings/Programm.h"
 #include "core/TextFields.h"
-#include "program/TTrassolin.h"
 #include "operation/BetriebsDaten.h"
+#include "operation/LokLeiste.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ QString f3(qint64 n)
 }
 } // namespace
 
-ZugDatei::ZugDatei(Programm& programm) : programm_(programm) {}
+ZugDatei::ZugDatei(Programm& programm, LokLeistenLage& lage) : programm_(programm), lage_(lage) {}
 
 bool ZugDatei::OpenZuge(const QString& path)
 {
@@ -109,11 +109,10 @@ void ZugDatei::readPanel(LineReader& r)
     r.next();
     r.next();
     const QString sichtbar = r.next();
-    LokLeisteSichtbar = sichtbar == QStringLiteral("LokLeisteSichtbar");
-    r.expect(LokLeisteSichtbar || sichtbar == QStringLiteral("LokLeisteNichtSichtbar"), QStringLiteral("LokLeisteSichtbar"),
-             sichtbar);
-    if (programm_.hauptfenster && r.ok()) {
-        programm_.hauptfenster->LokLeisteSichtbar = LokLeisteSichtbar;
+    const bool gezeigt = sichtbar == QStringLiteral("LokLeisteSichtbar");
+    r.expect(gezeigt || sichtbar == QStringLiteral("LokLeisteNichtSichtbar"), QStringLiteral("LokLeisteSichtbar"), sichtbar);
+    if (r.ok()) {
+        lage_.sichtbar = gezeigt;
     }
 }
 
@@ -184,11 +183,9 @@ QStringList ZugDatei::ZugLines() const
             out << BefehlZeile(b);
         }
     }
-    const TTrassolin* haupt = programm_.hauptfenster;
-    out << kBtnPanel << QStringLiteral("LokBtnPanel Left : ") + f3(haupt ? haupt->LokLeisteLeft : 8)
-        << QStringLiteral("LokBtnPanel Top  : ") + f3(haupt ? haupt->LokLeisteTop : 880)
-        << ((haupt ? haupt->LokLeisteSichtbar : LokLeisteSichtbar) ? QStringLiteral("LokLeisteSichtbar")
-                                                                 : QStringLiteral("LokLeisteNichtSichtbar"));
+    out << kBtnPanel << QStringLiteral("LokBtnPanel Left : ") + f3(lage_.left)
+        << QStringLiteral("LokBtnPanel Top  : ") + f3(lage_.top)
+        << (lage_.sichtbar ? QStringLiteral("LokLeisteSichtbar") : QStringLiteral("LokLeisteNichtSichtbar"));
     out << kHaltestellen << f3(static_cast<qint64>(d.HaltestellenListe.size())) + QStringLiteral(" Haltestellen");
     for (const auto& h : d.HaltestellenListe) {
         out << f3(h->HaltestelleID) + u' ' + h->HaltestelleName

@@ -6,13 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+struct LokLeistenLage;
 struct Programm;
 
 class LineReader;
 
 class ZugDatei {
 public:
-    explicit ZugDatei(Programm& programm);
+    // `lage`: the locomotive bar's place, read from and written to the file.
+    ZugDatei(Programm& programm, LokLeistenLage& lage);
 
     // Reads the file (creating the empty one when missing) into the trains and stations; the
     // trains must exist (vehicle database) and the stations be read. False on an error.
@@ -21,8 +23,6 @@ public:
     QStringList ZugLines() const;
 
     int ZugVersion = 0;
-    // The locomotive bar's visibility as read; the main window's own when there is one.
-    bool LokLeisteSichtbar = true;
 
 private:
     void read(const QStringList& lines);
@@ -30,4 +30,5 @@ private:
     void readPanel(LineReader& r);
     void readStationTrains(LineReader& r);
     Programm& programm_;
+    LokLeistenLage& lage_;
 };

@@ -9,6 +9,7 @@
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/HaltestellenDatei.h"
+#include "operation/LokLeiste.h"
 #include "operation/ZugDatei.h"
 #include "core/LineFile.h"
 #include "core/TreeContainer.h"
@@ -99,7 +100,8 @@ ProjectFileResult readStations(const QString& path, const QString&, const QStrin
 ProjectFileResult readTrains(const QString& path, const QString& project, const QString& programFolder)
 {
     Kopf k(programFolder);
-    ZugDatei datei(k.programm);
+    LokLeistenLage lage;
+    ZugDatei datei(k.programm, lage);
     if (!k.zugeUndStationen(QFileInfo(path).absolutePath(), project)) {
         return Kopf::folgefehler(project);
     }
@@ -113,7 +115,8 @@ ProjectFileResult readRoutes(const QString& path, const QString& project, const 
 {
     Kopf k(programFolder);
     const QString folder = QFileInfo(path).absolutePath();
-    ZugDatei zuege(k.programm);
+    LokLeistenLage lage;
+    ZugDatei zuege(k.programm, lage);
     const QString zug = FindFileNoCase(folder, project + QStringLiteral(".Zug"));
     if (!k.zugeUndStationen(folder, project) || (QFileInfo::exists(zug) && !zuege.OpenZuge(zug))) {
         return Kopf::folgefehler(project);

@@ -5,7 +5,10 @@
 #include "operation/BetriebsDaten.h"
 #include "vehicles/TFahrzeug.h"
 
-ProjektDateien::ProjektDateien(Programm& programm) : programm_(programm), gleisplan_(programm), haltestellen_(programm), zuege_(programm) {}
+ProjektDateien::ProjektDateien(Programm& programm, LokLeistenLage& lokLeistenLage)
+    : programm_(programm), gleisplan_(programm), haltestellen_(programm), zuege_(programm, lokLeistenLage)
+{
+}
 
 ProjektDaten::Geladen ProjektDateien::LoadStations(const QString& path)
 {

@@ -13,7 +13,7 @@ struct Programm;
 
 class ProjektDateien final : public ProjektDaten {
 public:
-    explicit ProjektDateien(Programm& programm);
+    ProjektDateien(Programm& programm, LokLeistenLage& lokLeistenLage);
 
     Geladen LoadStations(const QString& path) override;
     Geladen LoadTrackPlan(const QString& path) override;

@@ -42,7 +42,7 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     const auto ecosDriver = [&](const QString& name, EcosVariante variante) {
         transports_.emplace_back(name, transports(name));
         programm_.TreiberTypen.insert(variante.typ);
-        ecos_.push_back(std::make_unique<TProtokolEcos>(programm_, *transports_.back().second, std::move(variante)));
+        ecos_.push_back(std::make_unique<TProtokolEcos>(programm_, *transports_.back().second, *hauptfenster_, std::move(variante)));
         add(name, ecos_.back().get());
         lokVerbinden_->QuelleSetzen(ecos_.back()->typ(), ecos_.back().get());
     };
@@ -52,7 +52,7 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     betriebsdaten_ = std::make_unique<BetriebsDaten>(programm_);
     programm_.betriebsdaten = betriebsdaten_.get();
     gleisbild_->setTrainServices(betriebsdaten_.get());
-    daten_ = std::make_unique<ProjektDateien>(programm_);
+    daten_ = std::make_unique<ProjektDateien>(programm_, lokLeistenLage_);
     programm_.daten = daten_.get();
     // Automatic control writes diagnosis lines from its creation on; the diagnosis window takes
     // its place in the order later.
@@ -60,7 +60,7 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     programm_.diagnose = diagnose_.get();
     for (const QString& name : Reihenfolge()) {
         if (name == QStringLiteral("TTrassolin")) {
-            hauptfenster_ = std::make_unique<TTrassolin>(programm_);
+            hauptfenster_ = std::make_unique<TTrassolin>(programm_, lokLeistenLage_);
             programm_.hauptfenster = hauptfenster_.get();
             gleisbild_->setFenster(hauptfenster_.get());
             add(name, hauptfenster_.get());

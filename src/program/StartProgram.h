@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/MessageBus.h"
+#include "operation/LokLeiste.h"
 #include "settings/SoundBackend.h"
 
 #include <QString>
@@ -75,6 +76,7 @@ private:
     void verbindeZugeMitFahrzeugen();
 
     Programm& programm_;
+    LokLeistenLage lokLeistenLage_;
     std::unique_ptr<SoundBackend> sound_; // outlives the settings window that plays through it
     std::unique_ptr<BetriebsDaten> betriebsdaten_;
     std::unique_ptr<ProjektDaten> daten_;

@@ -11,8 +11,8 @@
 #include "vehicles/LogBuch.h"
 #include "vehicles/TFahrzeug.h"
 
-TTrassolin::TTrassolin(Programm& programm)
-    : programm_(programm), betrieb_(programm), anzeigeMenue_(programm), loksHierhin_(programm)
+TTrassolin::TTrassolin(Programm& programm, LokLeistenLage& lage)
+    : lokLeistenLage(lage), programm_(programm), betrieb_(programm), anzeigeMenue_(programm), loksHierhin_(programm)
 {
     panels_[3] = QStringLiteral("Uhr");
     betrieb_.setDienste(this);
@@ -663,13 +663,13 @@ void TTrassolin::LokLeisteSeite(int seite)
 
 void TTrassolin::LokLeisteUmschalten()
 {
-    LokLeisteSichtbar = !LokLeisteSichtbar;
+    lokLeistenLage.sichtbar = !lokLeistenLage.sichtbar;
     Q_EMIT changed();
 }
 
 QString TTrassolin::LokLeisteText() const
 {
-    return LokLeisteSichtbar ? QStringLiteral("Lok Leiste Verbergen") : QStringLiteral("Lok Leiste Anzeigen");
+    return lokLeistenLage.sichtbar ? QStringLiteral("Lok Leiste Verbergen") : QStringLiteral("Lok Leiste Anzeigen");
 }
 
 void TTrassolin::LokBildKlick(TZug& zug)

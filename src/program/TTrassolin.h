@@ -8,6 +8,7 @@
 #include "operation/LoksHierhin.h"
 #include "diagram/GleisbildFenster.h"
 #include "diagram/TGleisbildBetrieb.h"
+#include "drivers/ZentraleLogAnzeige.h"
 #include "operation/LokLeiste.h"
 
 #include <QObject>
@@ -20,7 +21,11 @@
 struct Programm;
 class FahrstrassenDienste;
 
-class TTrassolin : public QObject, public MessageReceiver, private BetriebsDienste, public GleisbildFenster {
+class TTrassolin : public QObject,
+                   public MessageReceiver,
+                   private BetriebsDienste,
+                   public GleisbildFenster,
+                   public ZentraleLogAnzeige {
     Q_OBJECT
 public:
     // The control states: which menus and keys are usable.
@@ -44,7 +49,8 @@ public:
     Steuerung SteuerungIn(Steuerzustand state, const QString& element) const;
     Steuerung SteuerungVon(const QString& element) const { return SteuerungIn(state_, element); }
 
-    explicit TTrassolin(Programm& programm);
+    // `lokLeistenLage`: the locomotive bar's place, shared with the train file.
+    TTrassolin(Programm& programm, LokLeistenLage& lokLeistenLage);
 
     void receive(const CoreMessage& message) override;
 
@@ -74,16 +80,14 @@ public:
     bool DatenbankKeySichtbar = false;    // the vehicle-database key, once the database is loaded
     bool DebugSichtbar = false;           // the "Debug" key, the diagnosis key, "&CheckFahrstrasse"
     // The locomotive bar: shown by the user; its place is kept in the train file.
-    bool LokLeisteSichtbar = true;
-    int LokLeisteLeft = 8;
-    int LokLeisteTop = 880;
+    LokLeistenLage& lokLeistenLage;
     // The command-station log box over the diagram: the connection and registration steps of
     // the network drivers while they connect.
     QStringList ZentraleLog;
     bool ZentraleLogSichtbar = false;
-    void ZentraleLogZeigen();
-    void ZentraleLogAdd(const QString& text);
-    void ZentraleLogVerbergen(bool leeren);
+    void ZentraleLogZeigen() override;
+    void ZentraleLogAdd(const QString& text) override;
+    void ZentraleLogVerbergen(bool leeren) override;
     Steuerzustand steuerzustand() const { return state_; }
     QString verbindenMenuText() const;
 

@@ -92,7 +92,7 @@ void LokLeisteWidget::aktualisieren()
     einzeln_->setVisible(!sortiert);
     sortiert_->setVisible(sortiert);
     // Nothing to offer while the window is locked (before a project is open).
-    setVisible(logic_.LokLeisteSichtbar && logic_.steuerzustand() != TTrassolin::Steuerzustand::Gesperrt);
+    setVisible(logic_.lokLeistenLage.sichtbar && logic_.steuerzustand() != TTrassolin::Steuerzustand::Gesperrt);
     for (int seite = 0; seite < static_cast<int>(leiste.seiten().size()); ++seite) {
         const std::vector<TZug*> zuege = leiste.Tasten(seite);
         for (int nr = 1; nr <= leiste.tastenAnzahl(); ++nr) {
@@ -120,7 +120,7 @@ void LokLeisteWidget::platzieren(int unten, int breite)
     minus_->setGeometry(breite - 25, 10, 20, 30);
     plus_->setGeometry(breite - 25, 45, 20, 30);
     if (!verschoben_ || sortiert) {
-        move(logic_.LokLeisteLeft, unten - 5 - hoehe);
+        move(logic_.lokLeistenLage.left, unten - 5 - hoehe);
     }
 }
 
@@ -137,8 +137,8 @@ void LokLeisteWidget::mouseMoveEvent(QMouseEvent* event)
     if ((event->buttons() & Qt::LeftButton) && !logic_.lokLeiste().sortiert()) {
         move(mapToParent(event->position().toPoint() - ziehen_));
         verschoben_ = true;
-        logic_.LokLeisteLeft = x();
-        logic_.LokLeisteTop = y();
+        logic_.lokLeistenLage.left = x();
+        logic_.lokLeistenLage.top = y();
     }
     QFrame::mouseMoveEvent(event);
 }

@@ -8,6 +8,7 @@
 #include "core/ManualScheduler.h"
 #include "core/MessageBus.h"
 #include "settings/Programm.h"
+#include "drivers/ZentraleLogAnzeige.h"
 #include "drivers/ecos/TProtokolEcos.h"
 #include "drivers/transport/FakeTransport.h"
 #include "operation/BetriebsDaten.h"
@@ -18,6 +19,21 @@
 #include <map>
 #include <memory>
 
+// The main window's log box as the driver fills it.
+struct LogBox final : ZentraleLogAnzeige {
+    void ZentraleLogZeigen() override { sichtbar = true; }
+    void ZentraleLogAdd(const QString& text) override { zeilen << text; }
+    void ZentraleLogVerbergen(bool leeren) override
+    {
+        sichtbar = false;
+        if (leeren) {
+            zeilen.clear();
+        }
+    }
+    QStringList zeilen;
+    bool sichtbar = false;
+};
+
 struct EcosFixture {
     QTemporaryDir root;
     MessageBus bus;
@@ -27,6 +43,7 @@ struct EcosFixture {
     Programm programm{bus, scheduler, clock, dialogs, root.path() + QStringLiteral("/")};
     BetriebsDaten betrieb{programm};
     FakeTransport link;
+    LogBox logBox;
     std::unique_ptr<TProtokolEcos> driver;
     RecordingReceiver recorder;
 
@@ -37,7 +54,7 @@ struct EcosFixture {
         programm.settings.IpAddress = QStringLiteral("127.0.0.1");
         programm.settings.IpPort = 15471;
         programm.betriebsdaten = &betrieb;
-        driver = std::make_unique<TProtokolEcos>(programm, link, std::move(variante));
+        driver = std::make_unique<TProtokolEcos>(programm, link, logBox, std::move(variante));
         bus.attach(driver.get());
         bus.attach(&recorder);
     }

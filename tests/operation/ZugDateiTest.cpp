@@ -82,7 +82,7 @@ TEST(Zuge, TrainFileReadsAndWritesBackUnchanged)
     ASSERT_TRUE(stationen.OpenHaltestellen(f.path("p/A.hs2")));
     const QByteArray zug = fixture("trains/Anlage.Zug");
     f.write("p/A.Zug", zug);
-    ZugDatei datei(*f.programm);
+    ZugDatei datei(*f.programm, f.haupt().lokLeistenLage);
     ASSERT_TRUE(datei.OpenZuge(f.path("p/A.Zug"))) << f.dialogs.asked.join("|").toStdString();
     const TZug& br218 = *f.d().ZugVonDatenbankNr(12);
     EXPECT_EQ(br218.PanelLeft, 250);
@@ -92,7 +92,7 @@ TEST(Zuge, TrainFileReadsAndWritesBackUnchanged)
     EXPECT_EQ(br218.ZugAbfahrtDatenBefehlListe[1].BefehlText, "F 3-Pfiff");
     EXPECT_EQ(br218.ZugAbfahrtDatenBefehlListe[1].KontaktNr, 12);
     EXPECT_EQ(f.d().HaltestelleVonId(4)->HaltestelleZuge.size(), 1u);
-    EXPECT_FALSE(f.haupt().LokLeisteSichtbar);
+    EXPECT_FALSE(f.haupt().lokLeistenLage.sichtbar);
     QString error;
     ASSERT_TRUE(datei.SaveZuge(f.path("out.Zug"), &error)) << error.toStdString();
     EXPECT_EQ(f.read("out.Zug"), zug);
@@ -104,7 +104,7 @@ TEST(Zuge, DamagedTrainFileIsReportedAndKept)
     QByteArray zug = fixture("trains/Anlage.Zug");
     zug.replace("001 ZugAnkunftDatenBefehlListe.Count", "0x1 ZugAnkunftDatenBefehlListe.Count");
     f.write("p/A.Zug", zug);
-    ZugDatei datei(*f.programm);
+    ZugDatei datei(*f.programm, f.haupt().lokLeistenLage);
     EXPECT_FALSE(datei.OpenZuge(f.path("p/A.Zug")));
     ASSERT_EQ(f.dialogs.asked.size(), 1);
     EXPECT_TRUE(f.dialogs.asked[0].startsWith("Zuge können nicht geladen werden."));
@@ -133,7 +133,7 @@ TEST(Zuge, OlderTrainFilesFindStationsByNameAndShortNumbers)
                                    "***************** Haltestellen *********************", "001 Haltestellen",
                                    QString::fromUtf8(row.station), "001 Zuge", QString::fromUtf8(row.train)};
         f.write("p/A.Zug", LineWriter::JoinLines(lines));
-        ZugDatei datei(*f.programm);
+        ZugDatei datei(*f.programm, f.haupt().lokLeistenLage);
         ASSERT_TRUE(datei.OpenZuge(f.path("p/A.Zug"))) << row.header;
         const THaltestelle* nord = f.d().HaltestelleVonId(1);
         ASSERT_EQ(nord->HaltestelleZuge.size(), 1u) << row.header;

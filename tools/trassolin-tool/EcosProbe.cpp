@@ -7,6 +7,7 @@
 #include "settings/Programm.h"
 #include "core/QtScheduler.h"
 #include "core/ScaledScheduler.h"
+#include "drivers/ZentraleLogAnzeige.h"
 #include "drivers/ecos/TProtokolEcos.h"
 #include "drivers/transport/TcpTransport.h"
 #include "settings/ProjectSettingsFile.h"
@@ -38,6 +39,14 @@ public:
 
 private:
     QEventLoop& loop_;
+};
+
+// The probe has no window to show the log box in; its steps are in the driver's own log too.
+class OhneLogBox final : public ZentraleLogAnzeige {
+public:
+    void ZentraleLogZeigen() override {}
+    void ZentraleLogAdd(const QString&) override {}
+    void ZentraleLogVerbergen(bool) override {}
 };
 } // namespace
 
@@ -83,7 +92,8 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
         return result;
     }
     TcpTransport transport;
-    TProtokolEcos driver(programm, transport, variante);
+    OhneLogBox logBox;
+    TProtokolEcos driver(programm, transport, logBox, variante);
     driver.LoksImmerVonZentraleLaden = true;
     driver.MagnetartikelImmerVonZentraleLaden = true;
     driver.GleisspannungLassen = true;

@@ -1,7 +1,7 @@
 #include "drivers/ecos/TProtokolEcos.h"
 
 #include "settings/Programm.h"
-#include "program/TTrassolin.h"
+#include "drivers/ZentraleLogAnzeige.h"
 #include "drivers/ecos/EcosListen.h"
 #include "drivers/transport/Transport.h"
 #include "operation/BetriebsDaten.h"
@@ -82,8 +82,8 @@ EcosVariante EcosVariante::CS1()
     return v;
 }
 
-TProtokolEcos::TProtokolEcos(Programm& programm, Transport& transport, EcosVariante variante)
-    : programm_(programm), transport_(transport), variante_(std::move(variante))
+TProtokolEcos::TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, EcosVariante variante)
+    : programm_(programm), transport_(transport), logBox_(logBox), variante_(std::move(variante))
 {
     symbole_ = SymbolTables::load(programm_.programFolder, variante_.symbolSuffix);
     MagnetartikelImmerVonZentraleLaden = variante_.magnetartikelImmerLadenStart;
@@ -145,9 +145,7 @@ void TProtokolEcos::log(const QString& text)
 
 void TProtokolEcos::zentraleLog(const QString& text)
 {
-    if (programm_.hauptfenster) {
-        programm_.hauptfenster->ZentraleLogAdd(text);
-    }
+    logBox_.ZentraleLogAdd(text);
 }
 
 void TProtokolEcos::schrittLog(const QString& text)
@@ -374,9 +372,7 @@ void TProtokolEcos::MessageRecieveVERBINDEN()
     }
     infoLog.clear();
     log(QStringLiteral("MessageRecieve VERBINDEN"));
-    if (programm_.hauptfenster) {
-        programm_.hauptfenster->ZentraleLogZeigen();
-    }
+    logBox_.ZentraleLogZeigen();
     zentraleLog(QStringLiteral("MessageRecieve VERBINDEN"));
     queue_.clear();
     framer_.reset();
@@ -459,9 +455,7 @@ void TProtokolEcos::socketError(const QString& error)
         Meldung = QStringLiteral("Die Centrale (IP : ") + IpAdresse + QStringLiteral(") wurde nicht gefunden \r")
                   + QStringLiteral("Bitte Netzwerkverbinden Prüfen");
     }
-    if (programm_.hauptfenster) {
-        programm_.hauptfenster->ZentraleLogVerbergen(false);
-    }
+    logBox_.ZentraleLogVerbergen(false);
     Q_EMIT changed();
 }
 
@@ -629,9 +623,7 @@ void TProtokolEcos::anmeldeTick()
         zustand_ = Zustand::Betrieb;
         anmeldungAbschliessen();
         schritt_ = 0;
-        if (programm_.hauptfenster) {
-            programm_.hauptfenster->ZentraleLogVerbergen(true);
-        }
+        logBox_.ZentraleLogVerbergen(true);
         break;
     default:
         programm_.scheduler.cancel(tag("anmelden"));

@@ -41,6 +41,7 @@
 struct FahrzeugKnoten;
 struct Programm;
 class Transport;
+class ZentraleLogAnzeige;
 
 // What differs between the three command stations.
 struct EcosVariante {
@@ -80,8 +81,8 @@ struct EcosZugZeile {
 class TProtokolEcos : public QObject, public MessageReceiver, public ZentralenLokListe {
     Q_OBJECT
 public:
-    // Does not take ownership; `transport` outlives the driver. Reads the symbol tables.
-    TProtokolEcos(Programm& programm, Transport& transport, EcosVariante variante);
+    // Does not take ownership; `transport` and `logBox` outlive the driver. Reads the symbol tables.
+    TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, EcosVariante variante);
     ~TProtokolEcos() override;
 
     void receive(const CoreMessage& message) override;
@@ -313,6 +314,7 @@ private:
 
     Programm& programm_;
     Transport& transport_;
+    ZentraleLogAnzeige& logBox_;
     EcosVariante variante_;
     SymbolTables symbole_;
     Ecos::LineFramer framer_;
@@ -360,16 +362,3 @@ private:
     std::map<QString, qint64> reaktionGesendet_; // command -> when it was last sent as a reaction
 };
 
-// The three drivers under their names.
-class TProtokolEC2 final : public TProtokolEcos {
-public:
-    TProtokolEC2(Programm& programm, Transport& transport) : TProtokolEcos(programm, transport, EcosVariante::EC2()) {}
-};
-class TProtokolEC1 final : public TProtokolEcos {
-public:
-    TProtokolEC1(Programm& programm, Transport& transport) : TProtokolEcos(programm, transport, EcosVariante::EC1()) {}
-};
-class TProtokolCS1 final : public TProtokolEcos {
-public:
-    TProtokolCS1(Programm& programm, Transport& transport) : TProtokolEcos(programm, transport, EcosVariante::CS1()) {}
-};
