@@ -24,7 +24,6 @@ struct VollerPlan {
     TGleisBild bild{programm};
     VollerPlan()
     {
-        programm.gleisbild = &bild;
         programm.settings.RasterAnzeigen = true;
         const int arten[] = {21, 62, 1, 35, 58, 13, 55, 86};
         for (int y = 1; y <= RasterZeilen; ++y) {

@@ -55,8 +55,7 @@ static void BM_LoadTrackPlan2800(benchmark::State& state)
     CollectingDialogs dialogs;
     Programm programm(bus, scheduler, clock, dialogs, dir.path() + u'/');
     TGleisBild bild(programm);
-    programm.gleisbild = &bild;
-    GleisplanDatei datei(programm);
+    GleisplanDatei datei(programm, bild);
     for (auto _ : state) {
         datei.LoadTrackPlan(path);
     }

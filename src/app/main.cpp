@@ -53,7 +53,8 @@ int main(int argc, char** argv)
     programm.userName = qEnvironmentVariable("USER");
 
     ProgrammFenster fenster(programm);
-    TTrassolinForm mainForm(programm, fenster.hauptfenster(), fenster.info());
+    TTrassolinForm mainForm(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
     TSystemForm systemForm(programm, fenster.system(), &mainForm);
     TInfoForm infoForm(programm, fenster.info(), &mainForm);
     dialogs.setParent(&mainForm);

@@ -2,7 +2,6 @@
 
 #include "settings/Programm.h"
 #include "core/TextFields.h"
-#include "vehicles/LogBuch.h"
 
 #include <QLoggingCategory>
 #include <algorithm>
@@ -34,11 +33,9 @@ int TGleisBild::Modus() const
     return fenster_ != nullptr ? fenster_->Modus() : 0;
 }
 
-void TGleisBild::LogBuch(const QString& text, int kind) const
+void TGleisBild::LogBuch(const QString& text, int kind)
 {
-    if (programm_.logbuch != nullptr) {
-        programm_.logbuch->LogBuchAdd(text, kind);
-    }
+    Q_EMIT logBuchZeile(text, kind);
 }
 
 void TGleisBild::StatusText(const QString& text) const

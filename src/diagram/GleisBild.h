@@ -133,8 +133,8 @@ public:
     Programm& programm() const { return programm_; }
     // The showing window's control mode (0 while there is no window).
     int Modus() const;
-    // A normal (0) or coloured logbook line; nothing while there is no logbook.
-    void LogBuch(const QString& text, int kind) const;
+    // A normal (0) or coloured logbook line (signal logBuchZeile).
+    void LogBuch(const QString& text, int kind);
     void StatusText(const QString& text) const;
     // A route or automatic control asks a level-crossing half to close (1) or open (0).
     void BahnuebergangAnfordern(TGleisBildElement& haelfte, int anforderung) const;
@@ -142,6 +142,7 @@ public:
 Q_SIGNALS:
     // A line for the start window's log (reading the plan).
     void startLog(const QString& text);
+    void logBuchZeile(const QString& text, int kind);
     void neuZeichnen(TGleisBildElement* element);
     void allesNeuZeichnen();
     // The jump-mark table changed (the editor palette shows the next free number).

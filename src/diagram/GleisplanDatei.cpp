@@ -109,7 +109,7 @@ QString zahl(qint64 value)
 }
 } // namespace
 
-GleisplanDatei::GleisplanDatei(Programm& programm) : programm_(programm) {}
+GleisplanDatei::GleisplanDatei(Programm& programm, TGleisBild& bild) : programm_(programm), bild_(bild) {}
 
 QStringList GleisplanDatei::EmptyPlanLines()
 {
@@ -121,7 +121,7 @@ QStringList GleisplanDatei::EmptyPlanLines()
 
 bool GleisplanDatei::LoadTrackPlan(const QString& path)
 {
-    TGleisBild& bild = *programm_.gleisbild;
+    TGleisBild& bild = bild_;
     bild.ClearPlan();
     bild.Gleisplan_Geladen = false;
     GleisplanLadeFehler = false;
@@ -146,7 +146,7 @@ bool GleisplanDatei::LoadTrackPlan(const QString& path)
 
 void GleisplanDatei::read(const QStringList& lines)
 {
-    TGleisBild& bild = *programm_.gleisbild;
+    TGleisBild& bild = bild_;
     PlanLeser leser(lines);
     QString name; // the block being read, for the messages
     const auto melden = [this, &name](const QString& kopf, const QString& fehler, const QString& schluss) {
@@ -360,7 +360,7 @@ void GleisplanDatei::read(const QStringList& lines)
 
 QStringList GleisplanDatei::PlanLines() const
 {
-    const TGleisBild& bild = *programm_.gleisbild;
+    const TGleisBild& bild = bild_;
     QStringList out;
     out << QStringLiteral("025****************** Gleisplan ********************");
     out << kAnzahlElemente + ZeroPad3(static_cast<qint64>(bild.Elemente().size()));
@@ -404,13 +404,13 @@ QStringList GleisplanDatei::PlanLines() const
 
 bool GleisplanDatei::SaveTrackPlan(const QString& path, QString* error)
 {
-    if (!programm_.gleisbild->Gleisplan_Geladen || GleisplanLadeFehler) {
+    if (!bild_.Gleisplan_Geladen || GleisplanLadeFehler) {
         if (error) {
             *error = QStringLiteral("Der Gleisplan wurde nicht vollständig geladen und wird nicht gespeichert.");
         }
         return false;
     }
-    for (const auto& e : programm_.gleisbild->Elemente()) {
+    for (const auto& e : bild_.Elemente()) {
         if (e->GleisKontaktNr > 512) {
             e->GleisKontaktNr = 0;
         }

@@ -11,11 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+class TGleisBild;
 struct Programm;
 
 class GleisplanDatei {
 public:
-    explicit GleisplanDatei(Programm& programm);
+    GleisplanDatei(Programm& programm, TGleisBild& bild);
 
     // Clears the plan, creates the empty file when `path` is missing, reads it, rebuilds the
     // grid and asks the driver for its accessory list. False when reading reported an error.
@@ -35,4 +36,5 @@ private:
     void read(const QStringList& lines);
 
     Programm& programm_;
+    TGleisBild& bild_;
 };

@@ -8,11 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-TGleisbildBetrieb::TGleisbildBetrieb(Programm& programm) : programm_(programm) {}
+TGleisbildBetrieb::TGleisbildBetrieb(Programm& programm, TGleisBild& bild) : programm_(programm), bild_(bild) {}
 
 TGleisBild& TGleisbildBetrieb::bild() const
 {
-    return *programm_.gleisbild;
+    return bild_;
 }
 
 void TGleisbildBetrieb::setDienste(BetriebsDienste* dienste)

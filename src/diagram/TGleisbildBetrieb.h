@@ -19,7 +19,7 @@ class TGleisBild;
 
 class TGleisbildBetrieb final : public GleisbildEingabe {
 public:
-    explicit TGleisbildBetrieb(Programm& programm);
+    TGleisbildBetrieb(Programm& programm, TGleisBild& bild);
 
     // GleisbildEingabe
     void ElementKlick(TGleisBildElement& element, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
@@ -98,6 +98,7 @@ private:
     TGleisBild& bild() const;
 
     Programm& programm_;
+    TGleisBild& bild_;
     KeineBetriebsDienste keineDienste_;
     BetriebsDienste* dienste_ = &keineDienste_;
     std::function<void(const QString&, int)> auswahl_;

@@ -48,16 +48,19 @@ MenueEintrag eintrag(const QString& text, int bild, std::function<void()> aktion
 }
 } // namespace
 
-TAnzeigeMenue::TAnzeigeMenue(Programm& programm) : programm_(programm) {}
+TAnzeigeMenue::TAnzeigeMenue(Programm& programm, TGleisBild& bild, BetriebsDaten& daten, FahrstrassenDienste& fahrstrassen)
+    : programm_(programm), bild_(bild), daten_(daten), fahrstrassen_(fahrstrassen)
+{
+}
 
 FahrstrassenDienste& TAnzeigeMenue::fahrstrassen() const
 {
-    return FahrstrassenOderKeine(programm_.fahrstrassen);
+    return fahrstrassen_;
 }
 
 THaltestelle* TAnzeigeMenue::station(int id) const
 {
-    return programm_.betriebsdaten != nullptr && id != KeineHaltestelle ? programm_.betriebsdaten->HaltestelleVonId(id) : nullptr;
+    return id != KeineHaltestelle ? daten_.HaltestelleVonId(id) : nullptr;
 }
 
 TZugDaten* TAnzeigeMenue::ZugDatenVon(const TFahrstrasse& route, const TZug& zug)
@@ -72,9 +75,7 @@ TZugDaten* TAnzeigeMenue::ZugDatenVon(const TFahrstrasse& route, const TZug& zug
 
 void TAnzeigeMenue::neuZeichnen(TGleisBildElement& display)
 {
-    if (programm_.gleisbild != nullptr) {
-        Q_EMIT programm_.gleisbild->neuZeichnen(&display);
-    }
+    Q_EMIT bild_.neuZeichnen(&display);
 }
 
 void TAnzeigeMenue::zugverfolgung(TZug& zug)
@@ -94,7 +95,7 @@ Menue TAnzeigeMenue::Oeffnen(TGleisBildElement& display)
 
     Menue menue;
     THaltestelle* haltestelle = station(display.HaltestelleNr);
-    const bool besetzt = programm_.gleisbild != nullptr && programm_.gleisbild->Kontakte().Besetzt(display.GleisKontaktNr);
+    const bool besetzt = bild_.Kontakte().Besetzt(display.GleisKontaktNr);
     TZug* zug = display.Zug;
     if (haltestelle != nullptr && besetzt && zug != nullptr && haltestelle->AktiveFahrstrasse == nullptr) {
         MenueEintrag info;

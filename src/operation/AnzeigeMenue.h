@@ -8,6 +8,8 @@
 #include <functional>
 
 struct Programm;
+class BetriebsDaten;
+class TGleisBild;
 class FahrstrassenDienste;
 class TFahrstrasse;
 class TGleisBildElement;
@@ -17,7 +19,7 @@ struct TZugDaten;
 
 class TAnzeigeMenue {
 public:
-    explicit TAnzeigeMenue(Programm& programm);
+    TAnzeigeMenue(Programm& programm, TGleisBild& bild, BetriebsDaten& daten, FahrstrassenDienste& fahrstrassen);
 
     // The entries for `display` (after the opening's effects on it).
     Menue Oeffnen(TGleisBildElement& display);
@@ -46,4 +48,7 @@ private:
     THaltestelle* station(int id) const;
 
     Programm& programm_;
+    TGleisBild& bild_;
+    BetriebsDaten& daten_;
+    FahrstrassenDienste& fahrstrassen_;
 };

@@ -8,7 +8,8 @@
 
 #include <set>
 
-BetriebsDaten::BetriebsDaten(Programm& programm) : programm_(programm)
+BetriebsDaten::BetriebsDaten(Programm& programm, const TGleisBild& bild, const FahrzeugBilder& bilder)
+    : programm_(programm), bild_(bild), bilder_(bilder)
 {
     DummyNeueFahrstrasseHaltestelle.HaltestelleName = QStringLiteral("DummyNeueFahrstrasseHaltestelle");
     DummyFahrstrasseWeiterHaltestelle.HaltestelleName = QStringLiteral("DummyFahrstrasseWeiterHaltestelle");
@@ -165,7 +166,7 @@ TZugDaten* BetriebsDaten::ZugDatenErstellen(TFahrstrasse& route, TZug& zug)
 
 void BetriebsDaten::GleisKontakteAnpassen()
 {
-    const TGleisBild& bild = *programm_.gleisbild;
+    const TGleisBild& bild = bild_;
     for (const auto& h : HaltestellenListe) {
         for (const auto& f : h->HaltestelleFahrstrassen) {
             f->FahrstrasseKontakte.fill(0);
@@ -319,5 +320,5 @@ bool BetriebsDaten::HaltestelleHierNichtFahren(int haltestelleNr) const
 
 QImage BetriebsDaten::ZugBild(const TZug& zug) const
 {
-    return programm_.fahrzeuge != nullptr ? programm_.fahrzeuge->bilder.Klein(zug.ZugBild20x80) : QImage();
+    return bilder_.Klein(zug.ZugBild20x80);
 }

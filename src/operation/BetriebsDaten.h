@@ -15,10 +15,13 @@
 struct FahrzeugDaten;
 class FahrzeugDatenbank;
 struct Programm;
+class TGleisBild;
+struct FahrzeugBilder;
 
 class BetriebsDaten final : public TrainServices {
 public:
-    explicit BetriebsDaten(Programm& programm);
+    // `bild`: the plan whose contacts the routes take; `bilder`: the trains' pictures.
+    BetriebsDaten(Programm& programm, const TGleisBild& bild, const FahrzeugBilder& bilder);
 
     // What the track diagram asks of trains and stations.
     int ZugNr(const TZug& zug) const override { return zug.ZugNr; }
@@ -97,4 +100,6 @@ public:
 
 private:
     Programm& programm_;
+    const TGleisBild& bild_;
+    const FahrzeugBilder& bilder_;
 };

@@ -8,7 +8,10 @@ namespace {
 const QString kSimulationTimer = QStringLiteral("TDiagnose.SimulationTimer");
 }
 
-TDiagnose::TDiagnose(Programm& programm) : programm_(programm) {}
+TDiagnose::TDiagnose(Programm& programm, TGleisBild& bild, const BetriebsDaten& daten)
+    : programm_(programm), bild_(bild), daten_(daten)
+{
+}
 
 TDiagnose::~TDiagnose()
 {
@@ -35,13 +38,10 @@ void TDiagnose::SimulationEinschalten()
 {
     simulationAn_ = true;
     timerStarten();
-    if (programm_.betriebsdaten == nullptr || programm_.gleisbild == nullptr) {
-        return;
-    }
-    for (const auto& h : programm_.betriebsdaten->HaltestellenListe) {
+    for (const auto& h : daten_.HaltestellenListe) {
         const TGleisBildElement* e = h->HaltestelleElement;
         if (e != nullptr && e->Zug != nullptr) {
-            programm_.gleisbild->SetContactState(e->GleisKontaktNr, 1);
+            bild_.SetContactState(e->GleisKontaktNr, 1);
         }
     }
 }
@@ -73,7 +73,5 @@ void TDiagnose::SimulationTimerTimer()
     }
     const int kontakt = queue_.front();
     queue_.pop_front();
-    if (programm_.gleisbild != nullptr) {
-        programm_.gleisbild->SetContactState(kontakt, 1);
-    }
+    bild_.SetContactState(kontakt, 1);
 }

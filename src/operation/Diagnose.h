@@ -13,6 +13,8 @@
 #include <vector>
 
 struct Programm;
+class BetriebsDaten;
+class TGleisBild;
 
 class TDiagnose final : public MessageReceiver {
 public:
@@ -28,7 +30,8 @@ public:
         bool operator==(const Zeile&) const = default;
     };
 
-    explicit TDiagnose(Programm& programm);
+    // The contact simulation reports contacts of `bild`; stations come from `daten`.
+    TDiagnose(Programm& programm, TGleisBild& bild, const BetriebsDaten& daten);
     ~TDiagnose() override;
 
     void receive(const CoreMessage&) override {}
@@ -67,6 +70,8 @@ private:
     void timerStarten();
 
     Programm& programm_;
+    TGleisBild& bild_;
+    const BetriebsDaten& daten_;
     bool sichtbar_ = false;
     std::deque<Zeile> zeilen_;
     int automaticIntervall_ = 0;

@@ -1,7 +1,6 @@
-// What the main window and the track diagram ask of route setting and automatic control: the
-// route operations, the automatic timer, the count of active trains and the diagnosis lines.
-// Route setting (FahrstrassenStellwerk) implements it; until it is attached the main window uses
-// KeineFahrstrassenDienste, which finds every route blocked and does nothing.
+// What the main window and its menus ask of route setting and automatic control: the route
+// operations, the automatic timer, the count of active trains and the diagnosis lines. Route
+// setting (FahrstrassenStellwerk) implements it.
 #pragma once
 
 #include <QString>
@@ -9,6 +8,7 @@
 #include <functional>
 
 class TFahrstrasse;
+class TGleisBildElement;
 class TZug;
 
 class FahrstrassenDienste {
@@ -50,6 +50,15 @@ public:
     // One line for the diagnosis window: kind 0 red, 1 green, 2 blue.
     virtual void DiagnoseZeile(const QString& zeile, int art = 2) = 0;
 
+    // An exit-signal button of a station's display with "SignalSchalten", after the signal was
+    // toggled: the route offered at that end is checked and started, or the route reserved in
+    // the station (drive-to selection) is set.
+    virtual void SignalMitFahrstrasse(TGleisBildElement& display, bool links) = 0;
+    // Drive-to selection: the first route from the station of `start` to the station of `ziel`
+    // in the start station's direction that passes the check and is active for `zug` is
+    // reserved; false when there is none.
+    virtual bool FahrzielAnfahren(TGleisBildElement& start, TZug* zug, TGleisBildElement& ziel) = 0;
+
     // The link to the command station is lost: every running route is held (nothing of it is
     // carried out any more, its reservation stays) and its train remembered; the number held.
     virtual int VerbindungVerloren() = 0;
@@ -57,31 +66,3 @@ public:
     // its direction again; the number stopped.
     virtual int VerbindungWiederhergestellt() = 0;
 };
-
-class KeineFahrstrassenDienste final : public FahrstrassenDienste {
-public:
-    QStringList FahrstrasseCheck(TFahrstrasse&) override { return {QStringLiteral("Fahrstrassen nicht verfügbar")}; }
-    bool FahrstrasseAktivFurZug(const TFahrstrasse&, const QString&) const override { return false; }
-    bool FahrstrasseReservieren(TFahrstrasse&) override { return false; }
-    bool FahrstrasseSetzen(TFahrstrasse&, bool) override { return false; }
-    void FahrstrasseFreigeben(TFahrstrasse&) override {}
-    void FahrstrasseLoeschen(TFahrstrasse&) override {}
-    void FahrstrasseAnzeigen(TFahrstrasse&, bool) override {}
-    void ZugverfolgungAktualisieren(TZug&) override {}
-    void DeleteFahrstrasse(int, int) override {}
-    void AutomaticTimerStarten() override {}
-    void AutomaticTimerStoppen() override {}
-    int ZugeInAutomaticAktiv() const override { return 0; }
-    void ZugeInAutomaticAktivSetzen(int) override {}
-    void setAktivAnzeige(std::function<void(int)>) override {}
-    void DiagnoseZeile(const QString&, int) override {}
-    int VerbindungVerloren() override { return 0; }
-    int VerbindungWiederhergestellt() override { return 0; }
-};
-
-// The services in `dienste`, or the do-nothing ones while none are attached.
-inline FahrstrassenDienste& FahrstrassenOderKeine(FahrstrassenDienste* dienste)
-{
-    static KeineFahrstrassenDienste keine;
-    return dienste != nullptr ? *dienste : keine;
-}

@@ -42,8 +42,9 @@ void signaleZuruecksetzen(TGleisBildElement& e)
 }
 } // namespace
 
-FahrstrassenStellwerk::FahrstrassenStellwerk(Programm& programm, TZugsteuerung& steuerung, TDiagnose& diagnose)
-    : programm_(programm), steuerung_(steuerung), diagnose_(diagnose)
+FahrstrassenStellwerk::FahrstrassenStellwerk(Programm& programm, TGleisBild& bild, BetriebsDaten& daten,
+                                             LogBuchSchreiber& logBuch, TZugsteuerung& steuerung, TDiagnose& diagnose)
+    : programm_(programm), bild_(bild), daten_(daten), logBuch_(logBuch), steuerung_(steuerung), diagnose_(diagnose)
 {
 }
 
@@ -56,12 +57,12 @@ void FahrstrassenStellwerk::setSound(SoundAbspielen* sound)
 
 BetriebsDaten& FahrstrassenStellwerk::daten() const
 {
-    return *programm_.betriebsdaten;
+    return daten_;
 }
 
 TGleisBild& FahrstrassenStellwerk::bild() const
 {
-    return *programm_.gleisbild;
+    return bild_;
 }
 
 TGleisBildElement* FahrstrassenStellwerk::element(const FahrstrasseElement& e) const
@@ -87,9 +88,7 @@ TZug* FahrstrassenStellwerk::zugVon(const TZugDaten& d) const
 
 void FahrstrassenStellwerk::logbuch(const QString& text, int art) const
 {
-    if (programm_.logbuch != nullptr) {
-        programm_.logbuch->LogBuchAdd(text, art);
-    }
+    logBuch_.LogBuchAdd(text, art);
 }
 
 void FahrstrassenStellwerk::neuZeichnen(TGleisBildElement* e) const
@@ -569,7 +568,7 @@ bool FahrstrassenStellwerk::setzen(TFahrstrasse& route, bool ohneSound)
     const int fId = route.FahrstrasseID;
     const int zugNr = zug->ZugNr;
     const QStringList gruppen = magnetArtikelGruppen(route);
-    TThreatMagnetArtCheck::Starten(programm_, {sId, fId, zugNr}, tag(route),
+    TThreatMagnetArtCheck::Starten(programm_, bild_, daten_, logBuch_, {sId, fId, zugNr}, tag(route),
                                    [this, sId, fId, zugNr, gruppen] { magnetArtikelSchalten(sId, fId, zugNr, gruppen); });
     return true;
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 struct Programm;
+class LogBuchSchreiber;
 class BetriebsDaten;
 class TDiagnose;
 class TGleisBild;
@@ -32,7 +33,8 @@ class TZugsteuerung;
 
 class FahrstrassenStellwerk final : public FahrstrassenDienste {
 public:
-    FahrstrassenStellwerk(Programm& programm, TZugsteuerung& steuerung, TDiagnose& diagnose);
+    FahrstrassenStellwerk(Programm& programm, TGleisBild& bild, BetriebsDaten& daten, LogBuchSchreiber& logBuch,
+                          TZugsteuerung& steuerung, TDiagnose& diagnose);
 
     // --- FahrstrassenDienste
     QStringList FahrstrasseCheck(TFahrstrasse& route) override;
@@ -80,14 +82,8 @@ public:
     // when the block's train does not stand in the start station or the check no longer passes.
     bool FahrstrasseStarten(TFahrstrasse& route, TZugDaten& daten);
 
-    // An exit-signal button of a station's display with "SignalSchalten", after the signal was
-    // toggled: the route offered at that end is checked and started, or the route reserved in
-    // the station (drive-to selection) is set.
-    void SignalMitFahrstrasse(TGleisBildElement& display, bool links);
-    // Drive-to selection: the first route from the station of `start` to the station of `ziel`
-    // in the start station's direction that passes the check and is active for `zug` is
-    // reserved; false when there is none.
-    bool FahrzielAnfahren(TGleisBildElement& start, TZug* zug, TGleisBildElement& ziel);
+    void SignalMitFahrstrasse(TGleisBildElement& display, bool links) override;
+    bool FahrzielAnfahren(TGleisBildElement& start, TZug* zug, TGleisBildElement& ziel) override;
     // The station's `HaltestelleStatus` (0 when there is no such station).
     int HaltestellenZustand(int haltestelleNr) const;
 
@@ -148,6 +144,9 @@ private:
     void signalUmschalten(TGleisBildElement& display, bool links);
 
     Programm& programm_;
+    TGleisBild& bild_;
+    BetriebsDaten& daten_;
+    LogBuchSchreiber& logBuch_;
     TZugsteuerung& steuerung_;
     TDiagnose& diagnose_;
     KeinSound keinSound_;

@@ -47,11 +47,14 @@ QString bit(bool b)
 }
 } // namespace
 
-HaltestellenDatei::HaltestellenDatei(Programm& programm) : programm_(programm) {}
+HaltestellenDatei::HaltestellenDatei(Programm& programm, BetriebsDaten& daten, const TGleisBild& bild, LogBuchSchreiber& logBuch)
+    : programm_(programm), daten_(daten), bild_(bild), logBuch_(logBuch)
+{
+}
 
 BetriebsDaten& HaltestellenDatei::daten() const
 {
-    return *programm_.betriebsdaten;
+    return daten_;
 }
 
 QString HaltestellenDatei::version() const
@@ -68,8 +71,8 @@ bool HaltestellenDatei::OpenHaltestellen(const QString& path)
     d.HaltestellenGelesen = false;
     d.HaltestellenFehler = false;
     const QString file = FindPathNoCase(path);
-    if (!QFileInfo::exists(file) && programm_.logbuch) {
-        programm_.logbuch->LogBuchAdd(QStringLiteral("Gleisplan Datei nicht gefunden !!"), 1);
+    if (!QFileInfo::exists(file)) {
+        logBuch_.LogBuchAdd(QStringLiteral("Gleisplan Datei nicht gefunden !!"), 1);
     }
     QString error;
     const auto lines = LineReader::ReadLinesCreating(file,
@@ -292,7 +295,7 @@ bool istRichtungsZeile(const QString& line)
 void HaltestellenDatei::readRoutes(const QStringList& lines)
 {
     BetriebsDaten& d = daten();
-    const TGleisBild& bild = *programm_.gleisbild;
+    const TGleisBild& bild = bild_;
     RoutenLeser l(lines, d);
     LineReader& r = l.r;
     if (!r.textOnly()) {

@@ -7,11 +7,14 @@
 #include <QStringList>
 
 struct Programm;
+class LogBuchSchreiber;
+class TGleisBild;
 class BetriebsDaten;
 
 class HaltestellenDatei {
 public:
-    explicit HaltestellenDatei(Programm& programm);
+    // Reads into and writes from `daten`; the routes take their contacts from `bild`.
+    HaltestellenDatei(Programm& programm, BetriebsDaten& daten, const TGleisBild& bild, LogBuchSchreiber& logBuch);
 
     // Reads the stations (creating the empty file when it is missing). False on an error,
     // which is reported and blocks writing.
@@ -36,4 +39,7 @@ private:
     BetriebsDaten& daten() const;
 
     Programm& programm_;
+    BetriebsDaten& daten_;
+    const TGleisBild& bild_;
+    LogBuchSchreiber& logBuch_;
 };

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-TLoksHierhin::TLoksHierhin(Programm& programm) : programm_(programm) {}
+TLoksHierhin::TLoksHierhin(Programm& programm, BetriebsDaten& daten) : programm_(programm), daten_(daten) {}
 
 void TLoksHierhin::ErlaubteZuegeOeffnen(THaltestelle& station)
 {
@@ -68,12 +68,10 @@ void TLoksHierhin::seitenAufbauen()
     seiten_.clear();
     for (const auto& a : arten) {
         Seite seite{QString::fromUtf8(a.seite), sortiert == (a.art != nullptr), {}};
-        if (programm_.betriebsdaten != nullptr) {
-            for (const auto& zug : programm_.betriebsdaten->ZugListe) {
-                const bool passt = a.art == nullptr || zug->ZugArt == QString::fromUtf8(a.art);
-                if (passt && TLokLeiste::Angeboten(*zug, programm_.settings, programm_.ZentraleTyp())) {
-                    seite.zeilen.push_back({zug.get(), zug->ZugName + QStringLiteral(" (") + QString::number(zug->Addr) + u')', erlaubt(*zug)});
-                }
+        for (const auto& zug : daten_.ZugListe) {
+            const bool passt = a.art == nullptr || zug->ZugArt == QString::fromUtf8(a.art);
+            if (passt && TLokLeiste::Angeboten(*zug, programm_.settings, programm_.ZentraleTyp())) {
+                seite.zeilen.push_back({zug.get(), zug->ZugName + QStringLiteral(" (") + QString::number(zug->Addr) + u')', erlaubt(*zug)});
             }
         }
         seiten_.push_back(std::move(seite));
@@ -121,7 +119,7 @@ void TLoksHierhin::BildKlick(TZug& zug)
         programm_.dialogs.information(gruende.join(u'\r'));
         return;
     }
-    THaltestelle* andere = programm_.betriebsdaten != nullptr ? programm_.betriebsdaten->HaltestelleVonId(zug.ZugHaltestelleID) : nullptr;
+    THaltestelle* andere = daten_.HaltestelleVonId(zug.ZugHaltestelleID);
     if (andere != nullptr && andere != station_ && andere->HaltestelleElement != nullptr && andere->HaltestelleElement->Zug == &zug) {
         if (!programm_.dialogs.yesNo(QStringLiteral("Zug : ") + zug.ZugName + QStringLiteral(" in Haltestelle ")
                                      + andere->HaltestelleName + QStringLiteral(" ersetzen"))) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 struct Programm;
+class BetriebsDaten;
 class TGleisBildElement;
 class THaltestelle;
 class TZug;
@@ -28,7 +29,7 @@ public:
         std::vector<Zeile> zeilen;
     };
 
-    explicit TLoksHierhin(Programm& programm);
+    TLoksHierhin(Programm& programm, BetriebsDaten& daten);
 
     void ErlaubteZuegeOeffnen(THaltestelle& station);
     void ZugEinfuegenOeffnen(THaltestelle& station, TGleisBildElement& display);
@@ -59,6 +60,7 @@ private:
     bool erlaubt(const TZug& zug) const;
 
     Programm& programm_;
+    BetriebsDaten& daten_;
     Modus modus_ = Modus::Keiner;
     THaltestelle* station_ = nullptr;
     TGleisBildElement* display_ = nullptr;

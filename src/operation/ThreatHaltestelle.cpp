@@ -10,6 +10,7 @@
 namespace {
 struct Lauf {
     Programm& programm;
+    const BetriebsDaten& daten;
     TZugsteuerung& steuerung;
     TThreatHaltestelle::Auftrag auftrag;
     QString tag;
@@ -17,7 +18,7 @@ struct Lauf {
 
     TZug* zugInHaltestelle() const
     {
-        const THaltestelle* z = programm.betriebsdaten->HaltestelleVonId(auftrag.ZielHaltestelleID);
+        const THaltestelle* z = daten.HaltestelleVonId(auftrag.ZielHaltestelleID);
         return z != nullptr && z->HaltestelleElement != nullptr ? z->HaltestelleElement->Zug : nullptr;
     }
     void ende() const
@@ -43,9 +44,10 @@ void sekunde(const std::shared_ptr<Lauf>& lauf)
 }
 } // namespace
 
-void TThreatHaltestelle::Starten(Programm& programm, TZugsteuerung& steuerung, const Auftrag& auftrag, const QString& tag)
+void TThreatHaltestelle::Starten(Programm& programm, const BetriebsDaten& daten, TZugsteuerung& steuerung, const Auftrag& auftrag,
+                                 const QString& tag)
 {
-    auto lauf = std::make_shared<Lauf>(Lauf{programm, steuerung, auftrag, tag, auftrag.WarteZeit});
+    auto lauf = std::make_shared<Lauf>(Lauf{programm, daten, steuerung, auftrag, tag, auftrag.WarteZeit});
     programm.scheduler.after(0, tag, [lauf] {
         if (lauf->zugInHaltestelle() != nullptr) {
             sekunde(lauf);

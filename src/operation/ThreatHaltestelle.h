@@ -8,6 +8,7 @@
 #include <QString>
 
 struct Programm;
+class BetriebsDaten;
 class TZugsteuerung;
 
 class TThreatHaltestelle {
@@ -21,5 +22,6 @@ public:
     };
 
     // Starts the chain under `tag`; its first step runs from the event loop, never inline.
-    static void Starten(Programm& programm, TZugsteuerung& steuerung, const Auftrag& auftrag, const QString& tag);
+    static void Starten(Programm& programm, const BetriebsDaten& daten, TZugsteuerung& steuerung, const Auftrag& auftrag,
+                        const QString& tag);
 };

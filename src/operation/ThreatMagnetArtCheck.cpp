@@ -12,6 +12,9 @@
 namespace {
 struct Lauf {
     Programm& programm;
+    TGleisBild& bild;
+    const BetriebsDaten& daten;
+    LogBuchSchreiber& logBuch;
     TThreatMagnetArtCheck::Auftrag auftrag;
     QString tag;
     std::function<void()> fertig;
@@ -23,14 +26,12 @@ struct Lauf {
 
     const TFahrstrasse* route() const
     {
-        const THaltestelle* s = programm.betriebsdaten->HaltestelleVonId(auftrag.StartHaltestelleID);
+        const THaltestelle* s = daten.HaltestelleVonId(auftrag.StartHaltestelleID);
         return s != nullptr ? s->FahrstrasseVonId(auftrag.FahrstrasseID) : nullptr;
     }
     void logbuch(const QString& text) const
     {
-        if (programm.logbuch != nullptr) {
-            programm.logbuch->LogBuchAdd(text, TLogBuch::ArtGruen);
-        }
+        logBuch.LogBuchAdd(text, TLogBuch::ArtGruen);
     }
 };
 
@@ -41,9 +42,9 @@ void durchfahrtZeigen(Lauf& lauf)
     if (lauf.durchfahrtSpalte == 0) {
         return;
     }
-    TGleisBild& bild = *lauf.programm.gleisbild;
+    TGleisBild& bild = lauf.bild;
     TGleisBildElement* g = bild.Zelle(lauf.durchfahrtSpalte, lauf.durchfahrtZeile);
-    const TZug* zug = lauf.programm.betriebsdaten->ZugVonNr(lauf.auftrag.ZugNr);
+    const TZug* zug = lauf.daten.ZugVonNr(lauf.auftrag.ZugNr);
     lauf.durchfahrtSpalte = 0;
     if (g == nullptr) {
         return;
@@ -57,7 +58,7 @@ void durchfahrtZeigen(Lauf& lauf)
 // turns green.
 void zwischenhalt(Lauf& lauf, TGleisBildElement& g, int richtung)
 {
-    if (THaltestelle* h = lauf.programm.betriebsdaten->HaltestelleVonId(g.HaltestelleNr)) {
+    if (THaltestelle* h = lauf.daten.HaltestelleVonId(g.HaltestelleNr)) {
         if (richtung == 3 || richtung == 7) {
             h->HaltestelleRichtung = richtung == 3 ? 1 : 0;
         }
@@ -77,7 +78,7 @@ void zwischenhalt(Lauf& lauf, TGleisBildElement& g, int richtung)
 // Switches one element; true when a wait follows.
 bool schalten(Lauf& lauf, const FahrstrasseElement& e, int richtung)
 {
-    TGleisBildElement* g = lauf.programm.gleisbild->Zelle(e.Spalte, e.Zeile);
+    TGleisBildElement* g = lauf.bild.Zelle(e.Spalte, e.Zeile);
     if (g == nullptr) {
         return false;
     }
@@ -123,8 +124,9 @@ void schritt(const std::shared_ptr<Lauf>& lauf)
 }
 } // namespace
 
-void TThreatMagnetArtCheck::Starten(Programm& programm, const Auftrag& auftrag, const QString& tag, std::function<void()> fertig)
+void TThreatMagnetArtCheck::Starten(Programm& programm, TGleisBild& bild, const BetriebsDaten& daten, LogBuchSchreiber& logBuch,
+                                    const Auftrag& auftrag, const QString& tag, std::function<void()> fertig)
 {
-    auto lauf = std::make_shared<Lauf>(Lauf{programm, auftrag, tag, std::move(fertig)});
+    auto lauf = std::make_shared<Lauf>(Lauf{programm, bild, daten, logBuch, auftrag, tag, std::move(fertig)});
     programm.scheduler.after(0, tag, [lauf] { schritt(lauf); });
 }

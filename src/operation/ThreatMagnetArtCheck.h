@@ -10,6 +10,9 @@
 #include <functional>
 
 struct Programm;
+class BetriebsDaten;
+class LogBuchSchreiber;
+class TGleisBild;
 
 class TThreatMagnetArtCheck {
 public:
@@ -20,5 +23,6 @@ public:
     };
 
     // Starts the chain under `tag`; its first step runs from the event loop, never inline.
-    static void Starten(Programm& programm, const Auftrag& auftrag, const QString& tag, std::function<void()> fertig = {});
+    static void Starten(Programm& programm, TGleisBild& bild, const BetriebsDaten& daten, LogBuchSchreiber& logBuch,
+                        const Auftrag& auftrag, const QString& tag, std::function<void()> fertig = {});
 };

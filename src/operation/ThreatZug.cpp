@@ -12,6 +12,8 @@ const QString kVorfahren = QStringLiteral("Zug vorfahren");
 
 struct Lauf {
     Programm& programm;
+    const TGleisBild& bild;
+    const BetriebsDaten& daten;
     ZugBefehlDienste& dienste;
     TThreatZug::Auftrag auftrag;
     QString tag;
@@ -19,13 +21,12 @@ struct Lauf {
 
     TZug* zug() const
     {
-        return programm.betriebsdaten ? programm.betriebsdaten->ZugVonNr(auftrag.ZugNr) : nullptr;
+        return daten.ZugVonNr(auftrag.ZugNr);
     }
     // The awaited contact is occupied, or was at some moment since the wait began.
     bool kontaktErreicht() const
     {
-        return programm.gleisbild != nullptr
-            && programm.gleisbild->Kontakte().BesetztSeit(auftrag.ZielKontakt, kontaktStand);
+        return bild.Kontakte().BesetztSeit(auftrag.ZielKontakt, kontaktStand);
     }
 };
 
@@ -77,7 +78,7 @@ void ausfuehren(const std::shared_ptr<Lauf>& lauf)
             zug->Set_Speed(a.Wert);
             // "Nachste" ends the run like "Ziel": the train stops and the arrival is booked.
             if (a.Text == QStringLiteral("Ziel") || a.Text == QStringLiteral("Nachste")) {
-                const THaltestelle* h = lauf->programm.betriebsdaten->HaltestelleVonId(a.StartHaltestelleID);
+                const THaltestelle* h = lauf->daten.HaltestelleVonId(a.StartHaltestelleID);
                 if (h != nullptr && h->FahrstrasseVonId(a.FahrstrasseID) != nullptr) {
                     zug->ZugAktiv = false;
                     lauf->dienste.ZugIstAngekommen(a.StartHaltestelleID, a.FahrstrasseID, *zug);
@@ -127,10 +128,11 @@ int TThreatZug::GestufteWartezeit(int delay)
     return wartezeit;
 }
 
-void TThreatZug::Starten(Programm& programm, ZugBefehlDienste& dienste, const Auftrag& auftrag, const QString& tag)
+void TThreatZug::Starten(Programm& programm, const TGleisBild& bild, const BetriebsDaten& daten, ZugBefehlDienste& dienste,
+                         const Auftrag& auftrag, const QString& tag)
 {
-    const quint64 stand = programm.gleisbild != nullptr ? programm.gleisbild->Kontakte().Besetztmeldungen(auftrag.ZielKontakt) : 0;
-    auto lauf = std::make_shared<Lauf>(Lauf{programm, dienste, auftrag, tag, stand});
+    const quint64 stand = bild.Kontakte().Besetztmeldungen(auftrag.ZielKontakt);
+    auto lauf = std::make_shared<Lauf>(Lauf{programm, bild, daten, dienste, auftrag, tag, stand});
     if (auftrag.Text == kZuKontakt && auftrag.ZielKontakt != 0 && !auftrag.ZielKontaktErreicht) {
         programm.scheduler.after(0, tag, [lauf] { kontaktAbwarten(lauf); });
     } else if (auftrag.Text == kVorfahren) {

@@ -7,6 +7,8 @@
 #include <QString>
 
 struct Programm;
+class BetriebsDaten;
+class TGleisBild;
 class TZug;
 
 // What a finished command tells other parts. Until those parts exist nothing listens.
@@ -45,7 +47,8 @@ public:
     };
 
     // Starts the chain under `tag`; its first step runs from the event loop, never inline.
-    static void Starten(Programm& programm, ZugBefehlDienste& dienste, const Auftrag& auftrag, const QString& tag);
+    static void Starten(Programm& programm, const TGleisBild& bild, const BetriebsDaten& daten, ZugBefehlDienste& dienste,
+                        const Auftrag& auftrag, const QString& tag);
 
     // The stepped wait of "Zu Kontakt" and "Zug vorfahren": while more than 500 ms remain,
     // wait 1000 ms and take 500 ms off (2000 ms wait 4 s; 600 ms 1 s; 500 ms or less nothing).

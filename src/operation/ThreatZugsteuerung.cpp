@@ -5,30 +5,30 @@
 
 #include <algorithm>
 
-TGleisBildElement* MagnetArtElementImPlan(const Programm& programm, int adresse)
+TGleisBildElement* MagnetArtElementImPlan(const Programm& programm, const TGleisBild& bild, int adresse)
 {
     const int anzahl = std::min(programm.settings.MagnetArtikelAnzahl, MagnetArtTabelleMax);
-    if (programm.gleisbild == nullptr || adresse < 1 || adresse > anzahl) {
+    if (adresse < 1 || adresse > anzahl) {
         return nullptr;
     }
-    return programm.gleisbild->MagnetArtElement(adresse);
+    return bild.MagnetArtElement(adresse);
 }
 
-void TThreatZugsteuerung::Starten(Programm& programm, const Auftrag& auftrag, const QString& tag)
+void TThreatZugsteuerung::Starten(Programm& programm, TGleisBild& bild, const Auftrag& auftrag, const QString& tag)
 {
-    programm.scheduler.after(auftrag.Delay, tag, [&programm, auftrag] {
+    programm.scheduler.after(auftrag.Delay, tag, [&programm, &bild, auftrag] {
         if (auftrag.Adresse == 0) {
             return;
         }
-        TGleisBildElement* e = MagnetArtElementImPlan(programm, auftrag.Adresse);
+        TGleisBildElement* e = MagnetArtElementImPlan(programm, bild, auftrag.Adresse);
         if (e == nullptr) {
             return;
         }
         if (e->FahrstrasseReserviert.andereAls(auftrag.HaltestelleID, auftrag.FahrstrasseID)) {
             // Another route's train runs over it now.
-            programm.gleisbild->LogBuch(QStringLiteral("MagnetArtNr ") + QString::number(auftrag.Adresse) + QStringLiteral(" nicht geschaltet: ")
-                                            + e->Name + QStringLiteral(" gehört zu einer anderen Fahrstrasse"),
-                                        1);
+            bild.LogBuch(QStringLiteral("MagnetArtNr ") + QString::number(auftrag.Adresse) + QStringLiteral(" nicht geschaltet: ") + e->Name
+                             + QStringLiteral(" gehört zu einer anderen Fahrstrasse"),
+                         1);
             return;
         }
         e->Schalten(auftrag.Stellung);

@@ -23,11 +23,14 @@ QString f3(qint64 n)
 }
 } // namespace
 
-ZugDatei::ZugDatei(Programm& programm, LokLeistenLage& lage) : programm_(programm), lage_(lage) {}
+ZugDatei::ZugDatei(Programm& programm, BetriebsDaten& daten, LokLeistenLage& lage)
+    : programm_(programm), daten_(daten), lage_(lage)
+{
+}
 
 bool ZugDatei::OpenZuge(const QString& path)
 {
-    BetriebsDaten& d = *programm_.betriebsdaten;
+    BetriebsDaten& d = daten_;
     d.ZugeGelesen = false;
     d.ZugeFehler = false;
     const QString version = f3(ParseInt(programm_.parameters.ProgramVersion).value_or(41));
@@ -51,7 +54,7 @@ bool ZugDatei::OpenZuge(const QString& path)
 // in the database is dropped.
 void ZugDatei::readTrains(LineReader& r)
 {
-    BetriebsDaten& d = *programm_.betriebsdaten;
+    BetriebsDaten& d = daten_;
     const QString kopf = r.next();
     ZugVersion = kopf.startsWith(QStringLiteral("***")) ? 0 : ParseInt(Columns(kopf, 1, 3)).value_or(0);
     if (!r.expect(kopf.contains(QStringLiteral("Zugdaten")) && (ZugVersion > 0 || kopf.startsWith(QStringLiteral("***"))),
@@ -119,7 +122,7 @@ void ZugDatei::readPanel(LineReader& r)
 // The trains each station accepts.
 void ZugDatei::readStationTrains(LineReader& r)
 {
-    BetriebsDaten& d = *programm_.betriebsdaten;
+    BetriebsDaten& d = daten_;
     if (!r.ok()) {
         return;
     }
@@ -148,7 +151,7 @@ void ZugDatei::readStationTrains(LineReader& r)
 
 void ZugDatei::read(const QStringList& lines)
 {
-    BetriebsDaten& d = *programm_.betriebsdaten;
+    BetriebsDaten& d = daten_;
     LineReader r(lines);
     if (r.textOnly()) {
         readTrains(r);
@@ -165,7 +168,7 @@ void ZugDatei::read(const QStringList& lines)
 
 QStringList ZugDatei::ZugLines() const
 {
-    const BetriebsDaten& d = *programm_.betriebsdaten;
+    const BetriebsDaten& d = daten_;
     QStringList out = {f3(ParseInt(programm_.parameters.ProgramVersion).value_or(41))
                            + QStringLiteral("****************** Zugdaten  ********************"),
                        QStringLiteral("Anzahl Zuge : ") + f3(static_cast<qint64>(d.ZugListe.size()))};
@@ -199,7 +202,7 @@ QStringList ZugDatei::ZugLines() const
 
 bool ZugDatei::SaveZuge(const QString& path, QString* error)
 {
-    const BetriebsDaten& d = *programm_.betriebsdaten;
+    const BetriebsDaten& d = daten_;
     if (!d.ZugeGelesen || d.ZugeFehler) {
         if (error) {
             *error = QStringLiteral("Die Zuge wurden nicht fehlerfrei gelesen und werden nicht gespeichert.");

@@ -8,13 +8,14 @@
 
 struct LokLeistenLage;
 struct Programm;
+class BetriebsDaten;
 
 class LineReader;
 
 class ZugDatei {
 public:
     // `lage`: the locomotive bar's place, read from and written to the file.
-    ZugDatei(Programm& programm, LokLeistenLage& lage);
+    ZugDatei(Programm& programm, BetriebsDaten& daten, LokLeistenLage& lage);
 
     // Reads the file (creating the empty one when missing) into the trains and stations; the
     // trains must exist (vehicle database) and the stations be read. False on an error.
@@ -30,5 +31,6 @@ private:
     void readPanel(LineReader& r);
     void readStationTrains(LineReader& r);
     Programm& programm_;
+    BetriebsDaten& daten_;
     LokLeistenLage& lage_;
 };

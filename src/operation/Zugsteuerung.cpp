@@ -1,11 +1,11 @@
 #include "operation/Zugsteuerung.h"
 
 #include "settings/Programm.h"
-#include "core/ProjektDaten.h"
 #include "core/TextFields.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/Diagnose.h"
+#include "operation/HaltestellenSpeicher.h"
 #include "operation/ThreatHaltestelle.h"
 #include "operation/ThreatOhneGleisbild.h"
 #include "operation/ThreatZugsteuerung.h"
@@ -41,21 +41,24 @@ bool istZiel(const QString& text)
 }
 } // namespace
 
-TZugsteuerung::TZugsteuerung(Programm& programm, TDiagnose& diagnose)
-    : programm_(programm), diagnose_(diagnose), stellwerk_(programm, *this, diagnose)
+TZugsteuerung::TZugsteuerung(Programm& programm, TGleisBild& bild, BetriebsDaten& daten, TDiagnose& diagnose,
+                             LogBuchSchreiber& logBuch, HaltestellenSpeicher& speicher)
+    : programm_(programm),
+      bild_(bild),
+      daten_(daten),
+      diagnose_(diagnose),
+      logBuch_(logBuch),
+      speicher_(speicher),
+      stellwerk_(programm, bild, daten, logBuch, *this, diagnose)
 {
     programm_.scheduler.every(HiPriorityIntervall, kHiTimer, [this] { ZugSteuerungHiPriorityTimerTimer(); });
     programm_.scheduler.every(LoPriorityIntervall, kLoTimer, [this] { ZugSteuerungLoPriorityTimerTimer(); });
-    if (programm_.gleisbild != nullptr) {
-        programm_.gleisbild->Kontakte().Beobachten(this);
-    }
+    bild_.Kontakte().Beobachten(this);
 }
 
 TZugsteuerung::~TZugsteuerung()
 {
-    if (programm_.gleisbild != nullptr) {
-        programm_.gleisbild->Kontakte().NichtMehrBeobachten(this);
-    }
+    bild_.Kontakte().NichtMehrBeobachten(this);
     programm_.scheduler.cancel(kHiTimer);
     programm_.scheduler.cancel(kLoTimer);
     programm_.scheduler.cancel(kAutomaticTimer);
@@ -68,18 +71,18 @@ TZugsteuerung::~TZugsteuerung()
 
 TZug* TZugsteuerung::zug(int zugNr) const
 {
-    return programm_.betriebsdaten != nullptr ? programm_.betriebsdaten->ZugVonNr(zugNr) : nullptr;
+    return daten_.ZugVonNr(zugNr);
 }
 
 quint64 TZugsteuerung::kontaktStand(int kontakt) const
 {
-    return programm_.gleisbild != nullptr ? programm_.gleisbild->Kontakte().Besetztmeldungen(kontakt) : 0;
+    return bild_.Kontakte().Besetztmeldungen(kontakt);
 }
 
 // The command's contact is occupied, or was at some moment since the command was queued.
 bool TZugsteuerung::erreicht(const Eintrag& e) const
 {
-    return programm_.gleisbild != nullptr && programm_.gleisbild->Kontakte().BesetztSeit(e.befehl.KontaktNr, e.stand);
+    return bild_.Kontakte().BesetztSeit(e.befehl.KontaktNr, e.stand);
 }
 
 std::vector<TFahrstrassenBefehl> TZugsteuerung::befehle(const std::vector<Eintrag>& queue)
@@ -131,10 +134,10 @@ std::vector<TZug*> TZugsteuerung::gemeldeteZuge(const std::function<bool(const T
 {
     std::vector<TZug*> zuge;
     const int typ = programm_.ZentraleTyp();
-    if (programm_.betriebsdaten == nullptr || typ == 3 || typ == 4) {
+    if (typ == 3 || typ == 4) {
         return zuge;
     }
-    for (const auto& t : programm_.betriebsdaten->ZugListe) {
+    for (const auto& t : daten_.ZugListe) {
         if (!t->ZugGeloescht && passt(*t)) {
             zuge.push_back(t.get());
         }
@@ -149,15 +152,13 @@ void TZugsteuerung::diagnose(const QString& text, int art) const
 
 void TZugsteuerung::logbuch(const QString& text, int art) const
 {
-    if (programm_.logbuch != nullptr) {
-        programm_.logbuch->LogBuchAdd(text, art);
-    }
+    logBuch_.LogBuchAdd(text, art);
 }
 
 // The trains that drive a route in automatic operation now.
 int TZugsteuerung::aktivGezaehlt() const
 {
-    const auto& zuge = programm_.betriebsdaten->ZugListe;
+    const auto& zuge = daten_.ZugListe;
     return static_cast<int>(std::count_if(zuge.begin(), zuge.end(), [](const auto& z) { return z->ZugAktiv; }));
 }
 
@@ -194,7 +195,7 @@ void TZugsteuerung::ZugverfolgungMelden(TZug& zug)
 
 void TZugsteuerung::ZugIstAngekommen(int startHaltestelleID, int fahrstrasseID, TZug&)
 {
-    const THaltestelle* s = programm_.betriebsdaten->HaltestelleVonId(startHaltestelleID);
+    const THaltestelle* s = daten_.HaltestelleVonId(startHaltestelleID);
     if (TFahrstrasse* route = s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr) {
         stellwerk_.ZugIstAngekommen(*route);
     }
@@ -242,7 +243,7 @@ void TZugsteuerung::ThreatZugStarten(const TFahrstrassenBefehl& b, const QString
     a.Text = text;
     a.ZielKontakt = zielKontakt;
     a.ZielKontaktErreicht = erreicht;
-    TThreatZug::Starten(programm_, *this, a, FahrstrassenTag(b.BefehlHaltestelleID, b.BefehlFahrstrasseID));
+    TThreatZug::Starten(programm_, bild_, daten_, *this, a, FahrstrassenTag(b.BefehlHaltestelleID, b.BefehlFahrstrasseID));
 }
 
 // ---- carrying out a command at once -----------------------------------------------------------------
@@ -304,13 +305,13 @@ bool TZugsteuerung::fremdReserviert(const TGleisBildElement* e, const TFahrstras
 bool TZugsteuerung::magnetArtBefehl(const TFahrstrassenBefehl& b)
 {
     const bool stellung01 = b.BefehlAuswahl == 0 || b.BefehlAuswahl == 1;
-    TGleisBildElement* e = MagnetArtElementImPlan(programm_, b.Addresse);
+    TGleisBildElement* e = MagnetArtElementImPlan(programm_, bild_, b.Addresse);
     if (fremdReserviert(e, b)) {
         return false;
     }
     if (e != nullptr && IstBahnuebergangHaelfte(e->GleisBildNr)) {
         // The request is the command; the crossing decides whether it closes or opens.
-        programm_.gleisbild->BahnuebergangAnfordern(*e, b.BefehlAuswahl);
+        bild_.BahnuebergangAnfordern(*e, b.BefehlAuswahl);
         return true;
     }
     if (!stellung01) {
@@ -332,9 +333,7 @@ void TZugsteuerung::Set_StellungfurMagArtOhneGeisbildElement(int adresse, int st
     const QString text = QStringLiteral("MagnetArtNr ") + QString::number(adresse) + QStringLiteral(" Stellung ")
         + QString::number(stellung);
     logbuch(text, TLogBuch::ArtNormal);
-    if (programm_.gleisbild != nullptr) {
-        programm_.gleisbild->StatusText(text);
-    }
+    bild_.StatusText(text);
 }
 
 QString TZugsteuerung::BefehlBeschreibung(const TFahrstrassenBefehl& b) const
@@ -450,12 +449,12 @@ void TZugsteuerung::hiAusfuehren(const TFahrstrassenBefehl& b, TZug& t)
         }
         if (diagnose_.SimulationAn()) {
             // The simulated train has left every other contact of its route.
-            const THaltestelle* s = programm_.betriebsdaten->HaltestelleVonId(b.BefehlHaltestelleID);
+            const THaltestelle* s = daten_.HaltestelleVonId(b.BefehlHaltestelleID);
             const TFahrstrasse* route = s != nullptr ? s->FahrstrasseVonId(b.BefehlFahrstrasseID) : nullptr;
             for (int i = 1; route != nullptr && i <= GleisKontaktMax; ++i) {
                 const int k = route->FahrstrasseKontakte[i];
                 if (k != 0 && k != b.KontaktNr) {
-                    programm_.gleisbild->SetContactState(k, 0);
+                    bild_.SetContactState(k, 0);
                 }
             }
         }
@@ -530,7 +529,7 @@ bool TZugsteuerung::loAusfuehrbar(const Eintrag& e)
     case 30:
         return ankunftAusfuehrbar(b);
     case 40:
-        return erreicht(e) && programm_.betriebsdaten->HaltestelleVonId(b.BefehlHaltestelleID) != nullptr;
+        return erreicht(e) && daten_.HaltestelleVonId(b.BefehlHaltestelleID) != nullptr;
     case 41:
         return erreicht(e);
     case 50:
@@ -584,7 +583,7 @@ bool TZugsteuerung::magnetArtAusfuehrbar(const Eintrag& eintrag) const
     if (b.Addresse == 0) {
         return false;
     }
-    const TGleisBildElement* e = MagnetArtElementImPlan(programm_, b.Addresse);
+    const TGleisBildElement* e = MagnetArtElementImPlan(programm_, bild_, b.Addresse);
     if (e != nullptr && e->istLokAnzeige()) {
         return true;
     }
@@ -598,7 +597,7 @@ bool TZugsteuerung::magnetArtAusfuehrbar(const Eintrag& eintrag) const
 void TZugsteuerung::magnetArtAusfuehren(const TFahrstrassenBefehl& b)
 {
     const QString tag = FahrstrassenTag(b.BefehlHaltestelleID, b.BefehlFahrstrasseID);
-    TGleisBildElement* e = MagnetArtElementImPlan(programm_, b.Addresse);
+    TGleisBildElement* e = MagnetArtElementImPlan(programm_, bild_, b.Addresse);
     if (e == nullptr) {
         if (b.WarteZeit > 0) {
             TThreatOhneGleisbild::Starten(programm_, {b.Addresse, b.WarteZeit, b.BefehlAuswahl}, tag);
@@ -611,9 +610,9 @@ void TZugsteuerung::magnetArtAusfuehren(const TFahrstrassenBefehl& b)
         return;
     }
     if (IstBahnuebergangHaelfte(e->GleisBildNr)) {
-        programm_.gleisbild->BahnuebergangAnfordern(*e, b.BefehlAuswahl);
+        bild_.BahnuebergangAnfordern(*e, b.BefehlAuswahl);
     } else if (b.WarteZeit > 0) {
-        TThreatZugsteuerung::Starten(programm_, {b.Addresse, b.WarteZeit, b.BefehlAuswahl, b.BefehlHaltestelleID, b.BefehlFahrstrasseID},
+        TThreatZugsteuerung::Starten(programm_, bild_, {b.Addresse, b.WarteZeit, b.BefehlAuswahl, b.BefehlHaltestelleID, b.BefehlFahrstrasseID},
                                      tag);
     } else if (b.BefehlAuswahl == 0 || b.BefehlAuswahl == 1) {
         e->Schalten(b.BefehlAuswahl);
@@ -625,7 +624,7 @@ void TZugsteuerung::magnetArtAusfuehren(const TFahrstrassenBefehl& b)
 
 void TZugsteuerung::haltestelleSignaleRot(int haltestelleID, bool durchfahrtLoeschen)
 {
-    const THaltestelle* h = programm_.betriebsdaten->HaltestelleVonId(haltestelleID);
+    const THaltestelle* h = daten_.HaltestelleVonId(haltestelleID);
     TGleisBildElement* e = h != nullptr ? h->HaltestelleElement : nullptr;
     if (e == nullptr) {
         return;
@@ -634,7 +633,7 @@ void TZugsteuerung::haltestelleSignaleRot(int haltestelleID, bool durchfahrtLoes
     e->SetSignalRechts(0);
     if (durchfahrtLoeschen) {
         e->DurchfahrenderZug.clear();
-        Q_EMIT programm_.gleisbild->neuZeichnen(e);
+        Q_EMIT bild_.neuZeichnen(e);
     }
 }
 
@@ -642,7 +641,7 @@ void TZugsteuerung::haltestelleSignaleRot(int haltestelleID, bool durchfahrtLoes
 
 bool TZugsteuerung::ankunftAusfuehrbar(const TFahrstrassenBefehl& b) const
 {
-    const BetriebsDaten& d = *programm_.betriebsdaten;
+    const BetriebsDaten& d = daten_;
     const THaltestelle* s = d.HaltestelleVonId(b.BefehlHaltestelleID);
     const TFahrstrasse* route = s != nullptr ? s->FahrstrasseVonId(b.BefehlFahrstrasseID) : nullptr;
     const THaltestelle* z = route != nullptr ? d.HaltestelleVonId(route->ZielHaltestelleID) : nullptr;
@@ -653,7 +652,7 @@ bool TZugsteuerung::ankunftAusfuehrbar(const TFahrstrassenBefehl& b) const
 // station file is written and the wait in the target station begins.
 void TZugsteuerung::ankunft(const TFahrstrassenBefehl& b)
 {
-    BetriebsDaten& d = *programm_.betriebsdaten;
+    BetriebsDaten& d = daten_;
     THaltestelle* s = d.HaltestelleVonId(b.BefehlHaltestelleID);
     TFahrstrasse* route = s->FahrstrasseVonId(b.BefehlFahrstrasseID);
     THaltestelle* z = d.HaltestelleVonId(route->ZielHaltestelleID);
@@ -662,7 +661,7 @@ void TZugsteuerung::ankunft(const TFahrstrassenBefehl& b)
     TZug* t = von->Zug;
     t->ZugStatus = 3;
     von->Zug = nullptr;
-    Q_EMIT programm_.gleisbild->neuZeichnen(von);
+    Q_EMIT bild_.neuZeichnen(von);
     z->WartezeitVorbei = false;
     nach->ZugZuweisen(t);
     nach->ErwarteterZug.clear();
@@ -674,7 +673,7 @@ void TZugsteuerung::ankunft(const TFahrstrassenBefehl& b)
     haltestellenDateiSchreiben();
     const QString tag = QStringLiteral("TThreatHaltestelle.%1").arg(z->HaltestelleID);
     tags_.insert(tag);
-    TThreatHaltestelle::Starten(programm_, *this,
+    TThreatHaltestelle::Starten(programm_, daten_, *this,
                                 {z->HaltestelleID, s->HaltestelleID, z->HaltestelleWarteZeit, t->ZugNr, b.BefehlAuswahl}, tag);
 }
 
@@ -694,31 +693,31 @@ void TZugsteuerung::ankunftZeigen(THaltestelle& z)
         }
         e.ImageLinks.Hint = kSignal;
     }
-    Q_EMIT programm_.gleisbild->neuZeichnen(&e);
+    Q_EMIT bild_.neuZeichnen(&e);
 }
 
 // The station file keeps which train stands where. It is written only when it and the plan were
 // read without error; a refused or failed write goes to the logbook.
 void TZugsteuerung::haltestellenDateiSchreiben()
 {
-    if (programm_.daten == nullptr || programm_.gleisbild == nullptr || !programm_.gleisbild->Gleisplan_Geladen) {
+    if (!bild_.Gleisplan_Geladen) {
         return;
     }
     QString fehler;
-    if (!programm_.daten->SaveStations(programm_.projectFile(QStringLiteral(".hs2")), &fehler)) {
+    if (!speicher_.SaveStations(programm_.projectFile(QStringLiteral(".hs2")), &fehler)) {
         logbuch(fehler, TLogBuch::ArtFehler);
     }
 }
 
 void TZugsteuerung::UpdateHaltestelle(int zielHaltestelleID, int startHaltestelleID, int zugNr, int wenden)
 {
-    for (const auto& s : programm_.betriebsdaten->HaltestellenListe) {
+    for (const auto& s : daten_.HaltestellenListe) {
         if (s->HaltestelleID == startHaltestelleID) {
             startHaltestelleEntsperren(*s);
         }
     }
     TZug* t = zug(zugNr);
-    for (const auto& z : programm_.betriebsdaten->HaltestellenListe) {
+    for (const auto& z : daten_.HaltestellenListe) {
         if (z->HaltestelleID != zielHaltestelleID) {
             continue;
         }
@@ -738,9 +737,9 @@ void TZugsteuerung::startHaltestelleEntsperren(THaltestelle& s)
         return;
     }
     for (const FahrstrasseElement& w : route->FahrstrasseWeichenListe) {
-        if (TGleisBildElement* g = programm_.gleisbild->Zelle(w.Spalte, w.Zeile)) {
+        if (TGleisBildElement* g = bild_.Zelle(w.Spalte, w.Zeile)) {
             g->FahrstrasseBelegt = {};
-            Q_EMIT programm_.gleisbild->neuZeichnen(g);
+            Q_EMIT bild_.neuZeichnen(g);
         }
     }
     s.AktiveFahrstrasse = nullptr;
@@ -776,7 +775,7 @@ void TZugsteuerung::zielHaltestelleFreigeben(THaltestelle& z, TZug* t, int wende
         ZugverfolgungMelden(*t);
     }
     if (e != nullptr) {
-        Q_EMIT programm_.gleisbild->neuZeichnen(e);
+        Q_EMIT bild_.neuZeichnen(e);
     }
 }
 
@@ -803,7 +802,7 @@ void TZugsteuerung::naechsteFahrstrasseAnbieten(THaltestelle& z, TZug& t)
             ZugverfolgungMelden(t);
             continue;
         }
-        if (programm_.betriebsdaten->HaltestelleVonId(route->ZielHaltestelleID) == nullptr) {
+        if (daten_.HaltestelleVonId(route->ZielHaltestelleID) == nullptr) {
             continue;
         }
         const FahrstrassenVerweis angebot{z.HaltestelleID, route->FahrstrasseID};
@@ -841,7 +840,7 @@ void TZugsteuerung::AutomaticTimerTimer()
         return;
     }
     const TickSperre sperre(imTick_);
-    BetriebsDaten& d = *programm_.betriebsdaten;
+    BetriebsDaten& d = daten_;
     int aktiv = aktivGezaehlt();
     ZugeInAutomaticAktiv = aktiv;
     aktivAnzeigen();
@@ -927,7 +926,7 @@ void TZugsteuerung::LoPriorityButtonClick()
 {
     Memo << QStringLiteral("++++++++++ZugsteuerungLoPriorityListe++++++++++++");
     for (const TFahrstrassenBefehl& b : befehle(lo_)) {
-        const THaltestelle* s = programm_.betriebsdaten->HaltestelleVonId(b.BefehlHaltestelleID);
+        const THaltestelle* s = daten_.HaltestelleVonId(b.BefehlHaltestelleID);
         const TFahrstrasse* route = s != nullptr ? s->FahrstrasseVonId(b.BefehlFahrstrasseID) : nullptr;
         if (route != nullptr) {
             Memo << s->HaltestelleName + QStringLiteral(" (") + route->FahrstrasseName + QStringLiteral(" ) ") + BefehlBeschreibung(b);

@@ -30,6 +30,10 @@
 #include <vector>
 
 struct Programm;
+class BetriebsDaten;
+class HaltestellenSpeicher;
+class LogBuchSchreiber;
+class TGleisBild;
 class TDiagnose;
 class TGleisBildElement;
 class THaltestelle;
@@ -42,7 +46,10 @@ public:
     static constexpr int HiPriority = 1; // `DeleteFahrstrassenBefehl` list numbers
     static constexpr int LoPriority = 2;
 
-    TZugsteuerung(Programm& programm, TDiagnose& diagnose);
+    // Watches the contacts of `bild`; trains and stations come from `daten`; a train that
+    // changed station is written to the station file through `speicher`.
+    TZugsteuerung(Programm& programm, TGleisBild& bild, BetriebsDaten& daten, TDiagnose& diagnose, LogBuchSchreiber& logBuch,
+                  HaltestellenSpeicher& speicher);
     ~TZugsteuerung() override;
     TZugsteuerung(const TZugsteuerung&) = delete;
     TZugsteuerung& operator=(const TZugsteuerung&) = delete;
@@ -162,7 +169,11 @@ private:
     void naechsteFahrstrasseAnbieten(THaltestelle& station, TZug& zug);
 
     Programm& programm_;
+    TGleisBild& bild_;
+    BetriebsDaten& daten_;
     TDiagnose& diagnose_;
+    LogBuchSchreiber& logBuch_;
+    HaltestellenSpeicher& speicher_;
     FahrstrassenStellwerk stellwerk_;
     std::vector<Eintrag> hi_;
     std::vector<Eintrag> lo_;

@@ -13,7 +13,9 @@
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/HaltestellenDatei.h"
+#include "vehicles/FahrzeugBilder.h"
 #include "vehicles/FahrzeugDatenbank.h"
+#include "vehicles/LogBuchSchreiber.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -21,10 +23,8 @@
 
 struct KopflosesProgramm {
     explicit KopflosesProgramm(const QString& programFolder)
-        : programm(bus, scheduler, clock, dialogs, programFolder), bild(programm), daten(programm)
+        : programm(bus, scheduler, clock, dialogs, programFolder), bild(programm), daten(programm, bild, bilder)
     {
-        programm.gleisbild = &bild;
-        programm.betriebsdaten = &daten;
         bild.setTrainServices(&daten);
     }
     // The trains from the project's vehicle database and the stations, for trains and routes.
@@ -48,8 +48,10 @@ struct KopflosesProgramm {
     SystemClock clock;
     CollectingDialogs dialogs;
     Programm programm;
+    LogBuchZeilen logBuch;
+    FahrzeugBilder bilder; // none: nothing is drawn
     TGleisBild bild;
     BetriebsDaten daten;
-    HaltestellenDatei stationen{programm};
+    HaltestellenDatei stationen{programm, daten, bild, logBuch};
 };
 

@@ -81,7 +81,7 @@ struct Kopf : KopflosesProgramm {
 ProjectFileResult readPlan(const QString& path, const QString&, const QString& programFolder)
 {
     Kopf k(programFolder);
-    GleisplanDatei datei(k.programm);
+    GleisplanDatei datei(k.programm, k.bild);
     if (!datei.LoadTrackPlan(path) || !k.bild.Gleisplan_Geladen) {
         return k.fehler();
     }
@@ -101,7 +101,7 @@ ProjectFileResult readTrains(const QString& path, const QString& project, const 
 {
     Kopf k(programFolder);
     LokLeistenLage lage;
-    ZugDatei datei(k.programm, lage);
+    ZugDatei datei(k.programm, k.daten, lage);
     if (!k.zugeUndStationen(QFileInfo(path).absolutePath(), project)) {
         return Kopf::folgefehler(project);
     }
@@ -116,7 +116,7 @@ ProjectFileResult readRoutes(const QString& path, const QString& project, const 
     Kopf k(programFolder);
     const QString folder = QFileInfo(path).absolutePath();
     LokLeistenLage lage;
-    ZugDatei zuege(k.programm, lage);
+    ZugDatei zuege(k.programm, k.daten, lage);
     const QString zug = FindFileNoCase(folder, project + QStringLiteral(".Zug"));
     if (!k.zugeUndStationen(folder, project) || (QFileInfo::exists(zug) && !zuege.OpenZuge(zug))) {
         return Kopf::folgefehler(project);

@@ -5,8 +5,14 @@
 #include "operation/BetriebsDaten.h"
 #include "vehicles/TFahrzeug.h"
 
-ProjektDateien::ProjektDateien(Programm& programm, LokLeistenLage& lokLeistenLage)
-    : programm_(programm), gleisplan_(programm), haltestellen_(programm), zuege_(programm, lokLeistenLage)
+ProjektDateien::ProjektDateien(Programm& programm, LokLeistenLage& lokLeistenLage, TGleisBild& bild, BetriebsDaten& daten,
+                               const TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch)
+    : bild_(bild),
+      daten_(daten),
+      fahrzeuge_(fahrzeuge),
+      gleisplan_(programm, bild),
+      haltestellen_(programm, daten, bild, logBuch),
+      zuege_(programm, daten, lokLeistenLage)
 {
 }
 
@@ -25,8 +31,8 @@ ProjektDaten::Geladen ProjektDateien::LoadRoutes(const QString& path)
 // After the routes: the accessory table is built and the trains go back into their stations.
 void ProjektDateien::CompleteRoutes()
 {
-    programm_.gleisbild->MagnetArtikelListeFullen();
-    programm_.betriebsdaten->ZugeInHaltestellenSetzen();
+    bild_.MagnetArtikelListeFullen();
+    daten_.ZugeInHaltestellenSetzen();
 }
 
 // The trains come from the vehicle database: after a failed database load the train file is
@@ -34,7 +40,7 @@ void ProjektDateien::CompleteRoutes()
 ProjektDaten::Geladen ProjektDateien::LoadTrains(const QString& path)
 {
     const bool ok = zuege_.OpenZuge(path);
-    const bool datenbank = programm_.fahrzeuge == nullptr || !programm_.fahrzeuge->LadeFehler;
+    const bool datenbank = !fahrzeuge_.LadeFehler;
     return {ok && datenbank, QString::number(zuege_.ZugVersion)};
 }
 
@@ -46,7 +52,7 @@ bool ProjektDateien::SaveTrains(const QString& path, QString* error)
 bool ProjektDateien::SaveStations(const QString& path, QString* error)
 {
     // The trains standing in the stations are known only from the vehicle database.
-    if (programm_.fahrzeuge != nullptr && programm_.fahrzeuge->LadeFehler) {
+    if (fahrzeuge_.LadeFehler) {
         if (error) {
             *error = QStringLiteral("Die Fahrzeugdatenbank wurde nicht fehlerfrei gelesen, die Haltestellen werden nicht gespeichert.");
         }
@@ -68,8 +74,8 @@ ProjektDaten::Geladen ProjektDateien::LoadTrackPlan(const QString& path)
 
 void ProjektDateien::ResetContacts()
 {
-    programm_.gleisbild->ClearAllContacts();
-    programm_.gleisbild->RebuildContactLists();
+    bild_.ClearAllContacts();
+    bild_.RebuildContactLists();
 }
 
 bool ProjektDateien::SaveTrackPlan(const QString& path, QString* error)

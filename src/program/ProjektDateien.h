@@ -5,15 +5,20 @@
 #pragma once
 
 #include "diagram/GleisplanDatei.h"
-#include "core/ProjektDaten.h"
+#include "program/ProjektDaten.h"
 #include "operation/HaltestellenDatei.h"
 #include "operation/ZugDatei.h"
 
 struct Programm;
+class BetriebsDaten;
+class LogBuchSchreiber;
+class TFahrzeug;
+class TGleisBild;
 
 class ProjektDateien final : public ProjektDaten {
 public:
-    ProjektDateien(Programm& programm, LokLeistenLage& lokLeistenLage);
+    ProjektDateien(Programm& programm, LokLeistenLage& lokLeistenLage, TGleisBild& bild, BetriebsDaten& daten,
+                   const TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch);
 
     Geladen LoadStations(const QString& path) override;
     Geladen LoadTrackPlan(const QString& path) override;
@@ -36,7 +41,9 @@ public:
     HaltestellenDatei& haltestellen() { return haltestellen_; }
 
 private:
-    Programm& programm_;
+    TGleisBild& bild_;
+    BetriebsDaten& daten_;
+    const TFahrzeug& fahrzeuge_;
     GleisplanDatei gleisplan_;
     HaltestellenDatei haltestellen_;
     ZugDatei zuege_;

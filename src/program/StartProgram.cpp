@@ -39,88 +39,77 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     if (!transports) {
         transports = [](const QString&) -> std::unique_ptr<Transport> { return std::make_unique<TcpTransport>(); };
     }
-    const auto ecosDriver = [&](const QString& name, EcosVariante variante) {
-        transports_.emplace_back(name, transports(name));
-        programm_.TreiberTypen.insert(variante.typ);
-        ecos_.push_back(std::make_unique<TProtokolEcos>(programm_, *transports_.back().second, *hauptfenster_, std::move(variante)));
-        add(name, ecos_.back().get());
-        lokVerbinden_->QuelleSetzen(ecos_.back()->typ(), ecos_.back().get());
-    };
-    // The diagram's tables and the project files exist before any window.
-    gleisbild_ = std::make_unique<TGleisBild>(programm_);
-    programm_.gleisbild = gleisbild_.get();
-    betriebsdaten_ = std::make_unique<BetriebsDaten>(programm_);
-    programm_.betriebsdaten = betriebsdaten_.get();
-    gleisbild_->setTrainServices(betriebsdaten_.get());
-    daten_ = std::make_unique<ProjektDateien>(programm_, lokLeistenLage_);
-    programm_.daten = daten_.get();
-    // Automatic control writes diagnosis lines from its creation on; the diagnosis window takes
-    // its place in the order later.
-    diagnose_ = std::make_unique<TDiagnose>(programm_);
-    programm_.diagnose = diagnose_.get();
+    erstellen(transports);
+    verbinden();
+    // The windows receive the bus's messages in their fixed order.
     for (const QString& name : Reihenfolge()) {
-        if (name == QStringLiteral("TTrassolin")) {
-            hauptfenster_ = std::make_unique<TTrassolin>(programm_, lokLeistenLage_);
-            programm_.hauptfenster = hauptfenster_.get();
-            gleisbild_->setFenster(hauptfenster_.get());
-            add(name, hauptfenster_.get());
-        } else if (name == QStringLiteral("TSystem")) {
-            system_ = std::make_unique<TSystem>(programm_, *sound_);
-            programm_.system = system_.get();
-            add(name, system_.get());
-        } else if (name == QStringLiteral("TInfo")) {
-            info_ = std::make_unique<TInfo>(programm_);
-            programm_.info = info_.get();
-            add(name, info_.get());
-        } else if (name == QStringLiteral("TLogBuch")) {
-            logbuch_ = std::make_unique<TLogBuch>(programm_);
-            programm_.logbuch = logbuch_.get();
-            add(name, logbuch_.get());
-        } else if (name == QStringLiteral("TFahrzeug")) {
-            fahrzeuge_ = std::make_unique<TFahrzeug>(programm_);
-            programm_.fahrzeuge = fahrzeuge_.get();
-            add(name, fahrzeuge_.get());
-            lokVerbinden_ = std::make_unique<LokVerbindenPanel>(programm_, *fahrzeuge_);
-            verbindeZugeMitFahrzeugen();
-        } else if (name == QStringLiteral("TZugsteuerung")) {
-            zugsteuerung_ = std::make_unique<TZugsteuerung>(programm_, *diagnose_);
-            programm_.zugsteuerung = zugsteuerung_.get();
-            programm_.fahrstrassen = &zugsteuerung_->stellwerk();
-            // The main window shows "Aktiv : " + n as automatic control counts.
-            programm_.fahrstrassen->setAktivAnzeige([this](int) { Q_EMIT hauptfenster_->changed(); });
-            zugsteuerung_->AutomatikEingeschaltet = [this] { return hauptfenster_->AutomaticAn; };
-            add(name, zugsteuerung_.get());
-        } else if (name == QStringLiteral("TDiagnose")) {
-            add(name, diagnose_.get());
-        } else if (name == QStringLiteral("TProtokolCS1")) {
-            ecosDriver(name, EcosVariante::CS1());
-        } else if (name == QStringLiteral("TProtokolEC1")) {
-            ecosDriver(name, EcosVariante::EC1());
-        } else if (name == QStringLiteral("TProtokolEC2")) {
-            ecosDriver(name, EcosVariante::EC2());
+        if (MessageReceiver* receiver = empfaenger(name)) {
+            add(name, receiver);
         } else {
             pending_.push_back(std::make_unique<PendingWindow>(name));
             add(name, pending_.back().get());
         }
     }
-    // Route setting plays station announcements and train sounds through the sound output.
-    zugsteuerung_->stellwerk().setSound(system_.get());
-    // The logbook window takes its stored place when a project's settings are read.
-    TLogBuch* logbuch = logbuch_.get();
-    QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, logbuch, [logbuch] { logbuch->FensterGeometrieLaden(); });
-    // What the settings and the vehicle database have to show in the start and main windows.
+}
+
+// Every part gets what it calls at its construction, so each is made after those it calls.
+void ProgrammFenster::erstellen(const TransportFactory& transports)
+{
+    gleisbild_ = std::make_unique<TGleisBild>(programm_);
+    logbuch_ = std::make_unique<TLogBuch>(programm_);
+    fahrzeuge_ = std::make_unique<TFahrzeug>(programm_, *logbuch_);
+    betriebsdaten_ = std::make_unique<BetriebsDaten>(programm_, *gleisbild_, fahrzeuge_->bilder);
+    daten_ = std::make_unique<ProjektDateien>(programm_, lokLeistenLage_, *gleisbild_, *betriebsdaten_, *fahrzeuge_, *logbuch_);
+    diagnose_ = std::make_unique<TDiagnose>(programm_, *gleisbild_, *betriebsdaten_);
+    system_ = std::make_unique<TSystem>(programm_, *sound_);
+    zugsteuerung_ = std::make_unique<TZugsteuerung>(programm_, *gleisbild_, *betriebsdaten_, *diagnose_, *logbuch_, *daten_);
+    hauptfenster_ = std::make_unique<TTrassolin>(programm_, lokLeistenLage_, *gleisbild_, *betriebsdaten_, *fahrzeuge_, *logbuch_,
+                                                 *system_, zugsteuerung_->stellwerk());
+    info_ = std::make_unique<TInfo>(programm_, *hauptfenster_, *system_, *daten_, *gleisbild_);
+    lokVerbinden_ = std::make_unique<LokVerbindenPanel>(programm_, *fahrzeuge_);
+    for (const auto& [name, variante] : {std::pair{QStringLiteral("TProtokolCS1"), EcosVariante::CS1()},
+                                         std::pair{QStringLiteral("TProtokolEC1"), EcosVariante::EC1()},
+                                         std::pair{QStringLiteral("TProtokolEC2"), EcosVariante::EC2()}}) {
+        transports_.emplace_back(name, transports(name));
+        programm_.TreiberTypen.insert(variante.typ);
+        ecos_.push_back(std::make_unique<TProtokolEcos>(programm_, *transports_.back().second, *hauptfenster_, *betriebsdaten_,
+                                                        *fahrzeuge_, *system_, variante));
+        lokVerbinden_->QuelleSetzen(variante.typ, ecos_.back().get());
+    }
+}
+
+// What one part reports that another shows or acts on.
+void ProgrammFenster::verbinden()
+{
     TTrassolin* haupt = hauptfenster_.get();
     TInfo* info = info_.get();
+    TGleisBild* bild = gleisbild_.get();
+    TLogBuch* logbuch = logbuch_.get();
+    TZugsteuerung* steuerung = zugsteuerung_.get();
+    bild->setTrainServices(betriebsdaten_.get());
+    bild->setFenster(haupt);
+    QObject::connect(bild, &TGleisBild::logBuchZeile, logbuch, [logbuch](const QString& text, int kind) { logbuch->LogBuchAdd(text, kind); });
+    // The main window shows "Aktiv : " + n as automatic control counts.
+    steuerung->stellwerk().setAktivAnzeige([haupt](int) { Q_EMIT haupt->changed(); });
+    steuerung->AutomatikEingeschaltet = [haupt] { return haupt->AutomaticAn; };
+    // Route setting plays station announcements and train sounds through the sound output.
+    steuerung->stellwerk().setSound(system_.get());
+    // The main window's menus write project files through the start window, which opened them.
+    QObject::connect(haupt, &TTrassolin::dateiSpeichern, info, [info](TInfo::Datei datei) { info->Speichern(datei); });
+    QObject::connect(haupt, &TTrassolin::allesSpeichern, info, [info] { info->SaveAll(); });
+    QObject::connect(haupt, &TTrassolin::startLog, info, [info](const QString& text) { info->logStar(text); });
+    // The logbook window takes its stored place when a project's settings are read.
+    QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, logbuch, [logbuch] { logbuch->FensterGeometrieLaden(); });
+    // What the settings and the vehicle database have to show in the start and main windows.
     QObject::connect(system_.get(), &TSystem::startLog, info, [info](const QString& text) { info->logStar(text); });
-    QObject::connect(gleisbild_.get(), &TGleisBild::startLog, info, [info](const QString& text) { info->logStar(text); });
+    QObject::connect(bild, &TGleisBild::startLog, info, [info](const QString& text) { info->logStar(text); });
     QObject::connect(system_.get(), &TSystem::statusText, haupt,
                      [haupt](int panel, int kind, const QString& text) { haupt->UpdateStatusbar(panel, kind, text); });
     QObject::connect(system_.get(), &TSystem::zentraleTextChanged, info, [info](const QString& text) { info->zentraleText = text; });
     QObject::connect(fahrzeuge_.get(), &TFahrzeug::datenbankGeschlossen, haupt, [haupt] { haupt->DatenbankGeschlossen(); });
+    verbindeZugeMitFahrzeugen();
     // Settings that take effect at once.
     QObject::connect(system_.get(), &TSystem::lokLeisteOptionChanged, haupt, [haupt] { haupt->ZugeZuweisen(); });
-    TGleisBild* bild = gleisbild_.get();
-    TZugsteuerung* steuerung = zugsteuerung_.get();
     QObject::connect(system_.get(), &TSystem::anzeigeOptionChanged, bild, [bild](bool signale) {
         if (signale) {
             SignalTastenAktualisieren(*bild);
@@ -136,29 +125,47 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
     });
 }
 
+// The logic object that takes a window's place on the bus; nullptr for one not built yet.
+MessageReceiver* ProgrammFenster::empfaenger(const QString& name) const
+{
+    const std::pair<const char*, MessageReceiver*> fenster[] = {
+        {"TTrassolin", hauptfenster_.get()}, {"TSystem", system_.get()},         {"TInfo", info_.get()},
+        {"TLogBuch", logbuch_.get()},        {"TFahrzeug", fahrzeuge_.get()},     {"TZugsteuerung", zugsteuerung_.get()},
+        {"TDiagnose", diagnose_.get()},
+    };
+    for (const auto& [fensterName, receiver] : fenster) {
+        if (name == QLatin1String(fensterName)) {
+            return receiver;
+        }
+    }
+    for (std::size_t i = 0; i < transports_.size(); ++i) {
+        if (transports_[i].first == name) {
+            return ecos_[i].get();
+        }
+    }
+    return nullptr;
+}
+
 ProgrammFenster::~ProgrammFenster()
 {
     for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
         programm_.bus.detach(it->second);
     }
     gleisbild_->setFenster(nullptr);
-    // The drivers go before their transports and the program state they use.
+    // Each part goes before those it calls: the reverse of their making.
     lokVerbinden_.reset();
     ecos_.clear();
     transports_.clear();
-    programm_.fahrstrassen = nullptr;
-    programm_.zugsteuerung = nullptr;
+    info_.reset();
+    hauptfenster_.reset();
     zugsteuerung_.reset();
-    programm_.diagnose = nullptr;
+    system_.reset();
     diagnose_.reset();
-    programm_.hauptfenster = nullptr;
-    programm_.system = nullptr;
-    programm_.info = nullptr;
-    programm_.logbuch = nullptr;
-    programm_.fahrzeuge = nullptr;
-    programm_.daten = nullptr;
-    programm_.betriebsdaten = nullptr;
-    programm_.gleisbild = nullptr;
+    daten_.reset();
+    betriebsdaten_.reset();
+    fahrzeuge_.reset();
+    logbuch_.reset();
+    gleisbild_.reset();
 }
 
 // Locomotives created, changed or deleted in the database window update their trains.

@@ -72,6 +72,9 @@ public:
     static QStringList Reihenfolge();
 
 private:
+    void erstellen(const TransportFactory& transports);
+    void verbinden();
+    MessageReceiver* empfaenger(const QString& name) const;
     void add(const QString& name, MessageReceiver* receiver);
     void verbindeZugeMitFahrzeugen();
 

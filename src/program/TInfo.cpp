@@ -3,7 +3,7 @@
 #include "core/FileSave.h"
 #include "core/LineFile.h"
 #include "settings/Programm.h"
-#include "core/ProjektDaten.h"
+#include "program/ProjektDaten.h"
 #include "core/Windows1252.h"
 #include "diagram/GleisbildZeichner.h"
 #include "program/TTrassolin.h"
@@ -32,8 +32,8 @@ bool copyIfExists(const QString& fromFolder, const QString& fromName, const QStr
 }
 } // namespace
 
-TInfo::TInfo(Programm& programm)
-    : programm_(programm), opening_(programm.scheduler, QStringLiteral("TInfo.OpenProject")),
+TInfo::TInfo(Programm& programm, TTrassolin& haupt, TSystem& system, ProjektDaten& daten, TGleisBild& bild)
+    : programm_(programm), haupt_(haupt), system_(system), daten_(daten), bild_(bild), opening_(programm.scheduler, QStringLiteral("TInfo.OpenProject")),
       ending_(programm.scheduler, QStringLiteral("TInfo.Ende"))
 {
 }
@@ -79,7 +79,7 @@ void TInfo::setProgress(int position)
 
 void TInfo::status(const QString& text)
 {
-    programm_.hauptfenster->UpdateStatusbar(2, 0, text);
+    haupt_.UpdateStatusbar(2, 0, text);
 }
 
 // ---- start ----------------------------------------------------------------------------------
@@ -90,14 +90,14 @@ void TInfo::ShowStartWindow()
     if (InfoNurAnzeige) {
         progressVisible = false;
         buttonsEnabled = false;
-        programm_.system->ApplyPanelColor();
+        system_.ApplyPanelColor();
         Q_EMIT changed();
         return;
     }
-    TTrassolin& haupt = *programm_.hauptfenster;
+    TTrassolin& haupt = haupt_;
     haupt.setSteuerzustand(TTrassolin::Steuerzustand::Gesperrt);
     caption = programm_.userName.isEmpty() ? QStringLiteral("Trassolin") : QStringLiteral("Trassolin fur ") + programm_.userName;
-    programm_.system->ReadParameterFile();
+    system_.ReadParameterFile();
 
     log_.clear();
     log(kAsterisks);
@@ -108,7 +108,7 @@ void TInfo::ShowStartWindow()
     log(QStringLiteral("*** Trassolin Sound ******************************"));
     projectListVisible = false;
 
-    if (programm_.system->LoadProjectSettings(programm_.projectFile(QStringLiteral(".pro")))) {
+    if (system_.LoadProjectSettings(programm_.projectFile(QStringLiteral(".pro")))) {
         versionText = QStringLiteral("v") + programm_.parameters.ProgramVersion;
         zentraleText = ZentraleName(programm_.ZentraleTyp());
     }
@@ -127,7 +127,7 @@ void TInfo::ShowStartWindow()
     programm_.bus.broadcast(Msg::WM_OPEN_MAGNETARTLISTE, programm_.ProjektName, typ);
     programm_.bus.broadcast(Msg::WM_OPEN_S88_MAX, programm_.settings.GleiskontaktAnzahl, typ);
     programm_.bus.broadcast(Msg::WM_DEBUG, 0, 0);
-    programm_.system->ApplyPanelColor();
+    system_.ApplyPanelColor();
     Q_EMIT changed();
 }
 
@@ -272,20 +272,20 @@ void TInfo::MessageRecieveVERBUNDEN()
     setProgress(11);
     const QString date = programm_.clock.dateText();
     programm_.parameters.LastConnectedDate = date;
-    programm_.system->setLetztesMalVerbunden(
+    system_.setLetztesMalVerbunden(
         QStringLiteral("Letztes Mal Verbunden mit ")
         + TextFuerTyp(typ, {"Twin-Center ", "Intellybox 1 ", "Intellybox 2 ", "IB-COM ", "Marklin Central Station 1 ",
                        "Marklin Central Station 2 ", "Ecos 1 ", "Ecos 2 ", "Z21 "})
         + QStringLiteral(" am ") + date);
-    programm_.system->WriteParameterFile(programm_.ProjektName);
+    system_.WriteParameterFile(programm_.ProjektName);
 }
 
 // ---- opening the project --------------------------------------------------------------------
 
 void TInfo::OpenProject(bool connect)
 {
-    TTrassolin& haupt = *programm_.hauptfenster;
-    ProjektDaten& daten = *programm_.daten;
+    TTrassolin& haupt = haupt_;
+    ProjektDaten& daten = daten_;
     haupt.setSteuerzustand(TTrassolin::Steuerzustand::Gesperrt);
     projectListVisible = false;
     buttonsEnabled = false;
@@ -404,7 +404,7 @@ void TInfo::OpenProject(bool connect)
     }
     s.finally([this, &haupt, &daten, connect] {
         haupt.ExitKeyEnabled = true;
-        SignalTastenAktualisieren(*programm_.gleisbild);
+        SignalTastenAktualisieren(bild_);
         haupt.setSteuerzustand(TTrassolin::Steuerzustand::Betrieb);
         if (connect) {
             daten.AssignTrains();
@@ -430,7 +430,7 @@ void TInfo::OpenProject(bool connect)
 // A file is written only when it was loaded in this run; true when there was nothing to write.
 bool TInfo::speichern(Datei datei, QString* error)
 {
-    ProjektDaten& daten = *programm_.daten;
+    ProjektDaten& daten = daten_;
     const auto save = [&](bool loaded, bool (ProjektDaten::*saver)(const QString&, QString*), const char* suffix) {
         return !loaded || (daten.*saver)(programm_.projectFile(QString::fromLatin1(suffix)), error);
     };
@@ -475,7 +475,7 @@ bool TInfo::SaveAll()
             errors << error;
         }
     }
-    if (!programm_.system->SaveProjectSettings(programm_.projectFile(QStringLiteral(".pro")))) {
+    if (!system_.SaveProjectSettings(programm_.projectFile(QStringLiteral(".pro")))) {
         errors << QStringLiteral("Die Projekteinstellungen konnten nicht gespeichert werden.");
     }
     if (!errors.isEmpty()) {
@@ -506,7 +506,7 @@ void TInfo::NeustartBeenden()
         return;
     }
     disconnectAndEnd(500, [this] {
-        programm_.system->WriteParameterFile(programm_.ProjektName);
+        system_.WriteParameterFile(programm_.ProjektName);
         neustart = true;
     });
 }
@@ -519,7 +519,7 @@ void TInfo::setFensterGeometrie(const QRect& rect)
 
 void TInfo::DebugTaste()
 {
-    programm_.bus.broadcast(Msg::WM_DEBUG, programm_.hauptfenster->DebugSichtbar ? 0 : 1, 0);
+    programm_.bus.broadcast(Msg::WM_DEBUG, haupt_.DebugSichtbar ? 0 : 1, 0);
 }
 
 // Power off, wait, disconnect, wait, then the program ends.
@@ -650,7 +650,7 @@ void TInfo::CreateProject(const QString& name)
         || !copyIfExists(open, programm_.ProjektName + QStringLiteral(".war"), target + u'/' + name + QStringLiteral(".war"))) {
         programm_.dialogs.information(QStringLiteral("Die Fahrzeugdatenbank konnte nicht in das neue Projekt kopiert werden."));
     }
-    if (!programm_.system->WriteParameterFile(name)) {
+    if (!system_.WriteParameterFile(name)) {
         return; // the folder is there; the next start does not open it
     }
     log(kAsterisks);
@@ -705,7 +705,7 @@ void TInfo::SwitchProject()
     // The open project is saved under its own name; only the parameter file names the other
     // one, which the next start opens. Nothing asks or saves again on the way out.
     SaveAll();
-    if (!programm_.system->WriteParameterFile(folder)) {
+    if (!system_.WriteParameterFile(folder)) {
         return; // the next start would open this project again: stay in it
     }
     disconnectAndEnd(1000);
@@ -768,7 +768,7 @@ void TInfo::BackupProject(const QString& name)
 void TInfo::ShowInfoWindow()
 {
     InfoNurAnzeige = true;
-    programm_.hauptfenster->InfoPictureEnabled = false;
+    haupt_.InfoPictureEnabled = false;
     ShowStartWindow();
 }
 
@@ -777,8 +777,8 @@ void TInfo::CloseWindow()
     visible = false;
     if (InfoNurAnzeige) {
         InfoNurAnzeige = false;
-        programm_.hauptfenster->InfoPictureEnabled = true;
-        Q_EMIT programm_.hauptfenster->changed();
+        haupt_.InfoPictureEnabled = true;
+        Q_EMIT haupt_.changed();
         Q_EMIT changed();
         return;
     }

@@ -13,6 +13,10 @@
 #include <vector>
 
 struct Programm;
+class ProjektDaten;
+class TGleisBild;
+class TSystem;
+class TTrassolin;
 
 class TInfo : public QObject, public MessageReceiver {
     Q_OBJECT
@@ -32,7 +36,7 @@ public:
         QString Ordner;
     };
 
-    explicit TInfo(Programm& programm);
+    TInfo(Programm& programm, TTrassolin& haupt, TSystem& system, ProjektDaten& daten, TGleisBild& bild);
     ~TInfo() override;
 
     void receive(const CoreMessage& message) override;
@@ -132,6 +136,10 @@ private:
     bool projectListed(const QString& name) const;
 
     Programm& programm_;
+    TTrassolin& haupt_;
+    TSystem& system_;
+    ProjektDaten& daten_;
+    TGleisBild& bild_;
     std::vector<LogZeile> log_;
     std::vector<ProjektZeile> projekte_;
     StepSequence opening_;

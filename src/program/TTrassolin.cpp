@@ -5,27 +5,29 @@
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/FahrstrassenDienste.h"
-#include "operation/Zugsteuerung.h"
 #include "settings/TSystem.h"
 #include "settings/ZentraleNamen.h"
 #include "vehicles/LogBuch.h"
 #include "vehicles/TFahrzeug.h"
 
-TTrassolin::TTrassolin(Programm& programm, LokLeistenLage& lage)
-    : lokLeistenLage(lage), programm_(programm), betrieb_(programm), anzeigeMenue_(programm), loksHierhin_(programm)
+TTrassolin::TTrassolin(Programm& programm, LokLeistenLage& lage, TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge,
+                       LogBuchSchreiber& logBuch, TSystem& system, FahrstrassenDienste& fahrstrassen)
+    : lokLeistenLage(lage),
+      programm_(programm),
+      bild_(bild),
+      daten_(daten),
+      fahrzeuge_(fahrzeuge),
+      logBuch_(logBuch),
+      system_(system),
+      fahrstrassen_(fahrstrassen),
+      betrieb_(programm, bild),
+      anzeigeMenue_(programm, bild, daten, fahrstrassen),
+      loksHierhin_(programm, daten)
 {
     panels_[3] = QStringLiteral("Uhr");
     betrieb_.setDienste(this);
-    loksHierhin_.ZugeSpeichern = [this] {
-        if (programm_.info != nullptr) {
-            programm_.info->Speichern(TInfo::Datei::Zuge);
-        }
-    };
-    loksHierhin_.HaltestellenSpeichern = [this] {
-        if (programm_.info != nullptr) {
-            programm_.info->Speichern(TInfo::Datei::Haltestellen);
-        }
-    };
+    loksHierhin_.ZugeSpeichern = [this] { Q_EMIT dateiSpeichern(TInfo::Datei::Zuge); };
+    loksHierhin_.HaltestellenSpeichern = [this] { Q_EMIT dateiSpeichern(TInfo::Datei::Haltestellen); };
     anzeigeMenue_.ZugAuswahlOeffnen = [this](THaltestelle& station, TGleisBildElement& display, bool einfuegen) {
         if (einfuegen) {
             loksHierhin_.ZugEinfuegenOeffnen(station, display);
@@ -38,7 +40,7 @@ TTrassolin::TTrassolin(Programm& programm, LokLeistenLage& lage)
 
 FahrstrassenDienste& TTrassolin::fahrstrassen() const
 {
-    return FahrstrassenOderKeine(programm_.fahrstrassen);
+    return fahrstrassen_;
 }
 
 QString TTrassolin::Titel() const
@@ -89,9 +91,7 @@ void TTrassolin::receive(const CoreMessage& message)
         UpdateStatusbar(2, 0, QStringLiteral("Lokdatenbank ")
                                   + (alternative.isEmpty() ? QStringLiteral("Fahrzeuge20.lda") : alternative)
                                   + QStringLiteral("  geladen"));
-        if (programm_.betriebsdaten && programm_.fahrzeuge) {
-            programm_.betriebsdaten->ZugeAusDatenbank(programm_.fahrzeuge->datenbank());
-        }
+        daten_.ZugeAusDatenbank(fahrzeuge_.datenbank());
         Q_EMIT zugListeGeaendert();
         break;
     }
@@ -264,10 +264,10 @@ void TTrassolin::MessageRecieveGETRENNT()
     }
     const int gehalten = fahrstrassen().VerbindungVerloren();
     verbindungVerloren_ = verbindungVerloren_ || automatik || gehalten > 0;
-    if ((automatik || gehalten > 0) && programm_.logbuch != nullptr) {
-        programm_.logbuch->LogBuchAdd(QStringLiteral("Verbindung zur Zentrale unterbrochen - Automatik ausgeschaltet, ")
-                                          + QString::number(gehalten) + QStringLiteral(" Fahrstrassen angehalten"),
-                                      TLogBuch::ArtFehler);
+    if (automatik || gehalten > 0) {
+        logBuch_.LogBuchAdd(QStringLiteral("Verbindung zur Zentrale unterbrochen - Automatik ausgeschaltet, ")
+                                + QString::number(gehalten) + QStringLiteral(" Fahrstrassen angehalten"),
+                            TLogBuch::ArtFehler);
     }
     programm_.ZentraleVerbunden = false;
     ZeigePower(0);
@@ -348,11 +348,9 @@ void TTrassolin::MessageRecieveLOK_DATEN_VERGLEICHEN_OK()
 {
     const int typ = programm_.ZentraleTyp();
     const QString station = TextFuerTyp(typ, {"", "", "", "", "CS1", "CS2", "ECOS 1", "ECOS 2", ""});
-    if (programm_.info) {
-        programm_.info->logStar(station.isEmpty()
-                ? QStringLiteral(" Zuge_Zuweisen")
-                : QStringLiteral(" Lok vergleichen - Loks datenbank <> Loks ") + station + QStringLiteral(" -> Zuge_Zuweisen"));
-    }
+    Q_EMIT startLog(station.isEmpty()
+            ? QStringLiteral(" Zuge_Zuweisen")
+            : QStringLiteral(" Lok vergleichen - Loks datenbank <> Loks ") + station + QStringLiteral(" -> Zuge_Zuweisen"));
     ZugeZuweisen();
 }
 
@@ -403,9 +401,7 @@ void TTrassolin::AutomaticSchalten()
         AutomaticAn = false;
         fahrstrassen().DiagnoseZeile(QStringLiteral("TrassolinAutomatic AUS "));
     }
-    if (programm_.system != nullptr) {
-        Q_EMIT programm_.system->panelColorChanged();
-    }
+    Q_EMIT system_.panelColorChanged();
     Q_EMIT changed();
 }
 
@@ -427,9 +423,7 @@ void TTrassolin::limitAendern(int schritt)
         return;
     }
     limit += schritt;
-    if (programm_.system != nullptr) {
-        programm_.system->SaveProjectSettings();
-    }
+    system_.SaveProjectSettings();
     Q_EMIT changed();
 }
 
@@ -458,10 +452,8 @@ QString TTrassolin::LimitText() const
 void TTrassolin::DatenbankKlick()
 {
     bool zugInFahrstrasse = false;
-    if (programm_.betriebsdaten != nullptr) {
-        for (const auto& zug : programm_.betriebsdaten->ZugListe) {
-            zugInFahrstrasse = zugInFahrstrasse || zug->ZugStatus != 0;
-        }
+    for (const auto& zug : daten_.ZugListe) {
+        zugInFahrstrasse = zugInFahrstrasse || zug->ZugStatus != 0;
     }
     if (AutomaticAn) {
         programm_.dialogs.information(QStringLiteral("Automatik ist noch eingeschaltet. \n\rBitte zuerst ausschalten !!"));
@@ -471,9 +463,7 @@ void TTrassolin::DatenbankKlick()
         programm_.dialogs.information(
             QStringLiteral("Es sind nocht Züge in Fahrstrassen unterwegst. \n\rBitte alle Fahrstrassen beenden !!"));
     } else {
-        if (programm_.info != nullptr) {
-            programm_.info->SaveAll();
-        }
+        Q_EMIT allesSpeichern();
         if (!datenbankOffen_) {
             vorDatenbank_ = state_;
             datenbankOffen_ = true;
@@ -495,10 +485,7 @@ void TTrassolin::DatenbankGeschlossen()
 
 void TTrassolin::GleisKontaktNrAnzeigenKlick()
 {
-    if (programm_.gleisbild == nullptr) {
-        return;
-    }
-    TGleisBild& bild = *programm_.gleisbild;
+    TGleisBild& bild = bild_;
     bild.GleisKontaktNrAnzeigen = !bild.GleisKontaktNrAnzeigen;
     bild.MagnetArtNrAnzeigen = false;
     Q_EMIT bild.allesNeuZeichnen();
@@ -507,10 +494,7 @@ void TTrassolin::GleisKontaktNrAnzeigenKlick()
 
 void TTrassolin::MagnetArtNrAnzeigenKlick()
 {
-    if (programm_.gleisbild == nullptr) {
-        return;
-    }
-    TGleisBild& bild = *programm_.gleisbild;
+    TGleisBild& bild = bild_;
     bild.MagnetArtNrAnzeigen = !bild.MagnetArtNrAnzeigen;
     bild.GleisKontaktNrAnzeigen = false;
     Q_EMIT bild.allesNeuZeichnen();
@@ -519,13 +503,13 @@ void TTrassolin::MagnetArtNrAnzeigenKlick()
 
 QString TTrassolin::GleisKontaktHint() const
 {
-    const bool an = programm_.gleisbild != nullptr && programm_.gleisbild->GleisKontaktNrAnzeigen;
+    const bool an = bild_.GleisKontaktNrAnzeigen;
     return an ? QStringLiteral("Gleiskontaktnummer ausblenden") : QStringLiteral("Gleiskontaktnummer anzeigen");
 }
 
 QString TTrassolin::MagnetArtHint() const
 {
-    const bool an = programm_.gleisbild != nullptr && programm_.gleisbild->MagnetArtNrAnzeigen;
+    const bool an = bild_.MagnetArtNrAnzeigen;
     return an ? QStringLiteral("MagnertArtikelnummer ausblenden") : QStringLiteral("MagnertArtikelnummer anzeigen");
 }
 
@@ -538,14 +522,10 @@ void TTrassolin::IconBoxZeigen()
 void TTrassolin::IconSetWaehlen(int set)
 {
     IconBoxSichtbar = false;
-    if (programm_.system != nullptr) {
-        programm_.system->setFunktionBilderAuswahl(set);
-        programm_.system->SaveProjectSettings();
-    }
-    if (programm_.betriebsdaten != nullptr) {
-        for (const auto& zug : programm_.betriebsdaten->ZugListe) {
-            zug->Neuzeichnen();
-        }
+    system_.setFunktionBilderAuswahl(set);
+    system_.SaveProjectSettings();
+    for (const auto& zug : daten_.ZugListe) {
+        zug->Neuzeichnen();
     }
     Q_EMIT changed();
 }
@@ -554,13 +534,11 @@ void TTrassolin::IconSetWaehlen(int set)
 
 void TTrassolin::AlleFahrstrassenLoeschen()
 {
-    if (!programm_.dialogs.yesNo(QStringLiteral("Alle Züge anhalten und\ralle Fahrstrassen lösschen ?"))
-        || programm_.betriebsdaten == nullptr) {
+    if (!programm_.dialogs.yesNo(QStringLiteral("Alle Züge anhalten und\ralle Fahrstrassen lösschen ?"))) {
         return;
     }
     FahrstrassenDienste& dienste = fahrstrassen();
-    TGleisBild* bild = programm_.gleisbild;
-    for (const auto& station : programm_.betriebsdaten->HaltestellenListe) {
+    for (const auto& station : daten_.HaltestellenListe) {
         station->HaltestelleBelegt = false;
         station->AktiveFahrstrasse = nullptr;
         station->HaltestelleStatus = 0;
@@ -585,27 +563,25 @@ void TTrassolin::AlleFahrstrassenLoeschen()
             route->FahrstrasseAngehalten = false;
             dienste.DeleteFahrstrasse(station->HaltestelleID, route->FahrstrasseID);
             for (const FahrstrasseElement& fe : route->FahrstrasseElemente) {
-                if (TGleisBildElement* e = bild != nullptr ? bild->Zelle(fe.Spalte, fe.Zeile) : nullptr) {
+                if (TGleisBildElement* e = bild_.Zelle(fe.Spalte, fe.Zeile)) {
                     e->FahrstrasseBelegt = {};
                     e->InFahrstrasse = false;
-                    Q_EMIT bild->neuZeichnen(e);
+                    Q_EMIT bild_.neuZeichnen(e);
                 }
             }
             dienste.FahrstrasseAnzeigen(*route, false);
         }
     }
-    if (bild != nullptr) {
-        for (const auto& e : bild->Elemente()) {
-            e->InFahrstrasse = false;
-            e->FahrstrasseReserviert = {};
-            e->ZugAngehalten = false;
-            // Without routes no train is announced or passing through any more.
-            e->ErwarteterZug.clear();
-            e->DurchfahrenderZug.clear();
-        }
-        Q_EMIT bild->allesNeuZeichnen();
+    for (const auto& e : bild_.Elemente()) {
+        e->InFahrstrasse = false;
+        e->FahrstrasseReserviert = {};
+        e->ZugAngehalten = false;
+        // Without routes no train is announced or passing through any more.
+        e->ErwarteterZug.clear();
+        e->DurchfahrenderZug.clear();
     }
-    for (const auto& zug : programm_.betriebsdaten->ZugListe) {
+    Q_EMIT bild_.allesNeuZeichnen();
+    for (const auto& zug : daten_.ZugListe) {
         if (zug->ZugSpeed != 0) {
             zug->Set_Speed(0);
             zug->AutomaticAktivSetzen(false);
@@ -635,9 +611,7 @@ bool TTrassolin::LokTastenFuerBreite(int breite)
 
 void TTrassolin::ZugeZuweisen()
 {
-    if (programm_.betriebsdaten != nullptr) {
-        lokLeiste_.ZugeZuweisen(programm_.betriebsdaten->ZugListe, programm_.settings, programm_.ZentraleTyp());
-    }
+    lokLeiste_.ZugeZuweisen(daten_.ZugListe, programm_.settings, programm_.ZentraleTyp());
     Q_EMIT changed();
 }
 
@@ -685,7 +659,7 @@ void TTrassolin::LokBildKlick(TZug& zug)
     }
     zug.ZugSichtbar = !zug.ZugSichtbar;
     zug.Neuzeichnen();
-    if ((typ == 3 || typ == 4) && zug.ZugSichtbar && programm_.betriebsdaten != nullptr && programm_.betriebsdaten->OhneSlot(zug)) {
+    if ((typ == 3 || typ == 4) && zug.ZugSichtbar && daten_.OhneSlot(zug)) {
         programm_.bus.broadcast(Msg::WM_LOK_IN_SLOT, zug.ZugNr, 0);
     }
 }
@@ -710,25 +684,23 @@ void TTrassolin::AnzeigeMenueOeffnen(TGleisBildElement& display, QPoint pos)
 
 int TTrassolin::HaltestellenZustand(int haltestelleNr) const
 {
-    const THaltestelle* station = programm_.betriebsdaten != nullptr ? programm_.betriebsdaten->HaltestelleVonId(haltestelleNr) : nullptr;
+    const THaltestelle* station = daten_.HaltestelleVonId(haltestelleNr);
     return station != nullptr ? station->HaltestelleStatus : 0;
 }
 
 bool TTrassolin::FahrzielAnfahren(TGleisBildElement& start, TZug* zug, TGleisBildElement& ziel)
 {
-    return programm_.zugsteuerung != nullptr && programm_.zugsteuerung->stellwerk().FahrzielAnfahren(start, zug, ziel);
+    return fahrstrassen_.FahrzielAnfahren(start, zug, ziel);
 }
 
 void TTrassolin::SignalMitFahrstrasse(TGleisBildElement& display, bool links)
 {
-    if (programm_.zugsteuerung != nullptr) {
-        programm_.zugsteuerung->stellwerk().SignalMitFahrstrasse(display, links);
-    }
+    fahrstrassen_.SignalMitFahrstrasse(display, links);
 }
 
 QString TTrassolin::FahrstrasseName(int haltestelleID, int fahrstrasseID) const
 {
-    const THaltestelle* s = programm_.betriebsdaten != nullptr ? programm_.betriebsdaten->HaltestelleVonId(haltestelleID) : nullptr;
+    const THaltestelle* s = daten_.HaltestelleVonId(haltestelleID);
     const TFahrstrasse* route = s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr;
     return route != nullptr ? route->FahrstrasseName : QString();
 }
@@ -789,16 +761,11 @@ void TTrassolin::AblaufBoxSchliessen()
 // The button takes the program (empty: none), is redrawn, and the plan file is written at once.
 void TTrassolin::ablaufZuweisen(const QString& element, const QString& name)
 {
-    if (programm_.gleisbild == nullptr) {
-        return;
-    }
-    for (const auto& e : programm_.gleisbild->Elemente()) {
+    for (const auto& e : bild_.Elemente()) {
         if (e->Name == element) {
             e->AblaufsteuerungName = name;
-            Q_EMIT programm_.gleisbild->neuZeichnen(e.get());
-            if (programm_.info != nullptr) {
-                programm_.info->Speichern(TInfo::Datei::Gleisplan);
-            }
+            Q_EMIT bild_.neuZeichnen(e.get());
+            Q_EMIT dateiSpeichern(TInfo::Datei::Gleisplan);
             return;
         }
     }

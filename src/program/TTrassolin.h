@@ -10,6 +10,7 @@
 #include "diagram/TGleisbildBetrieb.h"
 #include "drivers/ZentraleLogAnzeige.h"
 #include "operation/LokLeiste.h"
+#include "program/TInfo.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +20,12 @@
 #include <functional>
 
 struct Programm;
+class BetriebsDaten;
 class FahrstrassenDienste;
+class LogBuchSchreiber;
+class TFahrzeug;
+class TGleisBild;
+class TSystem;
 
 class TTrassolin : public QObject,
                    public MessageReceiver,
@@ -50,7 +56,8 @@ public:
     Steuerung SteuerungVon(const QString& element) const { return SteuerungIn(state_, element); }
 
     // `lokLeistenLage`: the locomotive bar's place, shared with the train file.
-    TTrassolin(Programm& programm, LokLeistenLage& lokLeistenLage);
+    TTrassolin(Programm& programm, LokLeistenLage& lokLeistenLage, TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge,
+               LogBuchSchreiber& logBuch, TSystem& system, FahrstrassenDienste& fahrstrassen);
 
     void receive(const CoreMessage& message) override;
 
@@ -173,6 +180,10 @@ Q_SIGNALS:
     void hilfeAngefordert(int topic);
     // Trains were created or brought up to date from the vehicle database.
     void zugListeGeaendert();
+    // One project file is to be written at once, or all of them; a line for the start window.
+    void dateiSpeichern(TInfo::Datei datei);
+    void allesSpeichern();
+    void startLog(const QString& text);
 
 private:
     // BetriebsDienste: what run-mode clicks ask of the main window.
@@ -206,6 +217,12 @@ private:
     QString zentraleName() const;
 
     Programm& programm_;
+    TGleisBild& bild_;
+    BetriebsDaten& daten_;
+    TFahrzeug& fahrzeuge_;
+    LogBuchSchreiber& logBuch_;
+    TSystem& system_;
+    FahrstrassenDienste& fahrstrassen_;
     TGleisbildBetrieb betrieb_;
     TLokLeiste lokLeiste_{1};
     TAnzeigeMenue anzeigeMenue_;

@@ -1,4 +1,6 @@
-// The program-wide state and services every window's logic shares. One instance lives for the
+// The program-wide state and services every window's logic shares: bus, scheduler, clock,
+// dialogs, program folder, the open project's name and settings. It knows no window: each part
+// gets the others it calls at its construction (see StartProgram). One instance lives for the
 // whole run; it is created before the windows and destroyed after them. UI thread only.
 #pragma once
 
@@ -10,18 +12,6 @@
 
 #include <QString>
 #include <set>
-
-class BetriebsDaten;
-class FahrstrassenDienste;
-class ProjektDaten;
-class TGleisBild;
-class TLogBuch;
-class TInfo;
-class TSystem;
-class TTrassolin;
-class TFahrzeug;
-class TDiagnose;
-class TZugsteuerung;
 
 struct Programm {
     Programm(MessageBus& bus_, Scheduler& scheduler_, const Clock& clock_, Dialogs& dialogs_, QString programFolder_)
@@ -44,19 +34,6 @@ struct Programm {
     // Set when the vehicle database fell back to the default one: the opening sequence then
     // loads no routes (they would name locomotives the project does not have).
     bool FahrstrassenNichtLaden = false;
-
-    // The windows' logic objects that others call directly; set by StartProgram, which owns them.
-    TTrassolin* hauptfenster = nullptr;
-    TInfo* info = nullptr;
-    TSystem* system = nullptr;
-    ProjektDaten* daten = nullptr;
-    BetriebsDaten* betriebsdaten = nullptr;
-    TGleisBild* gleisbild = nullptr; // the track diagram's elements and tables; before the windows
-    TLogBuch* logbuch = nullptr;     // LogBuchAdd for every part
-    TFahrzeug* fahrzeuge = nullptr;  // the vehicle database
-    FahrstrassenDienste* fahrstrassen = nullptr; // route setting and automatic control
-    TZugsteuerung* zugsteuerung = nullptr;       // the command queues of automatic control
-    TDiagnose* diagnose = nullptr;               // diagnosis lines and the contact simulation
 
     // `Projekte/<project>/` and the path of one of its files.
     QString projectFolder() const { return programFolder + QStringLiteral("Projekte/") + ProjektName + u'/'; }

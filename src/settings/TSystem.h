@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/MessageBus.h"
+#include "settings/EinstellungenSpeicher.h"
 #include "settings/SoundAbspielen.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ struct ProjectFileContext;
 class SoundBackend;
 class SoundOutput;
 
-class TSystem : public QObject, public MessageReceiver, public SoundAbspielen {
+class TSystem : public QObject, public MessageReceiver, public SoundAbspielen, public EinstellungenSpeicher {
     Q_OBJECT
 public:
     // Starts the sound library on `sound` and logs the program start.
@@ -45,7 +46,7 @@ public:
     // Rewrites `<project>.pro`; refused while no settings file was read, so a damaged file is
     // never overwritten. False when refused or failed.
     bool SaveProjectSettings(const QString& path);
-    bool SaveProjectSettings();
+    bool SaveProjectSettings() override;
     void ApplyConnectionSettings();
     void ApplyPanelColor();
     void setLetztesMalVerbunden(const QString& text);

@@ -16,8 +16,8 @@ const struct {
 } kSeiten[] = {{"Dampflok", "LokTasteDampf"}, {"Diesellok", "LokTasteDiesel"}, {"E-Lok", "LokTasteElok"}};
 } // namespace
 
-LokLeisteWidget::LokLeisteWidget(Programm& programm, TTrassolin& logic, QWidget* parent)
-    : QFrame(parent), programm_(programm), logic_(logic)
+LokLeisteWidget::LokLeisteWidget(Programm& programm, TTrassolin& logic, const FahrzeugBilder& bilder, QWidget* parent)
+    : QFrame(parent), programm_(programm), logic_(logic), bilder_(bilder)
 {
     setObjectName(QStringLiteral("LokBtnPanel"));
     setFrameShape(QFrame::StyledPanel);
@@ -47,7 +47,7 @@ std::vector<TLokTaste*> LokLeisteWidget::tastenReihe(QWidget* parent, const QStr
 {
     std::vector<TLokTaste*> tasten;
     for (int k = 1; k <= logic_.lokLeiste().tastenAnzahl(); ++k) {
-        auto* t = new TLokTaste(programm_, logic_, name + QString::number(k), parent);
+        auto* t = new TLokTaste(programm_, logic_, bilder_, name + QString::number(k), parent);
         t->move(122 * k - 120, 2);
         tasten.push_back(t);
     }

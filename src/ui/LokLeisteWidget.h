@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <vector>
 
+struct FahrzeugBilder;
 struct Programm;
 class QTabWidget;
 class QToolButton;
@@ -15,7 +16,7 @@ class TTrassolin;
 class LokLeisteWidget : public QFrame {
     Q_OBJECT
 public:
-    LokLeisteWidget(Programm& programm, TTrassolin& logic, QWidget* parent);
+    LokLeisteWidget(Programm& programm, TTrassolin& logic, const FahrzeugBilder& bilder, QWidget* parent);
 
     // Shows the bar in use with the trains of its window.
     void aktualisieren();
@@ -36,6 +37,7 @@ private:
 
     Programm& programm_;
     TTrassolin& logic_;
+    const FahrzeugBilder& bilder_;
     QWidget* einzeln_ = nullptr;
     QTabWidget* sortiert_ = nullptr;
     std::vector<TLokTaste*> einzelTasten_;

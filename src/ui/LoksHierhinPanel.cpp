@@ -34,8 +34,8 @@ private:
 };
 } // namespace
 
-LoksHierhinPanel::LoksHierhinPanel(Programm& programm, TLoksHierhin& logic, QWidget* parent)
-    : QFrame(parent), programm_(programm), logic_(logic)
+LoksHierhinPanel::LoksHierhinPanel(Programm& programm, TLoksHierhin& logic, const FahrzeugBilder& bilder, QWidget* parent)
+    : QFrame(parent), programm_(programm), logic_(logic), bilder_(bilder)
 {
     setObjectName(QStringLiteral("LoksHierhinPanel"));
     setFrameShape(QFrame::Panel);
@@ -91,8 +91,7 @@ QWidget* LoksHierhinPanel::seite(int index)
             aktualisieren();
         }, inhalt);
         bild->setGeometry(5, top, 80, 20);
-        bild->setPixmap(QPixmap::fromImage(programm_.fahrzeuge != nullptr ? programm_.fahrzeuge->bilder.Klein(zug->ZugBild20x80)
-                                                                          : FahrzeugBilder::Platzhalter(true, QSize(80, 20))));
+        bild->setPixmap(QPixmap::fromImage(bilder_.Klein(zug->ZugBild20x80)));
         auto* haken = new QCheckBox(inhalt);
         haken->setGeometry(92, top + 2, 18, 18);
         haken->setChecked(zeile.angehakt);

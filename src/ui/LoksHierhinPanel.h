@@ -5,6 +5,7 @@
 
 #include <QFrame>
 
+struct FahrzeugBilder;
 struct Programm;
 class QLabel;
 class QTabWidget;
@@ -13,7 +14,7 @@ class TLoksHierhin;
 class LoksHierhinPanel : public QFrame {
     Q_OBJECT
 public:
-    LoksHierhinPanel(Programm& programm, TLoksHierhin& logic, QWidget* parent);
+    LoksHierhinPanel(Programm& programm, TLoksHierhin& logic, const FahrzeugBilder& bilder, QWidget* parent);
 
     // Builds the pages anew from the logic and shows or hides the panel.
     void aktualisieren();
@@ -27,6 +28,7 @@ private:
 
     Programm& programm_;
     TLoksHierhin& logic_;
+    const FahrzeugBilder& bilder_;
     QLabel* titel_ = nullptr;
     QTabWidget* seiten_ = nullptr;
     bool baut_ = false;

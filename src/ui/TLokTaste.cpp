@@ -26,8 +26,8 @@ QToolButton* taste(QWidget* parent, const QString& name, const QString& hint, QR
 }
 } // namespace
 
-TLokTaste::TLokTaste(Programm& programm, TTrassolin& logic, const QString& name, QWidget* parent)
-    : QFrame(parent), programm_(programm), logic_(logic)
+TLokTaste::TLokTaste(Programm& programm, TTrassolin& logic, const FahrzeugBilder& bilder, const QString& name, QWidget* parent)
+    : QFrame(parent), programm_(programm), logic_(logic), bilder_(bilder)
 {
     setObjectName(name);
     setFixedSize(120, 80);
@@ -103,8 +103,8 @@ void TLokTaste::Neuzeichnen()
         w->setEnabled(a.bedienbar);
     }
     licht_->setIcon(QIcon(QPixmap::fromImage(ZugPanelBild(a.licht ? 4 : 5))));
-    if (zug_ != nullptr && programm_.fahrzeuge != nullptr) {
-        bild_->setPixmap(QPixmap::fromImage(programm_.fahrzeuge->bilder.Klein(zug_->ZugBild20x80)));
+    if (zug_ != nullptr) {
+        bild_->setPixmap(QPixmap::fromImage(bilder_.Klein(zug_->ZugBild20x80)));
     } else if (zug_ != nullptr) {
         bild_->setPixmap(QPixmap::fromImage(FahrzeugBilder::Platzhalter(true, QSize(80, 20))));
     } else {

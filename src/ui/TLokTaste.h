@@ -5,6 +5,7 @@
 
 #include <QFrame>
 
+struct FahrzeugBilder;
 struct Programm;
 class QLabel;
 class QToolButton;
@@ -14,7 +15,7 @@ class TTrassolin;
 class TLokTaste : public QFrame {
     Q_OBJECT
 public:
-    TLokTaste(Programm& programm, TTrassolin& logic, const QString& name, QWidget* parent = nullptr);
+    TLokTaste(Programm& programm, TTrassolin& logic, const FahrzeugBilder& bilder, const QString& name, QWidget* parent = nullptr);
     ~TLokTaste() override;
 
     // The key's train (nullptr: empty and hidden).
@@ -28,6 +29,7 @@ protected:
 private:
     Programm& programm_;
     TTrassolin& logic_;
+    const FahrzeugBilder& bilder_;
     TZug* zug_ = nullptr;
     int beobachter_ = 0;
     QLabel* label_ = nullptr;

@@ -71,8 +71,16 @@ QFrame* box(QWidget* parent, const QString& name, const QString& title)
 }
 } // namespace
 
-TTrassolinForm::TTrassolinForm(Programm& programm, TTrassolin& logic, TInfo& info, QWidget* parent)
-    : QMainWindow(parent), programm_(programm), logic_(logic), info_(info)
+TTrassolinForm::TTrassolinForm(Programm& programm, TTrassolin& logic, TInfo& info, TSystem& system, TGleisBild& bild,
+                               const BetriebsDaten& daten, const FahrzeugBilder& bilder, QWidget* parent)
+    : QMainWindow(parent),
+      programm_(programm),
+      logic_(logic),
+      info_(info),
+      system_(system),
+      bild_(bild),
+      daten_(daten),
+      bilder_(bilder)
 {
     setObjectName(QStringLiteral("TrassolinForm"));
     auto* debugKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
@@ -88,15 +96,13 @@ TTrassolinForm::TTrassolinForm(Programm& programm, TTrassolin& logic, TInfo& inf
     connect(&logic_, &TTrassolin::menueOeffnen, this, &TTrassolinForm::showMenue);
     connect(&logic_, &TTrassolin::datenbankOeffnen, this, &TTrassolinForm::vehicleDatabaseRequested);
     connect(&logic_, &TTrassolin::hilfeAngefordert, this, &TTrassolinForm::helpRequested);
-    if (programm_.system) {
-        connect(programm_.system, &TSystem::panelColorChanged, this, &TTrassolinForm::applyPanelColor);
-        // Panel colours and the function icon set.
-        connect(programm_.system, &TSystem::changed, this, [this] {
-            for (TZugPanel* panel : zugPanels_) {
-                panel->Neuzeichnen();
-            }
-        });
-    }
+    connect(&system_, &TSystem::panelColorChanged, this, &TTrassolinForm::applyPanelColor);
+    // Panel colours and the function icon set.
+    connect(&system_, &TSystem::changed, this, [this] {
+        for (TZugPanel* panel : zugPanels_) {
+            panel->Neuzeichnen();
+        }
+    });
     applyPanelColor();
     refresh();
 }
@@ -326,19 +332,17 @@ void TTrassolinForm::buildDiagram(QWidget* central)
     host_->installEventFilter(this);
     auto* diagramLayout = new QVBoxLayout(host_);
     diagramLayout->setContentsMargins(0, 0, 0, 0);
-    if (programm_.gleisbild != nullptr) {
-        gleisbildScroll_ = new QScrollArea(host_);
-        gleisbildScroll_->setObjectName(QStringLiteral("GleisbildScrollArea"));
-        gleisbildScroll_->setFrameShape(QFrame::NoFrame);
-        gleisbild_ = new TGleisbildWidget(*programm_.gleisbild);
-        gleisbildScroll_->setWidget(gleisbild_);
-        // Clicks operate the layout through the run-mode controller, which opens the panels.
-        gleisbildPanels_ = new GleisbildPanels(logic_.betrieb(), gleisbild_);
-        betriebsEingabe_ = std::make_unique<BetriebsEingabe>(logic_.betrieb(), *gleisbildPanels_);
-        gleisbild_->setEingabe(betriebsEingabe_.get());
-        gleisbildScroll_->setVisible(false);
-        diagramLayout->addWidget(gleisbildScroll_);
-    }
+    gleisbildScroll_ = new QScrollArea(host_);
+    gleisbildScroll_->setObjectName(QStringLiteral("GleisbildScrollArea"));
+    gleisbildScroll_->setFrameShape(QFrame::NoFrame);
+    gleisbild_ = new TGleisbildWidget(bild_);
+    gleisbildScroll_->setWidget(gleisbild_);
+    // Clicks operate the layout through the run-mode controller, which opens the panels.
+    gleisbildPanels_ = new GleisbildPanels(logic_.betrieb(), gleisbild_);
+    betriebsEingabe_ = std::make_unique<BetriebsEingabe>(logic_.betrieb(), *gleisbildPanels_);
+    gleisbild_->setEingabe(betriebsEingabe_.get());
+    gleisbildScroll_->setVisible(false);
+    diagramLayout->addWidget(gleisbildScroll_);
     startPicture_ = new QLabel(QStringLiteral("Trassolin"), host_);
     startPicture_->setObjectName(QStringLiteral("StartBild"));
     startPicture_->setAlignment(Qt::AlignCenter);
@@ -353,8 +357,8 @@ void TTrassolinForm::buildDiagram(QWidget* central)
     zentraleLog_->setReadOnly(true);
     zentraleLog_->setGeometry(16, 16, 460, 220);
     zentraleLog_->hide();
-    lokLeiste_ = new LokLeisteWidget(programm_, logic_, host_);
-    loksHierhin_ = new LoksHierhinPanel(programm_, logic_.loksHierhin(), host_);
+    lokLeiste_ = new LokLeisteWidget(programm_, logic_, bilder_, host_);
+    loksHierhin_ = new LoksHierhinPanel(programm_, logic_.loksHierhin(), bilder_, host_);
     loksHierhin_->move(200, 80);
     connect(loksHierhin_, &LoksHierhinPanel::geaendert, this, &TTrassolinForm::refresh);
     buildBoxes(host_);
@@ -488,7 +492,7 @@ void TTrassolinForm::refreshMenus()
         menu->menuAction()->setVisible(s.visible);
     }
     // "Drehscheibe" stays hidden until a turntable is placed on the plan.
-    const bool drehscheibe = programm_.gleisbild != nullptr && programm_.gleisbild->Drehscheibe().Platziert;
+    const bool drehscheibe = bild_.Drehscheibe().Platziert;
     drehscheibe_->menuAction()->setVisible(drehscheibe && drehscheibe_->menuAction()->isVisible());
     // An entry as its control state sets it, further limited by `enabled` and `visible`.
     const auto steuern = [this](const char* name, const QString& element, bool enabled = true, bool visible = true) {
@@ -556,10 +560,8 @@ void TTrassolinForm::refreshKeys()
     keys_[QStringLiteral("LokLeisteBtn")]->setToolTip(logic_.LokLeisteText());
     keys_[QStringLiteral("GleisKontaktNrBtn")]->setToolTip(logic_.GleisKontaktHint());
     keys_[QStringLiteral("MagnetArtNrBtn")]->setToolTip(logic_.MagnetArtHint());
-    if (programm_.gleisbild != nullptr) {
-        keys_[QStringLiteral("MagnetArtNrBtn")]->setEnabled(run.enabled && !programm_.gleisbild->GleisKontaktNrAnzeigen);
-        keys_[QStringLiteral("GleisKontaktNrBtn")]->setEnabled(run.enabled && !programm_.gleisbild->MagnetArtNrAnzeigen);
-    }
+    keys_[QStringLiteral("MagnetArtNrBtn")]->setEnabled(run.enabled && !bild_.GleisKontaktNrAnzeigen);
+    keys_[QStringLiteral("GleisKontaktNrBtn")]->setEnabled(run.enabled && !bild_.MagnetArtNrAnzeigen);
     QPushButton* automatik = keys_[QStringLiteral("AutomatikBtn")];
     automatik->setText(logic_.AutomaticText());
     automatik->setToolTip(logic_.AutomaticText());
@@ -620,12 +622,9 @@ void TTrassolinForm::showMenue(const Menue& menue, QPoint pos)
 // Trains are only ever appended to `ZugListe`: a panel is made for each new one.
 void TTrassolinForm::zugPanelsAnlegen()
 {
-    if (programm_.betriebsdaten == nullptr) {
-        return;
-    }
-    const auto& zuege = programm_.betriebsdaten->ZugListe;
+    const auto& zuege = daten_.ZugListe;
     while (zugPanels_.size() < zuege.size()) {
-        zugPanels_.push_back(new TZugPanel(programm_, *zuege[zugPanels_.size()], host_));
+        zugPanels_.push_back(new TZugPanel(programm_, logic_, bilder_, *zuege[zugPanels_.size()], host_));
     }
 }
 

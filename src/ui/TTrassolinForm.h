@@ -15,7 +15,11 @@
 
 #include "diagram/MenueEintrag.h"
 
+struct FahrzeugBilder;
 struct Programm;
+class BetriebsDaten;
+class TGleisBild;
+class TSystem;
 class GleisbildEingabe;
 class BetriebsEingabe;
 class GleisbildPanels;
@@ -37,7 +41,8 @@ class QWidget;
 class TTrassolinForm : public QMainWindow {
     Q_OBJECT
 public:
-    TTrassolinForm(Programm& programm, TTrassolin& logic, TInfo& info, QWidget* parent = nullptr);
+    TTrassolinForm(Programm& programm, TTrassolin& logic, TInfo& info, TSystem& system, TGleisBild& bild, const BetriebsDaten& daten,
+                   const FahrzeugBilder& bilder, QWidget* parent = nullptr);
     ~TTrassolinForm() override;
 
     // The status-bar panels, left to right.
@@ -105,6 +110,10 @@ private:
     Programm& programm_;
     TTrassolin& logic_;
     TInfo& info_;
+    TSystem& system_;
+    TGleisBild& bild_;
+    const BetriebsDaten& daten_;
+    const FahrzeugBilder& bilder_;
 
     QMenu* menus_[7] = {};
     QMenu* drehscheibe_ = nullptr;

@@ -65,8 +65,8 @@ QString hinweisText(QString text)
 constexpr int kRand = 4;
 } // namespace
 
-TZugPanel::TZugPanel(Programm& programm, TZug& zug, QWidget* parent)
-    : QFrame(parent), programm_(programm), zug_(zug)
+TZugPanel::TZugPanel(Programm& programm, TTrassolin& haupt, const FahrzeugBilder& bilder, TZug& zug, QWidget* parent)
+    : QFrame(parent), programm_(programm), haupt_(haupt), bilder_(bilder), zug_(zug)
 {
     setObjectName(QStringLiteral("ZugPanel"));
     setFrameShape(QFrame::Panel);
@@ -124,7 +124,7 @@ TZugPanel::TZugPanel(Programm& programm, TZug& zug, QWidget* parent)
     connect(richtung_, &QAbstractButton::clicked, this, [this] { zug_.Wenden(); });
     connect(licht_, &QAbstractButton::clicked, this, [this] { zug_.Set_Licht(!zug_.Funktion[0]); });
     connect(automatic_, &QAbstractButton::clicked, this, [this] {
-        zug_.AutomaticUmschalten(programm_.hauptfenster != nullptr && programm_.hauptfenster->AutomaticAn);
+        zug_.AutomaticUmschalten(haupt_.AutomaticAn);
     });
     connect(info_, &QAbstractButton::clicked, this, [this] { Q_EMIT infoRequested(&zug_); });
     connect(speedBar_, &QSlider::valueChanged, this, [this](int value) {
@@ -155,8 +155,7 @@ QAbstractButton* TZugPanel::bildTaste(const QString& name, const QString& hint, 
 
 QImage TZugPanel::grossesBild() const
 {
-    return programm_.fahrzeuge != nullptr ? programm_.fahrzeuge->bilder.Gross(zug_.ZugBild40x160)
-                                          : FahrzeugBilder::Platzhalter(true, QSize(160, 40));
+    return bilder_.Gross(zug_.ZugBild40x160);
 }
 
 void TZugPanel::BildZuweisen()
@@ -166,9 +165,7 @@ void TZugPanel::BildZuweisen()
 
 void TZugPanel::ZugAufnehmen()
 {
-    if (programm_.hauptfenster != nullptr) {
-        programm_.hauptfenster->betrieb().ZugPlatzierenStarten(&zug_);
-    }
+    haupt_.betrieb().ZugPlatzierenStarten(&zug_);
     const QPixmap cursor = QPixmap::fromImage(grossesBild().scaled(80, 20, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     window()->setCursor(QCursor(cursor, 15, 15));
 }

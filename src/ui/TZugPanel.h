@@ -9,7 +9,9 @@
 #include <QFrame>
 #include <array>
 
+struct FahrzeugBilder;
 struct Programm;
+class TTrassolin;
 class QLabel;
 class QSlider;
 class QAbstractButton;
@@ -18,7 +20,7 @@ class TZug;
 class TZugPanel : public QFrame {
     Q_OBJECT
 public:
-    TZugPanel(Programm& programm, TZug& zug, QWidget* parent = nullptr);
+    TZugPanel(Programm& programm, TTrassolin& haupt, const FahrzeugBilder& bilder, TZug& zug, QWidget* parent = nullptr);
     ~TZugPanel() override;
 
     TZug& zug() const { return zug_; }
@@ -44,6 +46,8 @@ private:
     QImage grossesBild() const;
 
     Programm& programm_;
+    TTrassolin& haupt_;
+    const FahrzeugBilder& bilder_;
     TZug& zug_;
     int beobachter_ = 0;
     bool zeichnet_ = false; // the speed bar is being set from the train: it does not send

@@ -5,6 +5,7 @@
 
 #include "core/ColorText.h"
 #include "core/MessageBus.h"
+#include "vehicles/LogBuchSchreiber.h"
 
 #include <QObject>
 #include <QRect>
@@ -13,7 +14,7 @@
 
 struct Programm;
 
-class TLogBuch : public QObject, public MessageReceiver {
+class TLogBuch : public QObject, public MessageReceiver, public LogBuchSchreiber {
     Q_OBJECT
 public:
     static constexpr int MaxZeilen = 100;
@@ -32,7 +33,7 @@ public:
 
     // Appends a line; a log holding more than 100 lines is cleared first. Kinds outside 0..5
     // are written as kind 0.
-    void LogBuchAdd(const QString& text, int kind = ArtNormal);
+    void LogBuchAdd(const QString& text, int kind = ArtNormal) override;
     // "Lösschen": clears the log and writes the current time as its first line.
     void Loesschen();
     // Shows / hides the window (the close button hides it).

@@ -1,11 +1,10 @@
 #include "vehicles/TFahrzeug.h"
 
-
 #include "core/FileSave.h"
 #include "core/LineFile.h"
 #include "settings/Programm.h"
 #include "core/TextFields.h"
-#include "vehicles/LogBuch.h"
+#include "vehicles/LogBuchSchreiber.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +29,7 @@ bool relevant(const FahrzeugDaten& a, const FahrzeugDaten& b)
 }
 } // namespace
 
-TFahrzeug::TFahrzeug(Programm& programm) : programm_(programm) {}
+TFahrzeug::TFahrzeug(Programm& programm, LogBuchSchreiber& logBuch) : programm_(programm), logBuch_(logBuch) {}
 
 void TFahrzeug::receive(const CoreMessage& message)
 {
@@ -140,11 +139,7 @@ bool TFahrzeug::SaveVehicleDatabase()
 
 void TFahrzeug::bilderAufbauen()
 {
-    bilder.aufbauen(db_, BildOrdner(), [this](const QString& text) {
-        if (programm_.logbuch) {
-            programm_.logbuch->LogBuchAdd(text);
-        }
-    });
+    bilder.aufbauen(db_, BildOrdner(), [this](const QString& text) { logBuch_.LogBuchAdd(text, 0); });
     Q_EMIT bilderNeu();
 }
 

@@ -11,35 +11,21 @@
 #include "vehicles/FahrzeugBilder.h"
 #include "vehicles/FahrzeugDatenbank.h"
 #include "vehicles/FahrzeugExport.h"
+#include "vehicles/LokUebernahme.h"
 
 #include <QImage>
 #include <QObject>
 #include <QString>
 #include <array>
 
+class LogBuchSchreiber;
 struct Programm;
 
-// A locomotive of the command station's list, as a driver hands it over for linking or
-// taking over.
-struct ZentralenLok {
-    struct Funktion {
-        int Nummer = 0; // 1..16; others are ignored
-        int Symbol = 0; // function symbol 1..50, 0 = none
-        QString Beschreibung;
-        bool Aktiv = true; // the function is on; an inactive one gives only its description
-    };
-    QString Id = QStringLiteral("0000"); // the command station's object id
-    QString Name;
-    int Adresse = 0;
-    QString Protokoll = QStringLiteral("DCC"); // "DCC", "MOTOROLA", "MFX", "SX32"
-    int Fahrstufen = 28;
-    std::vector<Funktion> Funktionen;
-};
-
-class TFahrzeug : public QObject, public MessageReceiver {
+class TFahrzeug : public QObject, public MessageReceiver, public LokUebernahme {
     Q_OBJECT
 public:
-    explicit TFahrzeug(Programm& programm);
+    // `logBuch` gets the pictures that could not be read.
+    TFahrzeug(Programm& programm, LogBuchSchreiber& logBuch);
 
     void receive(const CoreMessage& message) override;
 
@@ -157,13 +143,12 @@ public:
     // ---- command station ----
     // The take-over of a command-station locomotive: while it runs, every selection broadcasts
     // WM_LOK_UBERNEHMEN (w type, l 0 when the selected node is a folder, else 1).
-    void UebernahmeStarten(int typ);
-    void UebernahmeBeenden();
-    bool UebernahmeAktiv() const { return uebernahmeTyp_ != 0; }
-    void Auswaehlen(FahrzeugKnoten* knoten);
-    FahrzeugKnoten* Ausgewaehlt() const { return auswahl_; }
-    // Creates the article for `lok` in `ordner`, saves and reports; nullptr when refused.
-    FahrzeugKnoten* LokUebernehmen(FahrzeugKnoten* ordner, const ZentralenLok& lok);
+    void UebernahmeStarten(int typ) override;
+    void UebernahmeBeenden() override;
+    bool UebernahmeAktiv() const override { return uebernahmeTyp_ != 0; }
+    void Auswaehlen(FahrzeugKnoten* knoten) override;
+    FahrzeugKnoten* Ausgewaehlt() const override { return auswahl_; }
+    FahrzeugKnoten* LokUebernehmen(FahrzeugKnoten* ordner, const ZentralenLok& lok) override;
     // "Lok Verbinden": after "Lokdaten ändern ? " stores the article's edited record `bearbeitet`
     // with name and functions of `lok` as chosen, its address when free and its id, then
     // broadcasts WM_LOK_DATEN_VERGLEICHEN. A station locomotive linked with another article
@@ -192,6 +177,7 @@ private:
     void markiereGeaendert(bool relevant);
 
     Programm& programm_;
+    LogBuchSchreiber& logBuch_;
     FahrzeugDatenbank db_;
     const FahrzeugKnoten* neuerArtikel_ = nullptr; // made by NeuerArtikel, not left since
     QString pfad_;

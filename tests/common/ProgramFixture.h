@@ -15,6 +15,7 @@
 #include "drivers/ecos/TProtokolEcos.h"
 #include "drivers/transport/FakeTransport.h"
 #include "settings/TSystem.h"
+#include "vehicles/LogBuch.h"
 
 #include <QDir>
 #include <QFile>

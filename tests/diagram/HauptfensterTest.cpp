@@ -5,6 +5,8 @@
 #include "program/TTrassolin.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/FahrstrassenDienste.h"
+#include "vehicles/LogBuch.h"
+#include "vehicles/TFahrzeug.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -37,6 +39,15 @@ struct RouteRecorder final : FahrstrassenDienste {
     void AutomaticTimerStarten() override { calls << "timer an"; }
     void AutomaticTimerStoppen() override { calls << QStringLiteral("timer aus (AutomaticAn %1)").arg(automaticAn ? *automaticAn : -1); }
     void DiagnoseZeile(const QString& zeile, int) override { calls << "diagnose " + zeile; }
+    void SignalMitFahrstrasse(TGleisBildElement& display, bool links) override
+    {
+        calls << QStringLiteral("signal %1 %2").arg(display.Name).arg(links);
+    }
+    bool FahrzielAnfahren(TGleisBildElement& start, TZug*, TGleisBildElement& ziel) override
+    {
+        calls << QStringLiteral("fahrziel %1 -> %2").arg(start.Name, ziel.Name);
+        return false;
+    }
     int ZugeInAutomaticAktiv() const override { return aktiv; }
     void ZugeInAutomaticAktivSetzen(int n) override { aktiv = n; }
     void setAktivAnzeige(std::function<void(int)>) override {}
@@ -55,8 +66,18 @@ struct RouteRecorder final : FahrstrassenDienste {
     int aktiv = 0;
 };
 
+// The main window over a recorder of the route services, in the composition's place on the bus.
 struct Hauptfenster : DiagramFixture {
     RouteRecorder routen;
+    LokLeistenLage lage;
+    TTrassolin hauptfenster{*programm,
+                            lage,
+                            bild(),
+                            fenster->betriebsdaten(),
+                            fenster->fahrzeuge(),
+                            fenster->logbuch(),
+                            fenster->system(),
+                            routen};
     THaltestelle* nord = nullptr;
     THaltestelle* sued = nullptr;
     TGleisBildElement* nordAnzeige = nullptr;
@@ -64,7 +85,8 @@ struct Hauptfenster : DiagramFixture {
 
     Hauptfenster()
     {
-        programm->fahrstrassen = &routen;
+        bus.detach(&fenster->hauptfenster());
+        bus.attach(&hauptfenster);
         routen.automaticAn = &haupt().AutomaticAn;
         BetriebsDaten& daten = fenster->betriebsdaten();
         nord = daten.HaltestelleNeu(QStringLiteral("Nord"));
@@ -79,7 +101,8 @@ struct Hauptfenster : DiagramFixture {
         }
         recorder.messages.clear();
     }
-    ~Hauptfenster() { programm->fahrstrassen = nullptr; }
+    ~Hauptfenster() { bus.detach(&hauptfenster); }
+    TTrassolin& haupt() { return hauptfenster; }
 
     TZug& zug(const QString& name)
     {
@@ -250,7 +273,7 @@ TEST(Hauptfenster, AutomaticSwitchStopsTheTimerFirstAndGuardsTheLimit)
     f.programm->settings.MaxZugeInAutomaticAktiv = 1;
     f.haupt().LimitHoch();
     EXPECT_EQ(f.programm->settings.MaxZugeInAutomaticAktiv, 1) << "limit keys work only while automatic is on";
-    QSignalSpy colour(f.programm->system, &TSystem::panelColorChanged);
+    QSignalSpy colour(&f.fenster->system(), &TSystem::panelColorChanged);
 
     f.haupt().AutomaticSchalten();
     EXPECT_TRUE(f.haupt().AutomaticAn);

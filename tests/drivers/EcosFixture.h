@@ -11,7 +11,11 @@
 #include "drivers/ZentraleLogAnzeige.h"
 #include "drivers/ecos/TProtokolEcos.h"
 #include "drivers/transport/FakeTransport.h"
+#include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
+#include "settings/EinstellungenSpeicher.h"
+#include "vehicles/LogBuchSchreiber.h"
+#include "vehicles/TFahrzeug.h"
 #include "operation/Zug.h"
 
 #include <QDir>
@@ -34,6 +38,16 @@ struct LogBox final : ZentraleLogAnzeige {
     bool sichtbar = false;
 };
 
+// Counts the writes of the project settings the driver asks for.
+struct EinstellungenZaehler final : EinstellungenSpeicher {
+    bool SaveProjectSettings() override
+    {
+        ++gespeichert;
+        return true;
+    }
+    int gespeichert = 0;
+};
+
 struct EcosFixture {
     QTemporaryDir root;
     MessageBus bus;
@@ -41,7 +55,12 @@ struct EcosFixture {
     FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(10, 20, 30))};
     ScriptedDialogs dialogs;
     Programm programm{bus, scheduler, clock, dialogs, root.path() + QStringLiteral("/")};
-    BetriebsDaten betrieb{programm};
+    TGleisBild bild{programm};
+    FahrzeugBilder bilder;
+    BetriebsDaten betrieb{programm, bild, bilder};
+    LogBuchZeilen logBuch;
+    TFahrzeug fahrzeuge{programm, logBuch};
+    EinstellungenZaehler einstellungen;
     FakeTransport link;
     LogBox logBox;
     std::unique_ptr<TProtokolEcos> driver;
@@ -53,8 +72,7 @@ struct EcosFixture {
         programm.settings.ZentraleTyp = variante.typ;
         programm.settings.IpAddress = QStringLiteral("127.0.0.1");
         programm.settings.IpPort = 15471;
-        programm.betriebsdaten = &betrieb;
-        driver = std::make_unique<TProtokolEcos>(programm, link, logBox, std::move(variante));
+        driver = std::make_unique<TProtokolEcos>(programm, link, logBox, betrieb, fahrzeuge, einstellungen, std::move(variante));
         bus.attach(driver.get());
         bus.attach(&recorder);
     }

@@ -224,7 +224,7 @@ TEST(EcosLoopbackStoerung, DisturbedSignOnReadsRightOrFailsAndKeepsNothing)
         QDir().mkpath(f.programm->programFolder + QStringLiteral("data")); // a loaded project saves its parameter file there
         f.programm->settings.GleiskontaktAnzahl = 48;
         f.programm->ProjektDateiGeladen = true;
-        ASSERT_TRUE(f.programm->system->SaveProjectSettings());
+        ASSERT_TRUE(f.fenster->system().SaveProjectSettings());
         const QString pro = f.programm->projectFile(QStringLiteral(".pro"));
         const QByteArray vorher = lesen(pro);
         ASSERT_TRUE(vorher.contains("Anzahl Gleisbesetztmelder:048"));

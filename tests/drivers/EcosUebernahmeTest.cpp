@@ -38,7 +38,7 @@ struct Fixture : ProgramFixture {
         recorder.messages.clear();
     }
     TProtokolEcos& ec2() { return *fenster->ecosProtokol(8); }
-    TFahrzeug& fz() { return *programm->fahrzeuge; }
+    TFahrzeug& fz() { return fenster->fahrzeuge(); }
     FahrzeugKnoten* knoten(const QString& name)
     {
         FahrzeugKnoten* found = nullptr;
@@ -49,7 +49,7 @@ struct Fixture : ProgramFixture {
         });
         return found;
     }
-    int artikelAnzahl() const { return static_cast<int>(programm->fahrzeuge->datenbank().artikel().size()); }
+    int artikelAnzahl() const { return static_cast<int>(fenster->fahrzeuge().datenbank().artikel().size()); }
 };
 
 LokRecord v200()

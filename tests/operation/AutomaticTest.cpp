@@ -14,7 +14,7 @@ struct Automatik : Strecke {
         programm->settings.MaxZugeInAutomaticAktiv = 1;
         programm->settings.Automaticdelay = 1000;
         diagnose().Zeigen();
-        programm->fahrstrassen->setAktivAnzeige([this](int n) { angezeigt << n; });
+        fenster->zugsteuerung().stellwerk().setAktivAnzeige([this](int n) { angezeigt << n; });
     }
     // A second route A to B over the same elements, first in A's list.
     TFahrstrasse& zweiteRouteVorne()
@@ -45,7 +45,7 @@ TEST(AutomaticTimer, TakesTheFirstRouteThatPassesAndWritesTheDiagnosis)
     Automatik s;
     TFahrstrasse& versteckt = s.zweiteRouteVorne();
     versteckt.FahrstrasseAusblenden = true;
-    s.programm->fahrstrassen->AutomaticTimerStarten();
+    s.fenster->zugsteuerung().stellwerk().AutomaticTimerStarten();
     s.tick();
     EXPECT_EQ(s.zeilen(), QStringList({
                               "2 ZugeInAutomaticAktiv 0: MaxZugeInAutomaticAktiv 1",
@@ -63,7 +63,7 @@ TEST(AutomaticTimer, TakesTheFirstRouteThatPassesAndWritesTheDiagnosis)
     EXPECT_TRUE(s.zug->ZugAktiv);
     EXPECT_EQ(s.zug->ZugStatus, 2);
     EXPECT_EQ(s.angezeigt, QList<int>({0, 1}));
-    EXPECT_EQ(s.programm->fahrstrassen->ZugeInAutomaticAktiv(), 1);
+    EXPECT_EQ(s.fenster->zugsteuerung().stellwerk().ZugeInAutomaticAktiv(), 1);
     EXPECT_EQ(s.diagnose().AutomaticIntervall(), 1000);
 
     s.diagnose().LogLoeschen();
@@ -76,7 +76,7 @@ TEST(AutomaticTimer, ARouteNotActiveForTheTrainIsNeverTaken)
     Automatik s;
     TFahrstrasse& zweite = s.zweiteRouteVorne();
     zweite.ZugDatenListe.front()->ZugDatenAktiv = false;
-    s.programm->fahrstrassen->AutomaticTimerStarten();
+    s.fenster->zugsteuerung().stellwerk().AutomaticTimerStarten();
     s.tick();
     EXPECT_EQ(zweite.FahrstrasseStatus, 0);
     EXPECT_EQ(s.ab->FahrstrasseStatus, 2);

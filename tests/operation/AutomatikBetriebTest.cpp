@@ -112,7 +112,7 @@ TEST(AutomatikBetrieb, OneSimulatedHourWithTwoTrains)
         r.programm->settings.MaxZugeInAutomaticAktiv = limit;
         r.diagnose().SimulationEinschalten();
         r.haupt().AutomaticAn = true;
-        r.programm->fahrstrassen->AutomaticTimerStarten();
+        r.fenster->zugsteuerung().stellwerk().AutomaticTimerStarten();
 
         std::map<const TFahrstrasse*, Beobachtung> laeufe;
         int hoechstensAktiv = 0;
@@ -139,7 +139,7 @@ TEST(AutomatikBetrieb, OneSimulatedHourWithTwoTrains)
         }
         // Automatic off: the runs under way go to their end.
         r.haupt().AutomaticAn = false;
-        r.programm->fahrstrassen->AutomaticTimerStoppen();
+        r.fenster->zugsteuerung().stellwerk().AutomaticTimerStoppen();
         for (int t = 0; t < 60 * 1000; t += 100) {
             r.scheduler.advance(100);
             beobachten();

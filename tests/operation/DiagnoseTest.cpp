@@ -21,7 +21,7 @@ TEST(TDiagnose, LinesAreKeptOnlyWhileShown)
     TDiagnose& d = f.diagnose();
     d.DiagnoseZeile("verloren", TDiagnose::ArtRot);
     d.Zeigen();
-    f.programm->fahrstrassen->DiagnoseZeile("TrassolinAutomatic AN ");
+    f.fenster->zugsteuerung().stellwerk().DiagnoseZeile("TrassolinAutomatic AN ");
     d.DiagnoseZeile("gruen", TDiagnose::ArtGruen);
     d.DiagnoseZeile("falsche Art", 7);
     EXPECT_EQ(d.Zeilen(), (std::deque<TDiagnose::Zeile>{{"TrassolinAutomatic AN ", 2}, {"gruen", 1}, {"falsche Art", 0}}));

@@ -468,7 +468,7 @@ TEST(FahrstrassenDienste, DeleteFahrstrasseEmptiesTheQueuesAndCancelsTheSteps)
     Strecke s;
     s.daten().ZugDatenStartdelay = 1000;
     ASSERT_TRUE(s.starten());
-    s.programm->fahrstrassen->DeleteFahrstrasse(s.a->HaltestelleID, s.ab->FahrstrasseID);
+    s.fenster->zugsteuerung().stellwerk().DeleteFahrstrasse(s.a->HaltestelleID, s.ab->FahrstrasseID);
     EXPECT_EQ(s.befehleInQueues(*s.ab), 0);
     s.zeiten.eintraege.clear();
     s.scheduler.advance(5000);

@@ -53,7 +53,7 @@ QString signatur(const TFahrstrasse& f)
 }
 
 struct Suche : DiagramFixture {
-    BetriebsDaten& d() { return *programm->betriebsdaten; }
+    BetriebsDaten& d() { return fenster->betriebsdaten(); }
 
     // Stations A (1), B (2), C (3), then the plan.
     void bauen(const std::vector<Teil>& teile)

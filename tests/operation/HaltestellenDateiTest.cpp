@@ -14,8 +14,8 @@ QByteArray fixture(const char* name)
 }
 
 struct Stations : ProgramFixture {
-    HaltestellenDatei datei{*programm};
-    BetriebsDaten& d() { return *programm->betriebsdaten; }
+    HaltestellenDatei datei{*programm, fenster->betriebsdaten(), fenster->gleisbild(), fenster->logbuch()};
+    BetriebsDaten& d() { return fenster->betriebsdaten(); }
     TZug& zug(int datenbankNr)
     {
         auto z = std::make_unique<TZug>();
@@ -236,9 +236,9 @@ TEST(Stationsdateien, TrainsStandingInStationsAreWrittenAndPutBack)
         d.PosX = x;
         d.PosY = 10;
         d.HaltestelleNr = station;
-        f.programm->gleisbild->CreateGridElement(d);
+        f.fenster->gleisbild().CreateGridElement(d);
     }
-    f.programm->gleisbild->RebuildGrid();
+    f.fenster->gleisbild().RebuildGrid();
     f.d().ZugeInHaltestellenSetzen();
     EXPECT_EQ(f.d().HaltestelleVonId(1)->HaltestelleElement->Zug, &zwoelf);
     EXPECT_EQ(zwoelf.ZugRichtung, 1);

@@ -19,13 +19,13 @@ struct Worker : ProgramFixture {
     Worker()
     {
         programm->settings.ZentraleTyp = 8;
-        programm->betriebsdaten->ZugListe.push_back(std::make_unique<TZug>(programm.get()));
-        zug = programm->betriebsdaten->ZugListe.back().get();
+        fenster->betriebsdaten().ZugListe.push_back(std::make_unique<TZug>(programm.get()));
+        zug = fenster->betriebsdaten().ZugListe.back().get();
         zug->ECOSID = "1002";
     }
     void start(TThreatZug::Auftrag a, const QString& tag = "Zug0")
     {
-        TThreatZug::Starten(*programm, hooks, a, tag);
+        TThreatZug::Starten(*programm, fenster->gleisbild(), fenster->betriebsdaten(), hooks, a, tag);
     }
     int speeds() const { return recorder.count(Msg::WM_LOKSPEED); }
 };
@@ -59,17 +59,17 @@ TEST(ThreatZug, DelayedSpeedRunsAfterItsDelayAndCancelStopsIt)
 TEST(ThreatZug, ZuKontaktPollsTheContactThenWaitsSteppedAndStops)
 {
     Worker f;
-    f.programm->gleisbild->RebuildContactLists();
+    f.fenster->gleisbild().RebuildContactLists();
     f.zug->Set_Speed(60);
     f.recorder.messages.clear();
-    f.programm->gleisbild->SetContactState(21, 1);
-    f.programm->gleisbild->SetContactState(21, 0); // a pulse before the wait began does not count
+    f.fenster->gleisbild().SetContactState(21, 1);
+    f.fenster->gleisbild().SetContactState(21, 0); // a pulse before the wait began does not count
     f.start({.BefehlAuswahl = 1, .Delay = 2000, .Text = "Zu Kontakt", .ZielKontakt = 21, .VonAblauf = true});
     f.scheduler.advance(10000);
     EXPECT_EQ(f.speeds(), 0) << "still driving towards the contact";
-    f.programm->gleisbild->SetContactState(21, 1);
+    f.fenster->gleisbild().SetContactState(21, 1);
     f.scheduler.advance(100);
-    f.programm->gleisbild->SetContactState(21, 0); // gone again before the next poll
+    f.fenster->gleisbild().SetContactState(21, 0); // gone again before the next poll
     f.scheduler.advance(400); // the next poll sees that it came
     f.scheduler.advance(2999);
     EXPECT_EQ(f.speeds(), 0);
@@ -108,7 +108,7 @@ TEST(ThreatZug, FunctionOnThenOffAfterTheSettingsDelay)
 TEST(ThreatZug, ZielBooksTheArrivalOnlyForAnExistingRoute)
 {
     Worker f;
-    BetriebsDaten& d = *f.programm->betriebsdaten;
+    BetriebsDaten& d = f.fenster->betriebsdaten();
     THaltestelle* h = d.HaltestelleNeu("Nord");
     d.FahrstrasseNeu(*h, 4, "Nach_Sued");
     f.zug->ZugAktiv = true;

@@ -30,8 +30,8 @@ QStringList onePlan(const QString& version, const QString& flags, bool soundSect
 }
 
 struct PlanFixture : ProgramFixture {
-    GleisplanDatei datei{*programm};
-    TGleisBild& bild() { return *programm->gleisbild; }
+    GleisplanDatei datei{*programm, fenster->gleisbild()};
+    TGleisBild& bild() { return fenster->gleisbild(); }
     QString plan() const { return path("Projekte/Default/Default.da2"); }
     bool load(const QByteArray& bytes)
     {

@@ -70,7 +70,7 @@ protected:
         }
         k.bild.Gleisplan_Geladen = true;
         QString error;
-        ASSERT_TRUE(GleisplanDatei(k.programm).SaveTrackPlan(dir.filePath(QStringLiteral("Plan.da2")), &error))
+        ASSERT_TRUE(GleisplanDatei(k.programm, k.bild).SaveTrackPlan(dir.filePath(QStringLiteral("Plan.da2")), &error))
             << error.toStdString();
     }
 

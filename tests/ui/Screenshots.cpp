@@ -11,6 +11,7 @@
 #include "program/TInfo.h"
 #include "diagram/GleisBild.h"
 #include "diagram/Kacheln.h"
+#include "vehicles/TFahrzeug.h"
 #include "ui/TGleisbildWidget.h"
 #include "ui/TInfoForm.h"
 #include "ui/TSystemForm.h"
@@ -45,7 +46,8 @@ int main(int argc, char** argv)
     programm.userName = QStringLiteral("anlage");
     ProgrammFenster fenster(programm);
 
-    TTrassolinForm mainForm(programm, fenster.hauptfenster(), fenster.info());
+    TTrassolinForm mainForm(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
     TSystemForm systemForm(programm, fenster.system());
     TInfoForm infoForm(programm, fenster.info());
     mainForm.show();
@@ -84,9 +86,9 @@ int main(int argc, char** argv)
 
     // The fixture plan with every element kind, some contacts occupied, turnouts thrown and
     // one element in a route; and the tile sheet.
-    GleisplanDatei plan(programm);
-    plan.LoadTrackPlan(QStringLiteral(TRASSOLIN_TEST_DATA "/plan/Alles.da2"));
     TGleisBild& bild = fenster.gleisbild();
+    GleisplanDatei plan(programm, bild);
+    plan.LoadTrackPlan(QStringLiteral(TRASSOLIN_TEST_DATA "/plan/Alles.da2"));
     bild.RebuildContactLists();
     programm.settings.RasterAnzeigen = true;
     int n = 0;
@@ -146,8 +148,8 @@ int main(int argc, char** argv)
     QWidget flaeche;
     flaeche.resize(390, 214);
     {
-        TZugPanel panelKlein(programm, klein, &flaeche);
-        TZugPanel panelGross(programm, gross, &flaeche);
+        TZugPanel panelKlein(programm, fenster.hauptfenster(), fenster.fahrzeuge().bilder, klein, &flaeche);
+        TZugPanel panelGross(programm, fenster.hauptfenster(), fenster.fahrzeuge().bilder, gross, &flaeche);
         ok = flaeche.grab().save(out + QStringLiteral("zugpanels.png")) && ok;
         // The three icon sets, off and on, side by side at four times their size.
         QImage icons(3 * 2 * 21 * 4, 3 * 21 * 4, QImage::Format_ARGB32);

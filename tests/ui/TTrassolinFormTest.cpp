@@ -24,7 +24,8 @@
 namespace {
 class TTrassolinFormTest : public UiFixture {
 protected:
-    TTrassolinFormTest() : form(std::make_unique<TTrassolinForm>(programm, fenster.hauptfenster(), fenster.info())) {}
+    TTrassolinFormTest() : form(std::make_unique<TTrassolinForm>(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder)) {}
 
     bool menuEnabled(const char* name) const { return child<QMenu>(*form, QString::fromLatin1(name))->menuAction()->isEnabled(); }
 
@@ -135,7 +136,8 @@ TEST(QtDialogs, ConvertsTextsAndFilters)
 
 TEST_F(TTrassolinFormTest, ButtonPanelTakesThePanelColour)
 {
-    TTrassolinForm form(programm, fenster.hauptfenster(), fenster.info());
+    TTrassolinForm form(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
     fenster.info().ShowStartWindow();
     auto* panel = form.findChild<QWidget*>("ButtonPanel");
     ASSERT_NE(panel, nullptr);
@@ -147,7 +149,8 @@ TEST_F(TTrassolinFormTest, ButtonPanelTakesThePanelColour)
 
 TEST_F(TTrassolinFormTest, ClickOnTheEventPanelAsksForTheLogbook)
 {
-    TTrassolinForm form(programm, fenster.hauptfenster(), fenster.info());
+    TTrassolinForm form(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
     QSignalSpy requested(&form, &TTrassolinForm::logbookRequested);
     QTest::mouseClick(form.statusPanel(1), Qt::LeftButton);
     EXPECT_EQ(requested.count(), 0);

@@ -42,7 +42,7 @@ protected:
     }
     TZugPanel* panelAnlegen()
     {
-        panel = new TZugPanel(programm, zug, &host);
+        panel = new TZugPanel(programm, fenster.hauptfenster(), fenster.fahrzeuge().bilder, zug, &host);
         return panel;
     }
     QAbstractButton* taste(int n) const { return child<QAbstractButton>(*panel, QStringLiteral("SpeedButtonFunc") + ZeroPad2(n)); }
@@ -95,7 +95,7 @@ TEST_F(TZugPanelTest, FunctionKeysArePlacedInTurnAndTheLastRowsFollow)
         }
         zug.FunktionName[13] = QStringLiteral("Pfeife");
         programm.settings.FunctionKeyCount = c.gezeigt;
-        TZugPanel p(programm, zug, &host);
+        TZugPanel p(programm, fenster.hauptfenster(), fenster.fahrzeuge().bilder, zug, &host);
         panel = &p;
         EXPECT_EQ(p.size(), QSize(180, c.hoehe));
         for (const auto& [n, platz] : c.plaetze) {
@@ -263,7 +263,7 @@ TEST_F(TZugPanelTest, RightButtonOnThePictureTakesTheTrainUpForPlacing)
 // The main window makes a panel for every train and shows those the train file marks visible.
 TEST_F(TZugPanelTest, MainWindowHasAPanelPerTrainAndShowsTheVisibleOnes)
 {
-    auto& zuege = programm.betriebsdaten->ZugListe;
+    auto& zuege = fenster.betriebsdaten().ZugListe;
     for (int i = 0; i < 2; ++i) {
         zuege.push_back(std::make_unique<TZug>(&programm));
         zuege.back()->ZugNr = i;
@@ -272,7 +272,8 @@ TEST_F(TZugPanelTest, MainWindowHasAPanelPerTrainAndShowsTheVisibleOnes)
     zuege[1]->ZugSichtbar = true;
     zuege[1]->PanelLeft = 300;
     zuege[1]->PanelTop = 200;
-    TTrassolinForm form(programm, fenster.hauptfenster(), fenster.info());
+    TTrassolinForm form(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
     ASSERT_EQ(form.zugPanels().size(), 2U);
     EXPECT_EQ(&form.zugPanels()[0]->zug(), zuege[0].get());
     EXPECT_TRUE(form.zugPanels()[0]->isHidden());

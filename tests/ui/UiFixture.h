@@ -10,6 +10,7 @@
 #include "core/MessageBus.h"
 #include "settings/Programm.h"
 #include "program/StartProgram.h"
+#include "vehicles/TFahrzeug.h"
 
 #include <QDir>
 #include <QImage>

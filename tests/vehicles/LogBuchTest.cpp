@@ -1,4 +1,5 @@
 #include "common/ProgramFixture.h"
+#include "diagram/GleisBild.h"
 #include "vehicles/LogBuch.h"
 
 #include <QSignalSpy>
@@ -8,11 +9,14 @@ TEST(LogBuch, StartsWithTheTimeAndClearsBeyondOneHundredLines)
 {
     ProgramFixture f;
     TLogBuch& log = f.fenster->logbuch();
-    EXPECT_EQ(f.programm->logbuch, &log);
     ASSERT_EQ(log.Zeilen().size(), 1u);
     EXPECT_EQ(log.Zeilen()[0].text, QStringLiteral("10:20:30"));
+    // The plan writes into this logbook.
+    f.fenster->gleisbild().LogBuch(QStringLiteral("Zeile 2"), 0);
+    ASSERT_EQ(log.Zeilen().size(), 2u);
+    EXPECT_EQ(log.Zeilen()[1].text, QStringLiteral("Zeile 2"));
 
-    for (int i = 2; i <= 101; ++i) {
+    for (int i = 3; i <= 101; ++i) {
         log.LogBuchAdd(QStringLiteral("Zeile %1").arg(i), 0);
     }
     ASSERT_EQ(log.Zeilen().size(), 101u);

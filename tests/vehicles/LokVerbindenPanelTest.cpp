@@ -27,7 +27,7 @@ ZentralenLok lok(const char* id, const char* name, int adresse)
 struct Fixture : ProgramFixture {
     Liste liste;
     LokVerbindenPanel& panel() { return fenster->lokVerbinden(); }
-    TFahrzeug& fz() { return *programm->fahrzeuge; }
+    TFahrzeug& fz() { return fenster->fahrzeuge(); }
     Fixture()
     {
         FahrzeugDatenbank beispiel;

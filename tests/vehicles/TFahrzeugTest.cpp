@@ -28,7 +28,7 @@ QByteArray beispielBytes()
 const QString kDatei = QStringLiteral("Projekte/Default/Fahrzeuge20.lda");
 
 struct Fixture : ProgramFixture {
-    TFahrzeug& fz() { return *programm->fahrzeuge; }
+    TFahrzeug& fz() { return fenster->fahrzeuge(); }
     void laden() { bus.broadcast(Msg::WM_LADE_LOKDATENBANK, 0, 0); }
     FahrzeugKnoten* ordner(const QString& name)
     {
@@ -137,7 +137,7 @@ TEST(TFahrzeug, PicturesWithPlaceholdersAndSizeWarnings)
         EXPECT_EQ(artikel[i]->bildIndex, static_cast<int>(i));
     }
     QStringList log;
-    for (const auto& z : f.programm->logbuch->Zeilen()) {
+    for (const auto& z : f.fenster->logbuch().Zeilen()) {
         log << z.text;
     }
     EXPECT_TRUE(log.contains("Bild : " + f.path("Loks") + "/BR01.jpg Muss (160x40 Px) / ist (200x50 px)")) << qPrintable(log.join(QStringLiteral("\n")));

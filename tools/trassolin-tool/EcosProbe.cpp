@@ -7,7 +7,12 @@
 #include "settings/Programm.h"
 #include "core/QtScheduler.h"
 #include "core/ScaledScheduler.h"
+#include "diagram/GleisBild.h"
 #include "drivers/ZentraleLogAnzeige.h"
+#include "operation/BetriebsDaten.h"
+#include "settings/EinstellungenSpeicher.h"
+#include "vehicles/LogBuchSchreiber.h"
+#include "vehicles/TFahrzeug.h"
 #include "drivers/ecos/TProtokolEcos.h"
 #include "drivers/transport/TcpTransport.h"
 #include "settings/ProjectSettingsFile.h"
@@ -39,6 +44,12 @@ public:
 
 private:
     QEventLoop& loop_;
+};
+
+// The probe writes no project settings: the project it looks at stays as it is.
+class OhneEinstellungen final : public EinstellungenSpeicher {
+public:
+    bool SaveProjectSettings() override { return false; }
 };
 
 // The probe has no window to show the log box in; its steps are in the driver's own log too.
@@ -93,7 +104,13 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
     }
     TcpTransport transport;
     OhneLogBox logBox;
-    TProtokolEcos driver(programm, transport, logBox, variante);
+    OhneEinstellungen einstellungen;
+    LogBuchZeilen logBuch;
+    TGleisBild bild(programm);
+    FahrzeugBilder bilder;
+    BetriebsDaten zuege(programm, bild, bilder);
+    TFahrzeug fahrzeuge(programm, logBuch);
+    TProtokolEcos driver(programm, transport, logBox, zuege, fahrzeuge, einstellungen, variante);
     driver.LoksImmerVonZentraleLaden = true;
     driver.MagnetartikelImmerVonZentraleLaden = true;
     driver.GleisspannungLassen = true;

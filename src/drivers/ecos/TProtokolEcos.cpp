@@ -6,9 +6,10 @@
 #include "drivers/transport/Transport.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/Zug.h"
-#include "settings/TSystem.h"
+#include "settings/EinstellungenSpeicher.h"
 #include "settings/ZentraleNamen.h"
-#include "vehicles/TFahrzeug.h"
+#include "vehicles/FahrzeugDatenbank.h"
+#include "vehicles/LokUebernahme.h"
 
 #include <QFileInfo>
 #include <set>
@@ -82,8 +83,15 @@ EcosVariante EcosVariante::CS1()
     return v;
 }
 
-TProtokolEcos::TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, EcosVariante variante)
-    : programm_(programm), transport_(transport), logBox_(logBox), variante_(std::move(variante))
+TProtokolEcos::TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, const BetriebsDaten& zuege,
+                             LokUebernahme& uebernahme, EinstellungenSpeicher& einstellungen, EcosVariante variante)
+    : programm_(programm),
+      transport_(transport),
+      logBox_(logBox),
+      zuege_(zuege),
+      uebernahme_(uebernahme),
+      einstellungen_(einstellungen),
+      variante_(std::move(variante))
 {
     symbole_ = SymbolTables::load(programm_.programFolder, variante_.symbolSuffix);
     MagnetartikelImmerVonZentraleLaden = variante_.magnetartikelImmerLadenStart;
@@ -325,8 +333,8 @@ void TProtokolEcos::receive(const CoreMessage& m)
         MessageRecieveLOK_DATEN_VERGLEICHEN();
         break;
     case Msg::WM_LOK_UBERNEHMEN:
-        if (uebernahmeAktiv() && programm_.fahrzeuge) {
-            const FahrzeugKnoten* eintrag = programm_.fahrzeuge->Ausgewaehlt();
+        if (uebernahmeAktiv()) {
+            const FahrzeugKnoten* eintrag = uebernahme_.Ausgewaehlt();
             const LokRecord* row = lok(uebernahmeId_);
             UebernehmenOk = m.l.toNumber() == 0 && eintrag && row;
             UebernehmenText = (row ? row->Name : QString()) + QStringLiteral(" in FahrzeugDatenbank ")
@@ -1396,7 +1404,7 @@ void TProtokolEcos::moduleEinstellungenSetzen(const ModulEinstellungen& einstell
         return;
     }
     programm_.settings.GleiskontaktAnzahl = einstellungen.kontakte;
-    if (programm_.system && programm_.ProjektDateiGeladen && !programm_.system->SaveProjectSettings()) {
+    if (programm_.ProjektDateiGeladen && !einstellungen_.SaveProjectSettings()) {
         log(QStringLiteral("Projekteinstellungen konnten nicht gespeichert werden"));
     }
 }
@@ -1586,10 +1594,7 @@ void TProtokolEcos::MessageRecieveOPEN_S88_MAX()
 void TProtokolEcos::zugAnsichtFuellen()
 {
     zugAnsicht_.clear();
-    if (!programm_.betriebsdaten) {
-        return;
-    }
-    for (const auto& zug : programm_.betriebsdaten->ZugListe) {
+    for (const auto& zug : zuege_.ZugListe) {
         if (!zug || zug->ZugGeloescht) {
             continue;
         }
@@ -1611,10 +1616,7 @@ void TProtokolEcos::MessageRecieveLOK_DATEN_VERGLEICHEN()
         row.InDatenbank = false;
         row.Mark.clear();
         row.ZugNr = -1;
-        if (!programm_.betriebsdaten) {
-            continue;
-        }
-        for (const auto& zug : programm_.betriebsdaten->ZugListe) {
+        for (const auto& zug : zuege_.ZugListe) {
             if (zug && !zug->ZugGeloescht && zug->ECOSID == row.Key) {
                 row.ZugNr = zug->ZugNr;
                 row.InDatenbank = true;
@@ -1877,7 +1879,7 @@ std::vector<ZentralenLok> TProtokolEcos::ZentralenLoks() const
 
 bool TProtokolEcos::UebernahmeStarten(int row)
 {
-    if (!programm_.fahrzeuge || uebernahmeAktiv() || programm_.fahrzeuge->UebernahmeAktiv() || row < 0
+    if (uebernahmeAktiv() || uebernahme_.UebernahmeAktiv() || row < 0
         || row >= static_cast<int>(loks_.size())) {
         return false;
     }
@@ -1887,21 +1889,21 @@ bool TProtokolEcos::UebernahmeStarten(int row)
     UebernahmeHinweis = QStringLiteral("Bite eine Verzeichnis für ") + lok.Name + QStringLiteral(" auswählen.  ");
     UebernehmenText = QStringLiteral("Ok");
     UebernehmenOk = false;
-    programm_.fahrzeuge->UebernahmeStarten(variante_.typ);
+    uebernahme_.UebernahmeStarten(variante_.typ);
     Q_EMIT changed();
     return true;
 }
 
 void TProtokolEcos::UebernahmeAuswahl(FahrzeugKnoten* knoten)
 {
-    if (uebernahmeAktiv() && programm_.fahrzeuge) {
-        programm_.fahrzeuge->Auswaehlen(knoten);
+    if (uebernahmeAktiv()) {
+        uebernahme_.Auswaehlen(knoten);
     }
 }
 
 FahrzeugKnoten* TProtokolEcos::UebernahmeOk()
 {
-    if (!uebernahmeAktiv() || !programm_.fahrzeuge || !UebernehmenOk) {
+    if (!uebernahmeAktiv() || !UebernehmenOk) {
         return nullptr;
     }
     LokRecord* row = lok(uebernahmeId_);
@@ -1911,7 +1913,7 @@ FahrzeugKnoten* TProtokolEcos::UebernahmeOk()
         uebernahmeBeenden();
         return nullptr;
     }
-    FahrzeugKnoten* neu = programm_.fahrzeuge->LokUebernehmen(programm_.fahrzeuge->Ausgewaehlt(), alsZentralenLok(*row));
+    FahrzeugKnoten* neu = uebernahme_.LokUebernehmen(uebernahme_.Ausgewaehlt(), alsZentralenLok(*row));
     if (!neu) {
         return nullptr;
     }
@@ -1936,8 +1938,6 @@ void TProtokolEcos::uebernahmeBeenden()
     UebernahmeCaption.clear();
     UebernahmeHinweis.clear();
     UebernehmenText.clear();
-    if (programm_.fahrzeuge) {
-        programm_.fahrzeuge->UebernahmeBeenden();
-    }
+    uebernahme_.UebernahmeBeenden();
     Q_EMIT changed();
 }

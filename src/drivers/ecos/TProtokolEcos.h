@@ -42,6 +42,9 @@ struct FahrzeugKnoten;
 struct Programm;
 class Transport;
 class ZentraleLogAnzeige;
+class BetriebsDaten;
+class EinstellungenSpeicher;
+class LokUebernahme;
 
 // What differs between the three command stations.
 struct EcosVariante {
@@ -81,8 +84,11 @@ struct EcosZugZeile {
 class TProtokolEcos : public QObject, public MessageReceiver, public ZentralenLokListe {
     Q_OBJECT
 public:
-    // Does not take ownership; `transport` and `logBox` outlive the driver. Reads the symbol tables.
-    TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, EcosVariante variante);
+    // Does not take ownership; everything given outlives the driver. `zuege`: the project's trains
+    // as the driver's list compares them; `uebernahme`: the vehicle database taking a locomotive
+    // over; `einstellungen`: writes the module count it read. Reads the symbol tables.
+    TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, const BetriebsDaten& zuege,
+                  LokUebernahme& uebernahme, EinstellungenSpeicher& einstellungen, EcosVariante variante);
     ~TProtokolEcos() override;
 
     void receive(const CoreMessage& message) override;
@@ -315,6 +321,9 @@ private:
     Programm& programm_;
     Transport& transport_;
     ZentraleLogAnzeige& logBox_;
+    const BetriebsDaten& zuege_;
+    LokUebernahme& uebernahme_;
+    EinstellungenSpeicher& einstellungen_;
     EcosVariante variante_;
     SymbolTables symbole_;
     Ecos::LineFramer framer_;

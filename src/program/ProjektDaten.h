@@ -4,9 +4,11 @@
 // interface. UI thread only.
 #pragma once
 
+#include "operation/HaltestellenSpeicher.h"
+
 #include <QString>
 
-class ProjektDaten {
+class ProjektDaten : public HaltestellenSpeicher {
 public:
     struct Geladen {
         bool ok = true;
@@ -30,7 +32,7 @@ public:
 
     // Each returns false with a German error when the file could not be written.
     virtual bool SaveTrackPlan(const QString& path, QString* error) = 0;
-    virtual bool SaveStations(const QString& path, QString* error) = 0;
+    bool SaveStations(const QString& path, QString* error) override = 0;
     virtual bool SaveRoutes(const QString& path, QString* error) = 0;
     virtual bool SaveTrains(const QString& path, QString* error) = 0;
 };
