@@ -96,7 +96,7 @@ int TGleisBildElement::Zellen() const
     return LokAnzeigeVariante == 0 ? 4 : 6;
 }
 
-void TGleisBildElement::neuZeichnen()
+void TGleisBildElement::geaendert()
 {
     Q_EMIT bild_.neuZeichnen(this);
 }
@@ -117,7 +117,7 @@ void TGleisBildElement::SetGleisBildNr(int kind)
     GleisBildNr = kind;
     Kategorie = static_cast<int>(art->kategorie);
     BildX = 21 * kind - 20;
-    neuZeichnen();
+    geaendert();
     if (bild_.Modus() == kModusEditor) {
         bild_.GleisplanGeaendert = true;
     }
@@ -131,7 +131,7 @@ void TGleisBildElement::SetGleisKontaktNr(int n)
     GleisKontaktNr = n;
     if (bild_.Modus() == kModusKontaktNummern) {
         bild_.GleisplanGeaendert = true;
-        neuZeichnen();
+        geaendert();
     }
     bild_.KontaktListenNeuAufbauen = true;
 }
@@ -144,14 +144,14 @@ void TGleisBildElement::SetMagnetArtNr(int n)
     MagnetArtNr = n;
     if (bild_.Modus() == kModusMagnetArtNummern) {
         bild_.GleisplanGeaendert = true;
-        neuZeichnen();
+        geaendert();
     }
 }
 
 void TGleisBildElement::SetGleisFarbe(int n)
 {
     GleisFarbeAktuel = std::max(0, n);
-    neuZeichnen();
+    geaendert();
 }
 
 void TGleisBildElement::SetStellungDrehen(bool b)
@@ -165,13 +165,13 @@ void TGleisBildElement::SetStellungDrehen(bool b)
 void TGleisBildElement::SetBesetzt(bool b)
 {
     GleiskontaktBesetzt = b;
-    neuZeichnen();
+    geaendert();
 }
 
 void TGleisBildElement::SetInFahrstrasse(bool b)
 {
     InFahrstrasse = b && !NieInFahrstrasse(GleisBildNr);
-    neuZeichnen();
+    geaendert();
 }
 
 void TGleisBildElement::Schalten(int stellung)
@@ -192,13 +192,13 @@ void TGleisBildElement::Schalten(int stellung)
         bild_.LogBuch(QStringLiteral("Weiche ") + nr + (Stellung != 0 ? QStringLiteral(" Abbiegen") : QStringLiteral(" Gerade")),
                       0);
     }
-    neuZeichnen();
+    geaendert();
 }
 
 void TGleisBildElement::StellungAnzeigen(int stellung)
 {
     Stellung = stellung;
-    neuZeichnen();
+    geaendert();
     statusText(Name + QStringLiteral(" MagnetArtNr ") + QString::number(MagnetArtNr) + QStringLiteral(" Stellung ")
                + QString::number(Stellung));
 }
@@ -220,7 +220,7 @@ void TGleisBildElement::MagnetChanged(int adresse, int stellung)
         return;
     }
     Stellung = gesendeteStellung(stellung, StellungDrehen);
-    neuZeichnen();
+    geaendert();
     statusText(Name + QStringLiteral(" MagnetArtNr ") + QString::number(MagnetArtNr) + QStringLiteral(" Stellung ")
                + QString::number(Stellung));
 }
@@ -252,7 +252,7 @@ void TGleisBildElement::signalSetzen(bool links, int state, bool senden)
     if (senden && adresse != 0) {
         bild_.programm().bus.broadcast(Msg::WM_MAG, adresse, gesendeteStellung(state, drehen));
     }
-    neuZeichnen();
+    geaendert();
     statusText(QStringLiteral("Signal ") + QString::number(adresse)
                + (state != 0 ? QStringLiteral(" Grun ") : QStringLiteral(" Rot ")));
 }
@@ -270,7 +270,7 @@ void TGleisBildElement::ZugZuweisen(TZug* zug)
     zuege.SetZugHaltestelle(*zug, HaltestelleNr);
     zuege.SetZugKontakt(*zug, GleisKontaktNr);
     zuege.ZugGeaendert(*zug);
-    neuZeichnen();
+    geaendert();
 }
 
 void TGleisBildElement::ZugEntfernen(bool ask)
@@ -294,5 +294,5 @@ void TGleisBildElement::ZugEntfernen(bool ask)
     FahrstrasseRechts = {};
     SetSignalLinks(0);
     SetSignalRechts(0);
-    neuZeichnen();
+    geaendert();
 }

@@ -175,9 +175,12 @@ public:
     void ZugZuweisen(TZug* zug);
     void ZugEntfernen(bool ask);
 
+    // A drawn field was set directly (route marks, announced train, signal buttons): the plan
+    // redraws the element. One call at the end of a change.
+    void geaendert();
+
 private:
     friend class TGleisBild;
-    void neuZeichnen();
     void statusText(const QString& text);
     void signalSetzen(bool links, int state, bool senden);
 

@@ -219,7 +219,7 @@ void TGleisbildBetrieb::SignalTasteKlick(TGleisBildElement& display, bool links)
             dienste_->SignalMitFahrstrasse(display, links);
         }
     }
-    Q_EMIT bild().neuZeichnen(&display);
+    display.geaendert();
 }
 
 // ---- two-track level crossing -----------------------------------------------------------------
@@ -237,10 +237,10 @@ void TGleisbildBetrieb::bahnuebergangKlick(TGleisBildElement& e)
 void TGleisbildBetrieb::bahnuebergangStellen(TGleisBildElement& e, TGleisBildElement* partner, int stellung)
 {
     e.Stellung = stellung;
-    Q_EMIT bild().neuZeichnen(&e);
+    e.geaendert();
     if (partner != nullptr) {
         partner->Stellung = stellung;
-        Q_EMIT bild().neuZeichnen(partner);
+        partner->geaendert();
     }
 }
 

@@ -73,11 +73,6 @@ TZugDaten* TAnzeigeMenue::ZugDatenVon(const TFahrstrasse& route, const TZug& zug
     return nullptr;
 }
 
-void TAnzeigeMenue::neuZeichnen(TGleisBildElement& display)
-{
-    Q_EMIT bild_.neuZeichnen(&display);
-}
-
 void TAnzeigeMenue::zugverfolgung(TZug& zug)
 {
     fahrstrassen().ZugverfolgungAktualisieren(zug);
@@ -152,7 +147,7 @@ void TAnzeigeMenue::zugEintraege(Menue& menue, TGleisBildElement& display, THalt
     zugMenue.unter.push_back(eintrag(QStringLiteral("Zug wenden"), BildWenden, [this, &display, &zug] {
         zug.Wenden();
         zug.Neuzeichnen();
-        neuZeichnen(display);
+        display.geaendert();
     }));
     zugMenue.unter.push_back(editorEintrag(QStringLiteral("Zug ´bearbeiten"), BildZugBearbeiten, zug));
     menue.push_back(zugMenue);
@@ -215,7 +210,7 @@ MenueEintrag TAnzeigeMenue::fahrenEintrag(TGleisBildElement& display, THaltestel
         zug.Wenden();
         haltestelle.HaltestelleRichtung = zug.ZugRichtung;
         zugverfolgung(zug);
-        neuZeichnen(display);
+        display.geaendert();
     }));
     if (zug.ZugFahrstrasseID != KeineId) {
         THaltestelle* start = station(zug.ZugStartHaltestelleID);
@@ -284,7 +279,7 @@ void TAnzeigeMenue::haltestellenEintraege(Menue& menue, TGleisBildElement& displ
                                                                            : QStringLiteral(" Sperren fur alle Züge")),
                             BildSperren, [this, &haltestelle, &display] {
                                 haltestelle.HaltestelleHierNichtFahren = !haltestelle.HaltestelleHierNichtFahren;
-                                neuZeichnen(display);
+                                display.geaendert();
                             }));
     if (!haltestelle.HaltestelleSoundDatei.isEmpty()) {
         // Offered, but playing the station's sound from here does nothing.

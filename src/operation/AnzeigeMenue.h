@@ -43,7 +43,6 @@ private:
     MenueEintrag editorEintrag(const QString& text, int bild, TZug& zug);
     MenueEintrag datenEditorEintrag(const QString& text, int bild, TZug& zug, TFahrstrasse* route);
     void zugverfolgung(TZug& zug);
-    void neuZeichnen(TGleisBildElement& display);
     FahrstrassenDienste& fahrstrassen() const;
     THaltestelle* station(int id) const;
 

@@ -91,13 +91,6 @@ void FahrstrassenStellwerk::logbuch(const QString& text, int art) const
     logBuch_.LogBuchAdd(text, art);
 }
 
-void FahrstrassenStellwerk::neuZeichnen(TGleisBildElement* e) const
-{
-    if (e != nullptr) {
-        Q_EMIT bild().neuZeichnen(e);
-    }
-}
-
 QString FahrstrassenStellwerk::tag(const TFahrstrasse& route) const
 {
     return steuerung_.FahrstrassenTag(route.StartHaltestelleID, route.FahrstrasseID);
@@ -292,7 +285,7 @@ void FahrstrassenStellwerk::FahrstrasseAnzeigen(TFahrstrasse& route, bool an)
         if (e.Gueltig) {
             g->SetInFahrstrasse(an);
         } else {
-            neuZeichnen(g);
+            g->geaendert();
         }
     }
 }
@@ -361,7 +354,7 @@ bool FahrstrassenStellwerk::FahrstrasseReservieren(TFahrstrasse& route)
             SignalTaste& abfahrt = s->HaltestelleRichtung == 1 ? e->ImageRechts : e->ImageLinks;
             gesperrt.enabled = false;
             abfahrt.Hint = hinweis;
-            neuZeichnen(e);
+            e->geaendert();
         }
         s->HaltestelleStatus = 1;
     }
@@ -369,7 +362,7 @@ bool FahrstrassenStellwerk::FahrstrasseReservieren(TFahrstrasse& route)
         if (TGleisBildElement* e = z->HaltestelleElement) {
             e->ImageLinks.Hint = QStringLiteral("Fahrstraße hierher gesetzt");
             e->ImageRechts.Hint = QStringLiteral("Fahrstraße hierher gesetzt");
-            neuZeichnen(e);
+            e->geaendert();
         }
         z->HaltestelleStatus = 3;
     }
@@ -637,7 +630,7 @@ void FahrstrassenStellwerk::zielAnkuendigen(const TFahrstrasse& route, THalteste
     if (elemente.size() >= 2) {
         e->AnkunftRichtung = Richtungscode(elemente[elemente.size() - 2], elemente.back());
     }
-    neuZeichnen(e);
+    e->geaendert();
 }
 
 void FahrstrassenStellwerk::abfahrtSoundsSpielen(const TFahrstrasse& route)
@@ -786,7 +779,7 @@ void FahrstrassenStellwerk::haltestelleFreigeben(THaltestelle& s)
     if (TGleisBildElement* e = s.HaltestelleElement) {
         signaleZuruecksetzen(*e);
         e->ZugAngehalten = false;
-        neuZeichnen(e);
+        e->geaendert();
     }
     s.HaltestelleStatus = 0;
 }
@@ -808,7 +801,7 @@ void FahrstrassenStellwerk::zielZuruecksetzen(const TFahrstrasse& route)
             e->ErwarteterZug.clear();
             e->ImageLinks.Hint = kSignal;
             e->ImageRechts.Hint = kSignal;
-            neuZeichnen(e);
+            e->geaendert();
         }
     }
 }
@@ -858,7 +851,7 @@ void FahrstrassenStellwerk::routenElementeLeeren(const TFahrstrasse& route, bool
         g->ErwarteterZug.clear();
         g->DurchfahrenderZug.clear();
         g->FahrstrasseBelegt = {};
-        neuZeichnen(g);
+        g->geaendert();
     }
 }
 
@@ -992,7 +985,7 @@ void FahrstrassenStellwerk::FahrstrasseAnhalten(TFahrstrasse& route, bool stoppe
     }
     if (TGleisBildElement* e = s != nullptr ? s->HaltestelleElement : nullptr) {
         e->ZugAngehalten = true;
-        neuZeichnen(e);
+        e->geaendert();
     }
 }
 
@@ -1078,7 +1071,7 @@ void FahrstrassenStellwerk::offerteVerwerfen(TGleisBildElement& display, bool li
     display.FahrstrasseLinks = {};
     display.FahrstrasseRechts = {};
     (links ? display.ImageLinks : display.ImageRechts).Hint = kSignal;
-    neuZeichnen(&display);
+    display.geaendert();
     programm_.dialogs.information(meldung);
 }
 

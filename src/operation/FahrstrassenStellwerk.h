@@ -102,7 +102,6 @@ private:
     std::vector<THaltestelle*> stationen(int id) const;
     TZug* zugVon(const TZugDaten& daten) const;
     void logbuch(const QString& text, int art) const;
-    void neuZeichnen(TGleisBildElement* e) const;
     QString tag(const TFahrstrasse& route) const;
     TFahrstrassenBefehl befehl(const TFahrstrasse& route, int klasse, int auswahl, int wert, int warteZeit, int kontakt,
                                int adresse, const QString& text = {}) const;

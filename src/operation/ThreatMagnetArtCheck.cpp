@@ -51,7 +51,7 @@ void durchfahrtZeigen(Lauf& lauf)
     }
     g->ErwarteterZug.clear();
     g->DurchfahrenderZug = zug != nullptr ? zug->ZugName : QString();
-    Q_EMIT bild.neuZeichnen(g);
+    g->geaendert();
 }
 
 // A station passed through: its direction follows the travel, the signal on the exit side

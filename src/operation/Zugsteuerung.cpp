@@ -633,7 +633,7 @@ void TZugsteuerung::haltestelleSignaleRot(int haltestelleID, bool durchfahrtLoes
     e->SetSignalRechts(0);
     if (durchfahrtLoeschen) {
         e->DurchfahrenderZug.clear();
-        Q_EMIT bild_.neuZeichnen(e);
+        e->geaendert();
     }
 }
 
@@ -661,7 +661,7 @@ void TZugsteuerung::ankunft(const TFahrstrassenBefehl& b)
     TZug* t = von->Zug;
     t->ZugStatus = 3;
     von->Zug = nullptr;
-    Q_EMIT bild_.neuZeichnen(von);
+    von->geaendert();
     z->WartezeitVorbei = false;
     nach->ZugZuweisen(t);
     nach->ErwarteterZug.clear();
@@ -693,7 +693,7 @@ void TZugsteuerung::ankunftZeigen(THaltestelle& z)
         }
         e.ImageLinks.Hint = kSignal;
     }
-    Q_EMIT bild_.neuZeichnen(&e);
+    e.geaendert();
 }
 
 // The station file keeps which train stands where. It is written only when it and the plan were
@@ -739,7 +739,7 @@ void TZugsteuerung::startHaltestelleEntsperren(THaltestelle& s)
     for (const FahrstrasseElement& w : route->FahrstrasseWeichenListe) {
         if (TGleisBildElement* g = bild_.Zelle(w.Spalte, w.Zeile)) {
             g->FahrstrasseBelegt = {};
-            Q_EMIT bild_.neuZeichnen(g);
+            g->geaendert();
         }
     }
     s.AktiveFahrstrasse = nullptr;
@@ -775,7 +775,7 @@ void TZugsteuerung::zielHaltestelleFreigeben(THaltestelle& z, TZug* t, int wende
         ZugverfolgungMelden(*t);
     }
     if (e != nullptr) {
-        Q_EMIT bild_.neuZeichnen(e);
+        e->geaendert();
     }
 }
 

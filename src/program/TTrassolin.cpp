@@ -566,7 +566,7 @@ void TTrassolin::AlleFahrstrassenLoeschen()
                 if (TGleisBildElement* e = bild_.Zelle(fe.Spalte, fe.Zeile)) {
                     e->FahrstrasseBelegt = {};
                     e->InFahrstrasse = false;
-                    Q_EMIT bild_.neuZeichnen(e);
+                    e->geaendert();
                 }
             }
             dienste.FahrstrasseAnzeigen(*route, false);
@@ -764,7 +764,7 @@ void TTrassolin::ablaufZuweisen(const QString& element, const QString& name)
     for (const auto& e : bild_.Elemente()) {
         if (e->Name == element) {
             e->AblaufsteuerungName = name;
-            Q_EMIT bild_.neuZeichnen(e.get());
+            e->geaendert();
             Q_EMIT dateiSpeichern(TInfo::Datei::Gleisplan);
             return;
         }
