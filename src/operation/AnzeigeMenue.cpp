@@ -171,7 +171,7 @@ void TAnzeigeMenue::zugEintraege(Menue& menue, TGleisBildElement& display, THalt
 void TAnzeigeMenue::routenEintraege(Menue& menue, THaltestelle& haltestelle, TFahrstrasse& route, TZug& zug)
 {
     const QString name = route.FahrstrasseName;
-    if (route.FahrstrasseStatus == 1) {
+    if (route.FahrstrasseStatus == FahrstrassenZustand::Reserviert) {
         menue.push_back(datenEditorEintrag(name + QStringLiteral(" bearbeiten"), BildBearbeiten, zug, &route));
         menue.push_back(eintrag(name + QStringLiteral(" Fahren"), BildRouteFahren, [this, &haltestelle, &route, &zug] {
             if (!fahrstrassen().FahrstrasseSetzen(route, false)) {
@@ -189,7 +189,7 @@ void TAnzeigeMenue::routenEintraege(Menue& menue, THaltestelle& haltestelle, TFa
             zug.ZugAktiv = false;
             zugverfolgung(zug);
         }));
-    } else if (route.FahrstrasseStatus == 2) {
+    } else if (route.FahrstrasseStatus == FahrstrassenZustand::Befahren) {
         menue.push_back(eintrag(name + QStringLiteral(" Lösschen"), BildRouteAufheben, [this, &route, &zug] {
             fahrstrassen().FahrstrasseLoeschen(route);
             zug.ZugStatus = 0;

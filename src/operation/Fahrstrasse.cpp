@@ -12,7 +12,7 @@ void TFahrstrasse::FahrstrasseLeeren()
     FahrBefehle.clear();
     AnkunftBefehle.clear();
     FahrstrasseKontakte.fill(0);
-    FahrstrasseStatus = 0;
+    FahrstrasseStatus = FahrstrassenZustand::Frei;
     FahrstrasseAusblenden = false;
     BefehlListeErstellt = false;
     FahrstrasseMagnetArtikel = KeineMagnetArtikel;

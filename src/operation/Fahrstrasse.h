@@ -78,6 +78,13 @@ struct TZugDaten {
 inline constexpr int FahrstrasseKontaktSlots = 521;
 inline const QString KeineMagnetArtikel = QStringLiteral("000-0/000-0/000-0/000-0/000-0");
 
+// What a route is doing; not stored.
+enum class FahrstrassenZustand {
+    Frei = 0,       // no train on it, nothing reserved
+    Reserviert = 1, // reserved and being set
+    Befahren = 2,   // a train runs on it
+};
+
 class TFahrstrasse {
 public:
     int FahrstrasseID = 0;
@@ -87,7 +94,7 @@ public:
     int ZielHaltestelleID = 0;
     int FahrstrasseRichtung = 0;
     int FahrstrasseRichtungZiel = 0;
-    int FahrstrasseStatus = 0;
+    FahrstrassenZustand FahrstrasseStatus = FahrstrassenZustand::Frei;
     std::vector<FahrstrasseElement> FahrstrasseElemente;
     std::vector<FahrstrasseElement> FahrstrasseWeichenListe;
     // Slots 1..521; index 0 is unused.

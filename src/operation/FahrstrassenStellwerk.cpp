@@ -133,11 +133,6 @@ TZugDaten* FahrstrassenStellwerk::ZugDatenFur(const TFahrstrasse& route, const T
     return nullptr;
 }
 
-int FahrstrassenStellwerk::HaltestellenZustand(int haltestelleNr) const
-{
-    const THaltestelle* h = daten().HaltestelleVonId(haltestelleNr);
-    return h != nullptr ? h->HaltestelleStatus : 0;
-}
 
 // ---- the check ----------------------------------------------------------------------------------
 
@@ -230,7 +225,7 @@ void FahrstrassenStellwerk::zielPruefen(const TFahrstrasse& route, const THaltes
         const TZug* dort = z->HaltestelleElement != nullptr ? z->HaltestelleElement->Zug : nullptr;
         if (dort != nullptr) {
             liste << QStringLiteral("Ein anderer Zug (") + dort->ZugName + QStringLiteral(") in Zielhaltestelle");
-        } else if (z->HaltestelleStatus == 3) {
+        } else if (z->HaltestelleStatus == HaltestellenBetrieb::Ankunft) {
             // Another route into this station is reserved or running: a second train must not
             // be sent onto the same track.
             liste << QStringLiteral("Ziel Haltestelle (") + z->HaltestelleName + QStringLiteral(") ist schon Ziel einer Fahrstrasse");
@@ -341,7 +336,7 @@ bool FahrstrassenStellwerk::FahrstrasseReservieren(TFahrstrasse& route)
     if (!reservieren(route)) {
         return false;
     }
-    route.FahrstrasseStatus = 1;
+    route.FahrstrasseStatus = FahrstrassenZustand::Reserviert;
     route.FahrstrasseAngehalten = false;
     route.FahrstrasseZugAngekommen = false;
     FahrstrasseAnzeigen(route, true);
@@ -356,7 +351,7 @@ bool FahrstrassenStellwerk::FahrstrasseReservieren(TFahrstrasse& route)
             abfahrt.Hint = hinweis;
             e->geaendert();
         }
-        s->HaltestelleStatus = 1;
+        s->HaltestelleStatus = HaltestellenBetrieb::AbfahrtReserviert;
     }
     for (THaltestelle* z : stationen(route.ZielHaltestelleID)) {
         if (TGleisBildElement* e = z->HaltestelleElement) {
@@ -364,7 +359,7 @@ bool FahrstrassenStellwerk::FahrstrasseReservieren(TFahrstrasse& route)
             e->ImageRechts.Hint = QStringLiteral("Fahrstraße hierher gesetzt");
             e->geaendert();
         }
-        z->HaltestelleStatus = 3;
+        z->HaltestelleStatus = HaltestellenBetrieb::Ankunft;
     }
     BefehlListe_Erstellen(route);
     return true;
@@ -526,7 +521,7 @@ bool FahrstrassenStellwerk::FahrstrasseSetzen(TFahrstrasse& route, bool ohneSoun
     if (setzen(route, ohneSound)) {
         return true;
     }
-    if (route.FahrstrasseStatus == 1) {
+    if (route.FahrstrasseStatus == FahrstrassenZustand::Reserviert) {
         // A reserved route that cannot be set would block its elements for good.
         zuruecknehmen(route);
     }
@@ -541,14 +536,14 @@ bool FahrstrassenStellwerk::setzen(TFahrstrasse& route, bool ohneSound)
     THaltestelle* s = daten().HaltestelleVonId(route.StartHaltestelleID);
     THaltestelle* z = daten().HaltestelleVonId(route.ZielHaltestelleID);
     TZug* zug = s != nullptr && s->HaltestelleElement != nullptr ? s->HaltestelleElement->Zug : nullptr;
-    if (s == nullptr || z == nullptr || zug == nullptr || route.FahrstrasseStatus != 1) {
+    if (s == nullptr || z == nullptr || zug == nullptr || route.FahrstrasseStatus != FahrstrassenZustand::Reserviert) {
         return false;
     }
     logbuch(QStringLiteral("Fahrstrasse von ") + s->HaltestelleName + QStringLiteral(" nach ") + z->HaltestelleName
                 + QStringLiteral(" Zug : ") + zug->ZugName + zug->ECOSID,
             TLogBuch::ArtNormal);
     s->HaltestelleBelegt = true;
-    s->HaltestelleStatus = 2;
+    s->HaltestelleStatus = HaltestellenBetrieb::Abgefahren;
     zug->ZugZielHaltestelleID = route.ZielHaltestelleID;
     zug->ZugStatus = 2;
     ZugverfolgungAktualisieren(*zug);
@@ -556,7 +551,7 @@ bool FahrstrassenStellwerk::setzen(TFahrstrasse& route, bool ohneSound)
     if (!ohneSound) {
         abfahrtSoundsSpielen(route);
     }
-    route.FahrstrasseStatus = 2;
+    route.FahrstrasseStatus = FahrstrassenZustand::Befahren;
     const int sId = route.StartHaltestelleID;
     const int fId = route.FahrstrasseID;
     const int zugNr = zug->ZugNr;
@@ -571,7 +566,7 @@ bool FahrstrassenStellwerk::setzen(TFahrstrasse& route, bool ohneSound)
 void FahrstrassenStellwerk::magnetArtikelSchalten(int sId, int fId, int zugNr, QStringList gruppen)
 {
     const TFahrstrasse* r = route(sId, fId);
-    if (r == nullptr || r->FahrstrasseStatus != 2 || r->FahrstrasseAngehalten) {
+    if (r == nullptr || r->FahrstrasseStatus != FahrstrassenZustand::Befahren || r->FahrstrasseAngehalten) {
         return;
     }
     if (gruppen.isEmpty()) {
@@ -590,7 +585,7 @@ void FahrstrassenStellwerk::abfahren(int sId, int fId, int zugNr)
 {
     TFahrstrasse* r = route(sId, fId);
     THaltestelle* s = daten().HaltestelleVonId(sId);
-    if (r == nullptr || s == nullptr || r->FahrstrasseStatus != 2 || r->FahrstrasseAngehalten) {
+    if (r == nullptr || s == nullptr || r->FahrstrasseStatus != FahrstrassenZustand::Befahren || r->FahrstrasseAngehalten) {
         return;
     }
     folgeschaltungenEinreihen(*r);
@@ -752,7 +747,7 @@ void FahrstrassenStellwerk::ZugIstAngekommen(TFahrstrasse& route)
         return;
     }
     z->WartezeitVorbei = false;
-    z->HaltestelleStatus = 3;
+    z->HaltestelleStatus = HaltestellenBetrieb::Ankunft;
     route.FahrstrasseZugAngekommen = true;
     programm_.scheduler.cancel(WaechterTag(route));
     // What is left of the run (a braking contact never seen, a switching on the way) must not
@@ -770,7 +765,7 @@ void FahrstrassenStellwerk::ZugIstAngekommen(TFahrstrasse& route)
         return;
     }
     s->HaltestelleBelegt = false;
-    s->HaltestelleStatus = 0;
+    s->HaltestelleStatus = HaltestellenBetrieb::Ruhe;
     steuerung_.AddFahrstrassenBefehl(befehl(route, 50, 0, 0, 0, 0, 0, QStringLiteral("Alle Restlichen Befehle loesschen")));
 }
 
@@ -781,7 +776,7 @@ void FahrstrassenStellwerk::haltestelleFreigeben(THaltestelle& s)
         e->ZugAngehalten = false;
         e->geaendert();
     }
-    s.HaltestelleStatus = 0;
+    s.HaltestelleStatus = HaltestellenBetrieb::Ruhe;
 }
 
 // The target station of a route whose train did not arrive is as before the route: free, not
@@ -794,8 +789,8 @@ void FahrstrassenStellwerk::zielZuruecksetzen(const TFahrstrasse& route)
             continue; // a train stands there: the station is its
         }
         z->HaltestelleBelegt = false;
-        if (z->HaltestelleStatus == 3) {
-            z->HaltestelleStatus = 0;
+        if (z->HaltestelleStatus == HaltestellenBetrieb::Ankunft) {
+            z->HaltestelleStatus = HaltestellenBetrieb::Ruhe;
         }
         if (e != nullptr) {
             e->ErwarteterZug.clear();
@@ -810,7 +805,7 @@ void FahrstrassenStellwerk::FahrstrasseFreigeben(TFahrstrasse& route)
 {
     const bool angekommen = route.FahrstrasseZugAngekommen;
     programm_.scheduler.cancel(WaechterTag(route));
-    route.FahrstrasseStatus = 0;
+    route.FahrstrasseStatus = FahrstrassenZustand::Frei;
     route.FahrstrasseAngehalten = false;
     route.FahrstrasseZugAngekommen = false;
     for (THaltestelle* s : stationen(route.StartHaltestelleID)) {
@@ -871,8 +866,8 @@ void FahrstrassenStellwerk::FahrstrasseLoeschen(TFahrstrasse& route)
     if (s == nullptr) {
         return;
     }
-    const bool lief = route.FahrstrasseStatus == 2;
-    const bool aktiv = route.FahrstrasseStatus != 0;
+    const bool lief = route.FahrstrasseStatus == FahrstrassenZustand::Befahren;
+    const bool aktiv = route.FahrstrasseStatus != FahrstrassenZustand::Frei;
     programm_.scheduler.cancel(tag(route));
     programm_.scheduler.cancel(WaechterTag(route));
     s->HaltestelleBelegt = false;
@@ -897,7 +892,7 @@ void FahrstrassenStellwerk::FahrstrasseLoeschen(TFahrstrasse& route)
             g->FahrstrasseBelegt = {};
         }
     }
-    route.FahrstrasseStatus = 0;
+    route.FahrstrasseStatus = FahrstrassenZustand::Frei;
     route.FahrstrasseAngehalten = false;
     route.FahrstrasseZugAngekommen = false;
     reservierungAufheben(route);
@@ -935,7 +930,7 @@ void FahrstrassenStellwerk::waechterStarten(const TFahrstrasse& route, int ms)
 void FahrstrassenStellwerk::KontaktErreicht(const TFahrstrassenBefehl& b)
 {
     TFahrstrasse* r = route(b.BefehlHaltestelleID, b.BefehlFahrstrasseID);
-    if (r == nullptr || r->FahrstrasseStatus != 2 || r->FahrstrasseAngehalten) {
+    if (r == nullptr || r->FahrstrasseStatus != FahrstrassenZustand::Befahren || r->FahrstrasseAngehalten) {
         return;
     }
     if (b.BefehlText == QStringLiteral("Ziel") || b.BefehlText == QStringLiteral("Nachste")) {
@@ -951,7 +946,7 @@ void FahrstrassenStellwerk::waechterAbgelaufen(int sId, int fId)
 {
     TFahrstrasse* r = route(sId, fId);
     const int kontakt = steuerung_.NaechsterKontakt(sId, fId);
-    if (r == nullptr || r->FahrstrasseStatus != 2 || r->FahrstrasseAngehalten || kontakt == 0) {
+    if (r == nullptr || r->FahrstrasseStatus != FahrstrassenZustand::Befahren || r->FahrstrasseAngehalten || kontakt == 0) {
         return;
     }
     const TZug* zug = r->AktuelleZugDaten != nullptr ? zugVon(*r->AktuelleZugDaten) : nullptr;
@@ -1002,7 +997,7 @@ int FahrstrassenStellwerk::VerbindungVerloren()
     int n = 0;
     for (const auto& s : daten().HaltestellenListe) {
         for (const auto& r : s->HaltestelleFahrstrassen) {
-            if (r->FahrstrasseStatus != 2 || r->FahrstrasseAngehalten || r->FahrstrasseZugAngekommen) {
+            if (r->FahrstrasseStatus != FahrstrassenZustand::Befahren || r->FahrstrasseAngehalten || r->FahrstrasseZugAngekommen) {
                 continue;
             }
             const TZug* zug = r->AktuelleZugDaten != nullptr ? zugVon(*r->AktuelleZugDaten) : nullptr;
@@ -1107,7 +1102,7 @@ void FahrstrassenStellwerk::SignalMitFahrstrasse(TGleisBildElement& display, boo
     }
     TFahrstrasse* route = s->AktiveFahrstrasse;
     TZug* zug = display.Zug;
-    if (route == nullptr || route->FahrstrasseStatus != 1 || zug == nullptr || !FahrstrasseSetzen(*route, false)) {
+    if (route == nullptr || route->FahrstrasseStatus != FahrstrassenZustand::Reserviert || zug == nullptr || !FahrstrasseSetzen(*route, false)) {
         return;
     }
     taste.Hint = QStringLiteral("Fahrstraße gesetzt");

@@ -84,8 +84,6 @@ public:
 
     void SignalMitFahrstrasse(TGleisBildElement& display, bool links) override;
     bool FahrzielAnfahren(TGleisBildElement& start, TZug* zug, TGleisBildElement& ziel) override;
-    // The station's `HaltestelleStatus` (0 when there is no such station).
-    int HaltestellenZustand(int haltestelleNr) const;
 
     // Direction code from one route element to the next: 3 right, 7 left, 0 same column.
     static int Richtungscode(const FahrstrasseElement& von, const FahrstrasseElement& nach);

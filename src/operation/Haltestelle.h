@@ -13,13 +13,21 @@ class TZug;
 
 inline const QString KeinZugInHaltestelle = QStringLiteral("00000-000-000");
 
+// What a station is doing for routes; not stored.
+enum class HaltestellenBetrieb {
+    Ruhe = 0,
+    AbfahrtReserviert = 1, // a route starting here is reserved
+    Abgefahren = 2,        // a train has left on a route from here
+    Ankunft = 3,           // a route to here is reserved, or its train arrived and waits
+};
+
 class THaltestelle {
 public:
     int HaltestelleID = 0;
     QString HaltestelleName = QStringLiteral("Keine Haltestelle");
     std::vector<TZug*> HaltestelleZuge;
     TGleisBildElement* HaltestelleElement = nullptr;
-    int HaltestelleStatus = 0;
+    HaltestellenBetrieb HaltestelleStatus = HaltestellenBetrieb::Ruhe;
     std::vector<std::unique_ptr<TFahrstrasse>> HaltestelleFahrstrassen;
     TFahrstrasse* AktiveFahrstrasse = nullptr;
     int HaltestelleRichtung = 0;

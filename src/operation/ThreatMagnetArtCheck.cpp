@@ -104,7 +104,7 @@ bool schalten(Lauf& lauf, const FahrstrasseElement& e, int richtung)
 void schritt(const std::shared_ptr<Lauf>& lauf)
 {
     const TFahrstrasse* route = lauf->route();
-    if (route == nullptr || route->FahrstrasseStatus == 0 || route->FahrstrasseAngehalten) {
+    if (route == nullptr || route->FahrstrasseStatus == FahrstrassenZustand::Frei || route->FahrstrasseAngehalten) {
         return; // cancelled, already freed or held
     }
     durchfahrtZeigen(*lauf);

@@ -733,7 +733,7 @@ void TZugsteuerung::UpdateHaltestelle(int zielHaltestelleID, int startHaltestell
 void TZugsteuerung::startHaltestelleEntsperren(THaltestelle& s)
 {
     TFahrstrasse* route = s.AktiveFahrstrasse;
-    if (route == nullptr || route->FahrstrasseStatus != 0) {
+    if (route == nullptr || route->FahrstrasseStatus != FahrstrassenZustand::Frei) {
         return;
     }
     for (const FahrstrasseElement& w : route->FahrstrasseWeichenListe) {
@@ -743,7 +743,7 @@ void TZugsteuerung::startHaltestelleEntsperren(THaltestelle& s)
         }
     }
     s.AktiveFahrstrasse = nullptr;
-    s.HaltestelleStatus = 0;
+    s.HaltestelleStatus = HaltestellenBetrieb::Ruhe;
 }
 
 // The wait is over: the departure side shows red, the train may turn and waits for its next run.
@@ -762,7 +762,7 @@ void TZugsteuerung::zielHaltestelleFreigeben(THaltestelle& z, TZug* t, int wende
         }
         e->ImageLinks.Hint = kSignal;
     }
-    z.HaltestelleStatus = 0;
+    z.HaltestelleStatus = HaltestellenBetrieb::Ruhe;
     if (t != nullptr) {
         if (wenden == 1) {
             t->Wenden();

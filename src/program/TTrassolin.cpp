@@ -541,7 +541,7 @@ void TTrassolin::AlleFahrstrassenLoeschen()
     for (const auto& station : daten_.HaltestellenListe) {
         station->HaltestelleBelegt = false;
         station->AktiveFahrstrasse = nullptr;
-        station->HaltestelleStatus = 0;
+        station->HaltestelleStatus = HaltestellenBetrieb::Ruhe;
         station->WartezeitVorbei = true;
         if (TGleisBildElement* display = station->HaltestelleElement) {
             display->FahrstrasseLinks = {};
@@ -559,7 +559,7 @@ void TTrassolin::AlleFahrstrassenLoeschen()
             }
         }
         for (const auto& route : station->HaltestelleFahrstrassen) {
-            route->FahrstrasseStatus = 0;
+            route->FahrstrasseStatus = FahrstrassenZustand::Frei;
             route->FahrstrasseAngehalten = false;
             dienste.DeleteFahrstrasse(station->HaltestelleID, route->FahrstrasseID);
             for (const FahrstrasseElement& fe : route->FahrstrasseElemente) {
@@ -685,7 +685,7 @@ void TTrassolin::AnzeigeMenueOeffnen(TGleisBildElement& display, QPoint pos)
 int TTrassolin::HaltestellenZustand(int haltestelleNr) const
 {
     const THaltestelle* station = daten_.HaltestelleVonId(haltestelleNr);
-    return station != nullptr ? station->HaltestelleStatus : 0;
+    return station != nullptr ? static_cast<int>(station->HaltestelleStatus) : 0;
 }
 
 bool TTrassolin::FahrzielAnfahren(TGleisBildElement& start, TZug* zug, TGleisBildElement& ziel)

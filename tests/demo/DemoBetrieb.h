@@ -93,7 +93,7 @@ public:
     // One route as seen from outside: how often a train took it and how often it was freed with
     // its train inside the target station.
     struct Lauf {
-        int status = 0;
+        FahrstrassenZustand status = FahrstrassenZustand::Frei;
         const TZug* zug = nullptr;
         int gestartet = 0;
         int freigegeben = 0;
@@ -188,7 +188,7 @@ public:
     bool ruhig()
     {
         for (const TFahrstrasse* r : routen) {
-            if (r->FahrstrasseStatus != 0) {
+            if (r->FahrstrasseStatus != FahrstrassenZustand::Frei) {
                 return false;
             }
         }
@@ -315,10 +315,10 @@ private:
         }
         for (TFahrstrasse* route : routen) {
             Lauf& l = laeufe[route];
-            if (l.status == 0 && route->FahrstrasseStatus != 0) {
+            if (l.status == FahrstrassenZustand::Frei && route->FahrstrasseStatus != FahrstrassenZustand::Frei) {
                 l.zug = route->AktuelleZugDaten ? route->AktuelleZugDaten->ZugDatenZug : nullptr;
                 ++l.gestartet;
-            } else if (l.status != 0 && route->FahrstrasseStatus == 0) {
+            } else if (l.status != FahrstrassenZustand::Frei && route->FahrstrasseStatus == FahrstrassenZustand::Frei) {
                 freigegeben(*route, l);
             }
             l.status = route->FahrstrasseStatus;
@@ -357,7 +357,7 @@ inline void AmEndePruefen(DemoBetrieb& b, const std::set<QString>& stationen, si
     for (const TFahrstrasse* route : b.routen) {
         const DemoBetrieb::Lauf& l = b.laeufe[route];
         EXPECT_EQ(l.gestartet, l.freigegeben) << route->FahrstrasseName.toStdString();
-        EXPECT_EQ(route->FahrstrasseStatus, 0) << route->FahrstrasseName.toStdString();
+        EXPECT_EQ(route->FahrstrasseStatus, FahrstrassenZustand::Frei) << route->FahrstrasseName.toStdString();
     }
     EXPECT_TRUE(b.steuerung().ZugsteuerungHiPriorityListe().empty());
     EXPECT_TRUE(b.steuerung().ZugsteuerungLoPriorityListe().empty());

@@ -103,7 +103,7 @@ TEST(DemoProjekt, RunsAnHourInAutomaticOperationOnTheContactSimulation)
         z->AutomaticUmschalten(true);
     }
     struct Lauf {
-        int status = 0;
+        FahrstrassenZustand status = FahrstrassenZustand::Frei;
         TZug* zug = nullptr;
         int gestartet = 0;
         int angekommen = 0;
@@ -115,10 +115,10 @@ TEST(DemoProjekt, RunsAnHourInAutomaticOperationOnTheContactSimulation)
     const auto beobachten = [&] {
         for (TFahrstrasse* route : routen) {
             Lauf& l = laeufe[route];
-            if (l.status == 0 && route->FahrstrasseStatus != 0) {
+            if (l.status == FahrstrassenZustand::Frei && route->FahrstrasseStatus != FahrstrassenZustand::Frei) {
                 l.zug = route->AktuelleZugDaten->ZugDatenZug;
                 ++l.gestartet;
-            } else if (l.status != 0 && route->FahrstrasseStatus == 0) {
+            } else if (l.status != FahrstrassenZustand::Frei && route->FahrstrasseStatus == FahrstrassenZustand::Frei) {
                 const THaltestelle* ziel = f.d().HaltestelleVonId(route->ZielHaltestelleID);
                 EXPECT_EQ(l.zug->ZugHaltestelleID, route->ZielHaltestelleID) << route->FahrstrasseName.toStdString();
                 EXPECT_EQ(ziel->HaltestelleElement->Zug, l.zug);
@@ -146,7 +146,7 @@ TEST(DemoProjekt, RunsAnHourInAutomaticOperationOnTheContactSimulation)
     EXPECT_GT(ankuenfte, 150) << "a round trip of each train takes about two minutes";
     for (const TFahrstrasse* route : routen) {
         EXPECT_EQ(laeufe[route].gestartet, laeufe[route].angekommen) << route->FahrstrasseName.toStdString();
-        EXPECT_EQ(route->FahrstrasseStatus, 0);
+        EXPECT_EQ(route->FahrstrasseStatus, FahrstrassenZustand::Frei);
     }
     const std::set<QString> alle = {"Altenbach", "Mittelberg", "Zollhafen"};
     for (const TZug* z : f.zuge()) {

@@ -292,7 +292,7 @@ TEST(KreuzungBetrieb, ADeadBrakingContactStopsItsTrainAfterTheLimit)
     const Sim::TrainState t = *b.simZug(*br01);
     EXPECT_EQ(t.speed, 0);
     EXPECT_EQ(b.stationUm(t), nullptr) << "stopped on the line, before its target";
-    EXPECT_EQ(route->FahrstrasseStatus, 2);
+    EXPECT_EQ(route->FahrstrasseStatus, FahrstrassenZustand::Befahren);
     const QString zeile = QStringLiteral("Zug BR 01 Schnellzuglok: Kontakt 4 nicht erreicht - Zug angehalten");
     QStringList logbuch;
     for (const TLogBuch::Zeile& z : b.fenster->logbuch().Zeilen()) {

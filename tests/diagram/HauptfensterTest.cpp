@@ -375,7 +375,7 @@ TEST(Hauptfenster, LocoDisplayMenuOffersWhatTheDisplayHolds)
     EXPECT_EQ(f.routen.calls, QStringList({"reservieren Frei_Sued", "verfolgung V 100"}));
 
     // Reserved: edit, run, release. Running: delete.
-    gewaehlt->FahrstrasseStatus = 1;
+    gewaehlt->FahrstrasseStatus = FahrstrassenZustand::Reserviert;
     const Menue reserviert = f.menue(f.nordAnzeige);
     // No information line: the "Fahren" entries are not offered.
     EXPECT_EQ(captions(reserviert).mid(0, 5), QStringList({"Zug [33]", "  Zug wenden [34]", "  Zug ´bearbeiten (grau) [43]",
@@ -384,7 +384,7 @@ TEST(Hauptfenster, LocoDisplayMenuOffersWhatTheDisplayHolds)
     EXPECT_EQ(v100.ZugStatus, 2);
     EXPECT_EQ(v100.ZugStartHaltestelleID, f.nord->HaltestelleID);
     EXPECT_EQ(v100.ZugFahrstrasseID, gewaehlt->FahrstrasseID);
-    gewaehlt->FahrstrasseStatus = 2;
+    gewaehlt->FahrstrasseStatus = FahrstrassenZustand::Befahren;
     const Menue laeuft = f.menue(f.nordAnzeige);
     EXPECT_EQ(MenueFinden(laeuft, "Zug Lösschen?"), nullptr) << "not while a route is chosen";
     f.routen.calls.clear();
@@ -477,8 +477,8 @@ TEST(Hauptfenster, AllRoutesClearedStopsTrainsAndFreesStations)
     f.abstellen(f.nordAnzeige, v100);
     f.nord->AktiveFahrstrasse = &r;
     f.nord->HaltestelleBelegt = true;
-    f.nord->HaltestelleStatus = 2;
-    r.FahrstrasseStatus = 2;
+    f.nord->HaltestelleStatus = HaltestellenBetrieb::Abgefahren;
+    r.FahrstrasseStatus = FahrstrassenZustand::Befahren;
     v100.ZugStatus = 2;
     v100.AutomaticAktivSetzen(true);
     f.zugNr(2).Set_Speed(40);
@@ -490,15 +490,15 @@ TEST(Hauptfenster, AllRoutesClearedStopsTrainsAndFreesStations)
 
     f.dialogs.yesNoAnswers = {false};
     f.haupt().AlleFahrstrassenLoeschen();
-    EXPECT_EQ(r.FahrstrasseStatus, 2) << "No changes nothing";
+    EXPECT_EQ(r.FahrstrasseStatus, FahrstrassenZustand::Befahren) << "No changes nothing";
     EXPECT_EQ(f.dialogs.questions.back(), "Alle Züge anhalten und\ralle Fahrstrassen lösschen ?");
 
     f.dialogs.yesNoAnswers = {true};
     f.haupt().AlleFahrstrassenLoeschen();
     EXPECT_EQ(f.nord->AktiveFahrstrasse, nullptr);
     EXPECT_FALSE(f.nord->HaltestelleBelegt);
-    EXPECT_EQ(f.nord->HaltestelleStatus, 0);
-    EXPECT_EQ(r.FahrstrasseStatus, 0);
+    EXPECT_EQ(f.nord->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
+    EXPECT_EQ(r.FahrstrasseStatus, FahrstrassenZustand::Frei);
     EXPECT_EQ(v100.ZugStatus, 0);
     EXPECT_FALSE(v100.ZugAktiv);
     EXPECT_EQ(f.zugNr(2).ZugSpeed, 0);

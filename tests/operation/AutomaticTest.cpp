@@ -58,8 +58,8 @@ TEST(AutomaticTimer, TakesTheFirstRouteThatPassesAndWritesTheDiagnosis)
                               "1 ZugInAutomatic : Lok1 --> Fahrstrasse A_B OK",
                               "1 " + QString(75, u'-'),
                           }));
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 2);
-    EXPECT_EQ(versteckt.FahrstrasseStatus, 0);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren);
+    EXPECT_EQ(versteckt.FahrstrasseStatus, FahrstrassenZustand::Frei);
     EXPECT_TRUE(s.zug->ZugAktiv);
     EXPECT_EQ(s.zug->ZugStatus, 2);
     EXPECT_EQ(s.angezeigt, QList<int>({0, 1}));
@@ -78,8 +78,8 @@ TEST(AutomaticTimer, ARouteNotActiveForTheTrainIsNeverTaken)
     zweite.ZugDatenListe.front()->ZugDatenAktiv = false;
     s.fenster->zugsteuerung().stellwerk().AutomaticTimerStarten();
     s.tick();
-    EXPECT_EQ(zweite.FahrstrasseStatus, 0);
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 2);
+    EXPECT_EQ(zweite.FahrstrasseStatus, FahrstrassenZustand::Frei);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren);
     EXPECT_EQ(s.a->AktiveFahrstrasse, s.ab);
 }
 
@@ -89,20 +89,20 @@ TEST(AutomaticTimer, NothingStartsWithoutLimitOrBeforeTheWaitIsOver)
     s.programm->settings.MaxZugeInAutomaticAktiv = 0;
     s.steuerung().AutomaticTimerStarten();
     s.tick();
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
     EXPECT_EQ(s.zeilen(), QStringList({"2 ZugeInAutomaticAktiv 0: MaxZugeInAutomaticAktiv 0"}));
 
     s.programm->settings.MaxZugeInAutomaticAktiv = 1;
     s.a->WartezeitVorbei = false;
     s.tick();
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
     EXPECT_EQ(s.zeilen().last(), "0 ZugInAutomatic : Lok1 Haltestelle WarteZeit nicht Vorbei");
 
     // A train that is not in automatic operation stays.
     s.a->WartezeitVorbei = true;
     s.zug->ZugInAutomatic = false;
     s.tick();
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
 }
 
 TEST(AutomaticTimer, StopsItselfWhenSwitchedOffAndNoTrainRuns)
@@ -147,9 +147,9 @@ TEST(AutomaticTimer, TheLimitIsCountedPerStart)
     }
     f.steuerung().AutomaticTimerStarten();
     f.scheduler.advance(1000);
-    EXPECT_EQ(routen[0]->FahrstrasseStatus, 2);
-    EXPECT_EQ(routen[1]->FahrstrasseStatus, 2);
-    EXPECT_EQ(routen[2]->FahrstrasseStatus, 0);
+    EXPECT_EQ(routen[0]->FahrstrasseStatus, FahrstrassenZustand::Befahren);
+    EXPECT_EQ(routen[1]->FahrstrasseStatus, FahrstrassenZustand::Befahren);
+    EXPECT_EQ(routen[2]->FahrstrasseStatus, FahrstrassenZustand::Frei);
     EXPECT_EQ(f.steuerung().ZugeInAutomaticAktiv, 2);
 }
 

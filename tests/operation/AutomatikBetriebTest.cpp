@@ -96,7 +96,7 @@ struct Ringbahn : Fahrbetrieb {
 
 // A run seen from outside: set with a train, then free again with that train in the target.
 struct Beobachtung {
-    int status = 0;
+    FahrstrassenZustand status = FahrstrassenZustand::Frei;
     TZug* zug = nullptr;
     int gestartet = 0;
     int angekommen = 0;
@@ -120,10 +120,10 @@ TEST(AutomatikBetrieb, OneSimulatedHourWithTwoTrains)
             hoechstensAktiv = std::max(hoechstensAktiv, r.aktiv());
             for (TFahrstrasse* route : routen) {
                 Beobachtung& b = laeufe[route];
-                if (b.status == 0 && route->FahrstrasseStatus != 0) {
+                if (b.status == FahrstrassenZustand::Frei && route->FahrstrasseStatus != FahrstrassenZustand::Frei) {
                     b.zug = route->AktuelleZugDaten->ZugDatenZug;
                     ++b.gestartet;
-                } else if (b.status != 0 && route->FahrstrasseStatus == 0) {
+                } else if (b.status != FahrstrassenZustand::Frei && route->FahrstrasseStatus == FahrstrassenZustand::Frei) {
                     const THaltestelle* ziel = r.d().HaltestelleVonId(route->ZielHaltestelleID);
                     EXPECT_EQ(b.zug->ZugHaltestelleID, route->ZielHaltestelleID) << route->FahrstrasseName.toStdString();
                     EXPECT_EQ(ziel->HaltestelleElement->Zug, b.zug);
@@ -151,7 +151,7 @@ TEST(AutomatikBetrieb, OneSimulatedHourWithTwoTrains)
             const Beobachtung& b = laeufe[route];
             EXPECT_GE(b.gestartet, 1) << route->FahrstrasseName.toStdString() << " never ran";
             EXPECT_EQ(b.gestartet, b.angekommen) << route->FahrstrasseName.toStdString();
-            EXPECT_EQ(route->FahrstrasseStatus, 0);
+            EXPECT_EQ(route->FahrstrasseStatus, FahrstrassenZustand::Frei);
             laeufeGesamt += b.gestartet;
         }
         EXPECT_GT(laeufeGesamt, 200) << "a run takes about 16 s";

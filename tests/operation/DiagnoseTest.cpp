@@ -75,7 +75,7 @@ TEST(TDiagnose, ARouteRunsOnTheSimulation)
     s.scheduler.advance(2500);
     EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=600 1002 80", "t=15100 1002 0"}));
     EXPECT_EQ(s.b->HaltestelleElement->Zug, s.zug);
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
 }
 
 } // namespace

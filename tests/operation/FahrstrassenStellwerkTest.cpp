@@ -54,7 +54,7 @@ std::vector<CheckFall> checkFaelle()
                 s.b->HaltestelleZuge.clear();
             },
             {"Haltstelle A wartezeit noch nicht abgelaufen "}},
-        {"another route already heads for the target", [](Strecke& s) { s.b->HaltestelleStatus = 3; },
+        {"another route already heads for the target", [](Strecke& s) { s.b->HaltestelleStatus = HaltestellenBetrieb::Ankunft; },
             {"Ziel Haltestelle (B) ist schon Ziel einer Fahrstrasse"}},
         {"a closed station on the way counts, a closed start station does not",
             [](Strecke& s) {
@@ -87,7 +87,7 @@ TEST(FahrstrasseReservieren, MarksTheRouteAndBothStations)
     Strecke s;
     s.ab->AktuelleZugDaten = &s.daten();
     s.stellwerk().FahrstrasseReservieren(*s.ab);
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 1);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Reserviert);
     EXPECT_TRUE(s.ab->BefehlListeErstellt);
     EXPECT_TRUE(s.weiche1->InFahrstrasse);
     EXPECT_EQ(s.weiche1->FahrstrasseStellung, 1);
@@ -95,10 +95,10 @@ TEST(FahrstrasseReservieren, MarksTheRouteAndBothStations)
     TGleisBildElement& b = *s.b->HaltestelleElement;
     EXPECT_FALSE(a.ImageLinks.enabled);
     EXPECT_EQ(a.ImageRechts.Hint, "Fahrstraße (A_B) Setzen");
-    EXPECT_EQ(s.a->HaltestelleStatus, 1);
+    EXPECT_EQ(s.a->HaltestelleStatus, HaltestellenBetrieb::AbfahrtReserviert);
     EXPECT_EQ(b.ImageLinks.Hint, "Fahrstraße hierher gesetzt");
     EXPECT_EQ(b.ImageRechts.Hint, "Fahrstraße hierher gesetzt");
-    EXPECT_EQ(s.b->HaltestelleStatus, 3);
+    EXPECT_EQ(s.b->HaltestelleStatus, HaltestellenBetrieb::Ankunft);
     EXPECT_EQ(s.zeiten.liste(Msg::WM_MAG), QStringList({"t=0 11 0", "t=0 12 0"}));
     // A second route over the same elements is refused while this one holds them; the route
     // itself is not in its own way.
@@ -234,8 +234,8 @@ TEST(FahrstrasseSetzen, SwitchesTheTurnoutsApartThenStartsTheTrain)
     EXPECT_EQ(s.b->HaltestelleElement->ErwarteterZug, "Lok1");
     EXPECT_EQ(s.b->HaltestelleElement->AnkunftRichtung, 3);
     EXPECT_EQ(s.b->HaltestelleElement->SignalLinks + s.b->HaltestelleElement->SignalRechts, 0);
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 2);
-    EXPECT_EQ(s.a->HaltestelleStatus, 2);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren);
+    EXPECT_EQ(s.a->HaltestelleStatus, HaltestellenBetrieb::Abgefahren);
     EXPECT_EQ(s.zug->ZugStatus, 2);
     EXPECT_EQ(s.zug->ZugStartHaltestelleID, s.a->HaltestelleID);
     EXPECT_EQ(s.zug->ZugFahrstrasseID, s.ab->FahrstrasseID);
@@ -260,9 +260,9 @@ TEST(FahrstrasseSetzen, WithoutTrainTheReservationIsTakenBack)
     s.scheduler.advance(2000);
     EXPECT_TRUE(s.zeiten.liste(Msg::WM_LOKSPEED).isEmpty());
     EXPECT_EQ(s.weiche1->Stellung, 0) << "nothing switched";
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 0) << "a route that cannot be set does not stay reserved";
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei) << "a route that cannot be set does not stay reserved";
     EXPECT_FALSE(s.weiche1->FahrstrasseReserviert.gesetzt());
-    EXPECT_EQ(s.b->HaltestelleStatus, 0);
+    EXPECT_EQ(s.b->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
     EXPECT_EQ(s.befehleInQueues(*s.ab), 0);
 }
 
@@ -328,9 +328,9 @@ TEST(FahrstrasseLoeschen, CancelDuringSwitchingSendsNothingMoreAndLeavesTheQueue
         s.scheduler.advance(10000);
         EXPECT_TRUE(s.zeiten.eintraege.empty()) << ToString(s.zeiten.eintraege.front().message).toStdString();
         EXPECT_EQ(s.befehleInQueues(*s.ab), 0);
-        EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
-        EXPECT_EQ(s.a->HaltestelleStatus, 0);
-        EXPECT_EQ(s.b->HaltestelleStatus, 0);
+        EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
+        EXPECT_EQ(s.a->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
+        EXPECT_EQ(s.b->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
         EXPECT_FALSE(s.a->HaltestelleBelegt);
         EXPECT_FALSE(s.b->HaltestelleBelegt);
         EXPECT_EQ(s.a->AktiveFahrstrasse, nullptr);
@@ -376,7 +376,7 @@ TEST(SignalMitFahrstrasse, TheOfferedRouteStartsFromTheExitSignal)
     Signaltasten s;
     s.anzeigeA().FahrstrasseRechts = {s.a->HaltestelleID, s.ab->FahrstrasseID};
     s.haupt().betrieb().SignalTasteKlick(s.anzeigeA(), false);
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 2);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren);
     EXPECT_EQ(s.anzeigeA().ImageRechts.Hint, "Fahrstraße gesetzt");
     EXPECT_FALSE(s.anzeigeA().FahrstrasseRechts.gesetzt());
     EXPECT_EQ(s.zug->ZugStatus, 2);
@@ -397,7 +397,7 @@ TEST(SignalMitFahrstrasse, ARefusedOfferTurnsTheSignalBack)
     EXPECT_EQ(s.anzeigeA().SignalRechts, 0);
     EXPECT_EQ(s.anzeigeA().ImageRechts.Hint, "Signal");
     EXPECT_FALSE(s.anzeigeA().FahrstrasseRechts.gesetzt());
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
     EXPECT_TRUE(s.zeiten.liste(Msg::WM_LOKSPEED).isEmpty());
 
     // A route that is not active for the standing train is refused with its own message.
@@ -406,7 +406,7 @@ TEST(SignalMitFahrstrasse, ARefusedOfferTurnsTheSignalBack)
     s.anzeigeA().FahrstrasseRechts = {s.a->HaltestelleID, s.ab->FahrstrasseID};
     s.haupt().betrieb().SignalTasteKlick(s.anzeigeA(), false);
     EXPECT_EQ(s.dialogs.informations.last(), "A_B ist für diesen Zug nicht aktiv !!");
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
 }
 
 TEST(SignalMitFahrstrasse, DriveToReservesAndTheExitSignalSets)
@@ -414,12 +414,12 @@ TEST(SignalMitFahrstrasse, DriveToReservesAndTheExitSignalSets)
     Signaltasten s;
     s.haupt().betrieb().ElementKlick(s.anzeigeA(), Qt::LeftButton, Qt::ControlModifier);
     s.haupt().betrieb().ElementKlick(s.anzeigeB(), Qt::LeftButton, Qt::NoModifier);
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 1);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Reserviert);
     EXPECT_EQ(s.a->AktiveFahrstrasse, s.ab);
     EXPECT_EQ(s.zug->ZugStatus, 1);
     EXPECT_TRUE(s.zeiten.liste(Msg::WM_LOKSPEED).isEmpty());
     s.haupt().betrieb().SignalTasteKlick(s.anzeigeA(), false);
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 2);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren);
     EXPECT_EQ(s.anzeigeA().ImageRechts.Hint, "Fahrstraße gesetzt");
     EXPECT_EQ(s.zug->ZugStatus, 2);
     s.scheduler.advance(600);
@@ -431,7 +431,7 @@ TEST(SignalMitFahrstrasse, DriveToReservesAndTheExitSignalSets)
     t.haupt().betrieb().ElementKlick(t.anzeigeA(), Qt::LeftButton, Qt::ControlModifier);
     t.haupt().betrieb().ElementKlick(t.anzeigeB(), Qt::LeftButton, Qt::NoModifier);
     EXPECT_EQ(t.dialogs.informations, QStringList({"Keine Fahrstrasse hierher gefunden"}));
-    EXPECT_EQ(t.ab->FahrstrasseStatus, 0);
+    EXPECT_EQ(t.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
 }
 
 } // namespace

@@ -160,7 +160,7 @@ TEST(Reservierung, ConflictingRoutesAreRefusedUntilTheFirstIsFreed)
         EXPECT_TRUE(n.stellwerk().FahrstrasseCheck(*zweite).contains(grund)) << n.stellwerk().FahrstrasseCheck(*zweite).join(u'|').toStdString();
         EXPECT_FALSE(n.stellwerk().FahrstrasseReservieren(*zweite)) << "never owned twice";
         EXPECT_EQ(geteilt->FahrstrasseReserviert.FahrstrasseID, erste->FahrstrasseID);
-        EXPECT_EQ(zweite->FahrstrasseStatus, 0);
+        EXPECT_EQ(zweite->FahrstrasseStatus, FahrstrassenZustand::Frei);
 
         n.stellwerk().FahrstrasseLoeschen(*erste);
         EXPECT_TRUE(n.reserviert().isEmpty());
@@ -183,9 +183,9 @@ void NichtsVonDerRoute(Strecke& s, const QStringList& fremd = {})
         EXPECT_FALSE(g->InFahrstrasse) << g->Name.toStdString();
     }
     EXPECT_EQ(reserviert, fremd);
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
-    EXPECT_EQ(s.a->HaltestelleStatus, 0);
-    EXPECT_EQ(s.b->HaltestelleStatus, 0);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
+    EXPECT_EQ(s.a->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
+    EXPECT_EQ(s.b->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
     EXPECT_FALSE(s.b->HaltestelleBelegt);
     EXPECT_EQ(s.a->AktiveFahrstrasse, nullptr);
     EXPECT_EQ(s.zug->ZugStatus, 0);
@@ -240,7 +240,7 @@ TEST(Reservierung, ARouteThatCannotFinishIsRefusedAndAFailureTakesEverythingBack
     // signal is clicked: setting fails and the reservation is taken back.
     Strecke s;
     ASSERT_TRUE(s.stellwerk().FahrzielAnfahren(*s.a->HaltestelleElement, s.zug, *s.b->HaltestelleElement));
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 1);
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Reserviert);
     EXPECT_FALSE(s.reserviertVon(*s.ab).isEmpty());
     s.a->HaltestelleElement->Zug = nullptr;
     EXPECT_FALSE(s.stellwerk().FahrstrasseSetzen(*s.ab, false));
@@ -264,7 +264,7 @@ TEST(Reservierung, EveryEndOfARouteReleasesItsStations)
                 s.bild().SetContactState(6, 1);
                 s.scheduler.advance(3000); // stop, arrival, release
                 EXPECT_EQ(s.b->HaltestelleElement->Zug, s.zug);
-                EXPECT_EQ(s.b->HaltestelleStatus, 3) << "the train waits in B";
+                EXPECT_EQ(s.b->HaltestelleStatus, HaltestellenBetrieb::Ankunft) << "the train waits in B";
                 s.scheduler.advance(s.b->HaltestelleWarteZeit + 2000);
             }},
         {"the reservation is given up",
@@ -295,11 +295,11 @@ TEST(Reservierung, EveryEndOfARouteReleasesItsStations)
         s.scheduler.advance(600);
         fall.beenden(s);
         s.scheduler.advance(1000);
-        EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
+        EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
         EXPECT_TRUE(s.reserviertVon(*s.ab).isEmpty());
         EXPECT_FALSE(s.weiche1->InFahrstrasse);
-        EXPECT_EQ(s.a->HaltestelleStatus, 0);
-        EXPECT_EQ(s.b->HaltestelleStatus, 0);
+        EXPECT_EQ(s.a->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
+        EXPECT_EQ(s.b->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
         EXPECT_FALSE(s.a->HaltestelleElement->ZugAngehalten);
         EXPECT_FALSE(s.ab->FahrstrasseAngehalten);
         EXPECT_EQ(s.befehleInQueues(*s.ab), 0);
@@ -374,7 +374,7 @@ TEST(Waechter, StopsATrainWhoseNextContactDoesNotCome)
     s.scheduler.advance(1); // the target contact 6 did not come within 20 s
     EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=2100 1002 80", "t=17100 1002 40", "t=37100 1002 0"}));
     EXPECT_TRUE(s.ab->FahrstrasseAngehalten);
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 2) << "the train is somewhere on the route";
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren) << "the train is somewhere on the route";
     EXPECT_TRUE(s.reserviertVon(*s.ab).contains(s.weiche2->Name));
     EXPECT_TRUE(s.a->HaltestelleElement->ZugAngehalten);
     EXPECT_FALSE(s.zug->ZugAktiv) << "no longer counts against the limit of automatic operation";
@@ -425,7 +425,7 @@ TEST(VerbindungVerloren, AutomaticStopsAndTheTrainsAreStoppedWhenTheLinkIsBack)
     ASSERT_EQ(s.zug->ZugSpeed, 80);
     s.bus.broadcast(Msg::WM_GETRENNT, 0, 0);
     EXPECT_FALSE(s.haupt().AutomaticAn);
-    EXPECT_EQ(s.ab->FahrstrasseStatus, 2) << "keeps its reservation";
+    EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren) << "keeps its reservation";
     EXPECT_TRUE(s.ab->FahrstrasseAngehalten);
     EXPECT_EQ(s.befehleInQueues(*s.ab), 0) << "nothing of the route may start the train again";
     EXPECT_EQ(s.logbuch().Zeilen().back().kind, TLogBuch::ArtFehler);

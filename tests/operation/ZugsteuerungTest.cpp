@@ -165,9 +165,9 @@ TEST(Zugsteuerung, ArrivalBooksFreesAndWaits)
         EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=600 1002 80", "t=3200 1002 0"}));
         EXPECT_FALSE(s.zug->ZugAktiv);
         EXPECT_TRUE(s.steuerung().ZugsteuerungHiPriorityListe().empty()) << "the brake command went with the arrival";
-        EXPECT_EQ(s.b->HaltestelleStatus, 3);
+        EXPECT_EQ(s.b->HaltestelleStatus, HaltestellenBetrieb::Ankunft);
         EXPECT_FALSE(s.b->WartezeitVorbei);
-        EXPECT_EQ(s.a->HaltestelleStatus, 0);
+        EXPECT_EQ(s.a->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
 
         s.scheduler.advance(300); // lo tick at 3500: the arrival command
         EXPECT_EQ(s.a->HaltestelleElement->Zug, nullptr);
@@ -178,7 +178,7 @@ TEST(Zugsteuerung, ArrivalBooksFreesAndWaits)
         EXPECT_EQ(s.b->HaltestelleElement->ImageRechts.Bild, 23);
         EXPECT_EQ(s.b->HaltestelleElement->ImageLinks.Hint, "Signal");
         EXPECT_TRUE(s.b->HaltestelleElement->ErwarteterZug.isEmpty());
-        EXPECT_EQ(s.ab->FahrstrasseStatus, 0);
+        EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Frei);
         EXPECT_FALSE(s.weiche1->InFahrstrasse);
         EXPECT_TRUE(s.read("Projekte/Default/Default.hs2").contains("00003-000-001"));
 
@@ -190,7 +190,7 @@ TEST(Zugsteuerung, ArrivalBooksFreesAndWaits)
         EXPECT_EQ(s.zug->ZugStatus, 3);
         s.scheduler.advance(1);
         EXPECT_TRUE(s.b->WartezeitVorbei);
-        EXPECT_EQ(s.b->HaltestelleStatus, 0);
+        EXPECT_EQ(s.b->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
         EXPECT_EQ(s.zug->ZugStatus, 0);
         EXPECT_EQ(s.zug->ZugRichtung, 1) << "turned";
         EXPECT_EQ(s.b->HaltestelleRichtung, 0);
@@ -403,7 +403,7 @@ TEST(UpdateHaltestelle, OffersTheNextRouteOnTheSignal)
     // The offer is started from the signal.
     s.haupt().GleisbildModus = 1;
     s.haupt().betrieb().SignalTasteKlick(*anzeigeB, true);
-    EXPECT_EQ(ba.FahrstrasseStatus, 2);
+    EXPECT_EQ(ba.FahrstrasseStatus, FahrstrassenZustand::Befahren);
 
     // A train in automatic operation gets no offer.
     Strecke t;
