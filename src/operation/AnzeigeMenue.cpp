@@ -178,21 +178,21 @@ void TAnzeigeMenue::routenEintraege(Menue& menue, THaltestelle& haltestelle, TFa
                 zugverfolgung(zug); // taken back: the train waits again
                 return;
             }
-            zug.ZugStatus = 2;
+            zug.ZugStatus = ZugZustand::Unterwegs;
             zug.ZugStartHaltestelleID = haltestelle.HaltestelleID;
             zug.ZugFahrstrasseID = route.FahrstrasseID;
         }));
         menue.push_back(eintrag(name + QStringLiteral(" Resevierung aufheben"), BildRouteAufheben, [this, &haltestelle, &route, &zug] {
             fahrstrassen().FahrstrasseFreigeben(route);
             haltestelle.AktiveFahrstrasse = nullptr;
-            zug.ZugStatus = 0;
+            zug.ZugStatus = ZugZustand::Keiner;
             zug.ZugAktiv = false;
             zugverfolgung(zug);
         }));
     } else if (route.FahrstrasseStatus == FahrstrassenZustand::Befahren) {
         menue.push_back(eintrag(name + QStringLiteral(" Lösschen"), BildRouteAufheben, [this, &route, &zug] {
             fahrstrassen().FahrstrasseLoeschen(route);
-            zug.ZugStatus = 0;
+            zug.ZugStatus = ZugZustand::Keiner;
             zugverfolgung(zug);
             zug.ZugStartHaltestelleID = KeineId;
             zug.ZugFahrstrasseID = KeineId;
@@ -259,7 +259,7 @@ MenueEintrag TAnzeigeMenue::routenAuswahl(THaltestelle& haltestelle, TZug& zug)
                 return;
             }
             haltestelle.HaltestelleBelegt = true;
-            zug.ZugStatus = 1;
+            zug.ZugStatus = ZugZustand::Reserviert;
             zugverfolgung(zug);
         });
         e.enabled = dienste.FahrstrasseAktivFurZug(route, zug.ZugName);

@@ -505,11 +505,11 @@ bool FahrstrassenStellwerk::FahrstrasseStarten(TFahrstrasse& route, TZugDaten& d
         return false;
     }
     s->HaltestelleBelegt = true;
-    zug->ZugStatus = 1;
+    zug->ZugStatus = ZugZustand::Reserviert;
     if (!FahrstrasseSetzen(route, false)) {
         return false; // taken back by FahrstrasseSetzen
     }
-    zug->ZugStatus = 2;
+    zug->ZugStatus = ZugZustand::Unterwegs;
     zug->ZugStartHaltestelleID = s->HaltestelleID;
     zug->ZugFahrstrasseID = route.FahrstrasseID;
     ZugverfolgungAktualisieren(*zug);
@@ -545,7 +545,7 @@ bool FahrstrassenStellwerk::setzen(TFahrstrasse& route, bool ohneSound)
     s->HaltestelleBelegt = true;
     s->HaltestelleStatus = HaltestellenBetrieb::Abgefahren;
     zug->ZugZielHaltestelleID = route.ZielHaltestelleID;
-    zug->ZugStatus = 2;
+    zug->ZugStatus = ZugZustand::Unterwegs;
     ZugverfolgungAktualisieren(*zug);
     zielAnkuendigen(route, *z, *zug);
     if (!ohneSound) {
@@ -881,7 +881,7 @@ void FahrstrassenStellwerk::FahrstrasseLoeschen(TFahrstrasse& route)
             zug->Set_Speed(0);
         }
         zug->AutomaticAktivSetzen(false);
-        zug->ZugStatus = 0;
+        zug->ZugStatus = ZugZustand::Keiner;
         ZugverfolgungAktualisieren(*zug);
         steuerung_.AktivZaehlen();
     }
@@ -1106,7 +1106,7 @@ void FahrstrassenStellwerk::SignalMitFahrstrasse(TGleisBildElement& display, boo
         return;
     }
     taste.Hint = QStringLiteral("Fahrstraße gesetzt");
-    zug->ZugStatus = 2;
+    zug->ZugStatus = ZugZustand::Unterwegs;
     zug->ZugStartHaltestelleID = s->HaltestelleID;
     zug->ZugFahrstrasseID = route->FahrstrasseID;
     ZugverfolgungAktualisieren(*zug);
@@ -1134,7 +1134,7 @@ bool FahrstrassenStellwerk::FahrzielAnfahren(TGleisBildElement& start, TZug* zug
             route->AktuelleZugDaten = nullptr;
             continue;
         }
-        zug->ZugStatus = 1;
+        zug->ZugStatus = ZugZustand::Reserviert;
         ZugverfolgungAktualisieren(*zug);
         return true;
     }

@@ -109,7 +109,7 @@ void TLoksHierhin::BildKlick(TZug& zug)
         return;
     }
     QStringList gruende;
-    if (zug.ZugStatus != 0) {
+    if (zug.ZugStatus != ZugZustand::Keiner) {
         gruende << zug.ZugName + QStringLiteral(" ist noch in einer fahrstrasse");
     }
     if (zug.ZugAktiv) {

@@ -30,7 +30,7 @@ struct Lauf {
 void sekunde(const std::shared_ptr<Lauf>& lauf)
 {
     if (TZug* zug = lauf->zugInHaltestelle()) {
-        zug->ZugStatus = 3;
+        zug->ZugStatus = ZugZustand::Wartet;
         lauf->steuerung.ZugverfolgungMelden(*zug);
     }
     lauf->rest -= 1000;

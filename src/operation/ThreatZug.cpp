@@ -68,7 +68,7 @@ void ausfuehren(const std::shared_ptr<Lauf>& lauf)
         fortsetzen = false;
         if (a.Text == kZuKontakt || a.Text == kVorfahren) {
             zug->Set_Speed(0);
-            zug->ZugStatus = 0;
+            zug->ZugStatus = ZugZustand::Keiner;
             if (a.Text == kZuKontakt) {
                 zug->ZugKontakt = a.ZielKontakt;
                 zug->ZugZielKontakt = 0;

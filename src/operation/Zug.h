@@ -14,6 +14,14 @@
 
 struct Programm;
 
+// Where a train stands with its route; not stored.
+enum class ZugZustand {
+    Keiner = 0,     // no route
+    Reserviert = 1, // its route is reserved
+    Unterwegs = 2,  // it runs on its route
+    Wartet = 3,     // it arrived and waits in the target station
+};
+
 class TZug {
 public:
     explicit TZug(Programm* programm = nullptr) : programm_(programm) {}
@@ -84,7 +92,7 @@ public:
     bool ZugAktiv = false;
     bool ZugSichtbar = false;
     int ZugHaltestelleID = KeineId;
-    int ZugStatus = 0;
+    ZugZustand ZugStatus = ZugZustand::Keiner;
     int ZugStartHaltestelleID = KeineId;
     int ZugFahrstrasseID = KeineId;
     int ZugZielHaltestelleID = KeineId;

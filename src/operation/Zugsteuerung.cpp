@@ -659,7 +659,7 @@ void TZugsteuerung::ankunft(const TFahrstrassenBefehl& b)
     TGleisBildElement* von = s->HaltestelleElement;
     TGleisBildElement* nach = z->HaltestelleElement;
     TZug* t = von->Zug;
-    t->ZugStatus = 3;
+    t->ZugStatus = ZugZustand::Wartet;
     von->Zug = nullptr;
     von->geaendert();
     z->WartezeitVorbei = false;
@@ -771,7 +771,7 @@ void TZugsteuerung::zielHaltestelleFreigeben(THaltestelle& z, TZug* t, int wende
                 e->AnkunftRichtung = e->AnkunftRichtung == 3 ? 7 : 3;
             }
         }
-        t->ZugStatus = 0;
+        t->ZugStatus = ZugZustand::Keiner;
         ZugverfolgungMelden(*t);
     }
     if (e != nullptr) {
@@ -798,7 +798,7 @@ void TZugsteuerung::naechsteFahrstrasseAnbieten(THaltestelle& z, TZug& t)
             e->SetSignalLinks(0);
             e->SetSignalRechts(0);
             t.ZugZielHaltestelleID = KeineId;
-            t.ZugStatus = 0;
+            t.ZugStatus = ZugZustand::Keiner;
             ZugverfolgungMelden(t);
             continue;
         }
@@ -813,7 +813,7 @@ void TZugsteuerung::naechsteFahrstrasseAnbieten(THaltestelle& z, TZug& t)
         e->SetSignalLinks(0);
         e->SetSignalRechts(0);
         t.ZugZielHaltestelleID = route->ZielHaltestelleID;
-        t.ZugStatus = 0;
+        t.ZugStatus = ZugZustand::Keiner;
         ZugverfolgungMelden(t);
         return;
     }
@@ -859,7 +859,7 @@ void TZugsteuerung::AutomaticTimerTimer()
         if (aktiv >= max) {
             return; // counted per start: the limit holds within the tick
         }
-        if (!t->ZugInAutomatic || t->ZugAktiv || t->ZugStatus != 0 || t->ZugHaltestelleID == KeineId) {
+        if (!t->ZugInAutomatic || t->ZugAktiv || t->ZugStatus != ZugZustand::Keiner || t->ZugHaltestelleID == KeineId) {
             continue;
         }
         THaltestelle* s = d.HaltestelleVonId(t->ZugHaltestelleID);

@@ -453,7 +453,7 @@ void TTrassolin::DatenbankKlick()
 {
     bool zugInFahrstrasse = false;
     for (const auto& zug : daten_.ZugListe) {
-        zugInFahrstrasse = zugInFahrstrasse || zug->ZugStatus != 0;
+        zugInFahrstrasse = zugInFahrstrasse || zug->ZugStatus != ZugZustand::Keiner;
     }
     if (AutomaticAn) {
         programm_.dialogs.information(QStringLiteral("Automatik ist noch eingeschaltet. \n\rBitte zuerst ausschalten !!"));
@@ -553,7 +553,7 @@ void TTrassolin::AlleFahrstrassenLoeschen()
                 taste->Hint = QStringLiteral("Signal");
             }
             if (TZug* zug = display->Zug) {
-                zug->ZugStatus = 0;
+                zug->ZugStatus = ZugZustand::Keiner;
                 zug->AutomaticAktivSetzen(false);
                 dienste.ZugverfolgungAktualisieren(*zug);
             }

@@ -106,7 +106,7 @@ TEST(DemoBetrieb, ALinkLostWhileTrainsRunStopsThemWhenItIsBack)
     const auto zugFaehrt = [&] {
         for (const auto& zug : b.d().ZugListe) {
             const std::optional<Sim::TrainState> t = b.simZug(*zug);
-            if (zug->ZugAktiv && zug->ZugStatus == 2 && t && t->speed > 0) {
+            if (zug->ZugAktiv && zug->ZugStatus == ZugZustand::Unterwegs && t && t->speed > 0) {
                 return true;
             }
         }
@@ -115,7 +115,7 @@ TEST(DemoBetrieb, ALinkLostWhileTrainsRunStopsThemWhenItIsBack)
     ASSERT_TRUE(b.laufenBis(zugFaehrt, 10 * 60 * 1000));
     std::set<QString> fahrend;
     for (const auto& zug : b.d().ZugListe) {
-        if (zug->ZugAktiv && zug->ZugStatus == 2) {
+        if (zug->ZugAktiv && zug->ZugStatus == ZugZustand::Unterwegs) {
             fahrend.insert(zug->ECOSID);
         }
     }

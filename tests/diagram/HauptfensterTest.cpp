@@ -301,14 +301,14 @@ TEST(Hauptfenster, VehicleDatabaseIsRefusedWhileTrainsRun)
     struct Row {
         bool automatic;
         int aktiv;
-        int zugStatus;
+        ZugZustand zugStatus;
         const char* meldung; // nullptr: the window opens
     };
     const Row rows[] = {
-        {true, 0, 0, "Automatik ist noch eingeschaltet. \n\rBitte zuerst ausschalten !!"},
-        {false, 2, 0, "Es sind noch Züge in Automatik unterwegs!"},
-        {false, 0, 1, "Es sind nocht Züge in Fahrstrassen unterwegst. \n\rBitte alle Fahrstrassen beenden !!"},
-        {false, 0, 0, nullptr},
+        {true, 0, ZugZustand::Keiner, "Automatik ist noch eingeschaltet. \n\rBitte zuerst ausschalten !!"},
+        {false, 2, ZugZustand::Keiner, "Es sind noch Züge in Automatik unterwegs!"},
+        {false, 0, ZugZustand::Reserviert, "Es sind nocht Züge in Fahrstrassen unterwegst. \n\rBitte alle Fahrstrassen beenden !!"},
+        {false, 0, ZugZustand::Keiner, nullptr},
     };
     f.haupt().setSteuerzustand(TTrassolin::Steuerzustand::Betrieb);
     for (const Row& r : rows) {
@@ -371,7 +371,7 @@ TEST(Hauptfenster, LocoDisplayMenuOffersWhatTheDisplayHolds)
     EXPECT_EQ(gewaehlt->FahrstrasseName, "Frei_Sued");
     ASSERT_NE(gewaehlt->AktuelleZugDaten, nullptr);
     EXPECT_EQ(gewaehlt->AktuelleZugDaten->ZugDatenZug, &v100);
-    EXPECT_EQ(v100.ZugStatus, 1);
+    EXPECT_EQ(v100.ZugStatus, ZugZustand::Reserviert);
     EXPECT_EQ(f.routen.calls, QStringList({"reservieren Frei_Sued", "verfolgung V 100"}));
 
     // Reserved: edit, run, release. Running: delete.
@@ -381,7 +381,7 @@ TEST(Hauptfenster, LocoDisplayMenuOffersWhatTheDisplayHolds)
     EXPECT_EQ(captions(reserviert).mid(0, 5), QStringList({"Zug [33]", "  Zug wenden [34]", "  Zug ´bearbeiten (grau) [43]",
                                                            "Frei_Sued bearbeiten (grau) [38]", "Frei_Sued Fahren [39]"}));
     klick(reserviert, "Frei_Sued Fahren");
-    EXPECT_EQ(v100.ZugStatus, 2);
+    EXPECT_EQ(v100.ZugStatus, ZugZustand::Unterwegs);
     EXPECT_EQ(v100.ZugStartHaltestelleID, f.nord->HaltestelleID);
     EXPECT_EQ(v100.ZugFahrstrasseID, gewaehlt->FahrstrasseID);
     gewaehlt->FahrstrasseStatus = FahrstrassenZustand::Befahren;
@@ -390,7 +390,7 @@ TEST(Hauptfenster, LocoDisplayMenuOffersWhatTheDisplayHolds)
     f.routen.calls.clear();
     klick(laeuft, "Frei_Sued Lösschen");
     EXPECT_EQ(f.routen.calls, QStringList({"loeschen Frei_Sued", "verfolgung V 100"}));
-    EXPECT_EQ(v100.ZugStatus, 0);
+    EXPECT_EQ(v100.ZugStatus, ZugZustand::Keiner);
     EXPECT_EQ(v100.ZugFahrstrasseID, 999);
 }
 
@@ -403,7 +403,7 @@ TEST(Hauptfenster, RouteWithoutTheTrainsDrivingDataIsNotChosen)
     const Menue m = f.menue(f.nordAnzeige);
     klick(m, "Frei_Fremd");
     EXPECT_EQ(f.nord->AktiveFahrstrasse, nullptr);
-    EXPECT_EQ(br01.ZugStatus, 0);
+    EXPECT_EQ(br01.ZugStatus, ZugZustand::Keiner);
     EXPECT_FALSE(f.routen.calls.contains("reservieren Frei_Fremd"));
 }
 
@@ -453,13 +453,13 @@ TEST(Hauptfenster, TrainChooserAllowsAndInsertsTrains)
     f.bild().SetContactState(6, 1);
     klick(f.menue(f.suedAnzeige), "Zug einfügen?");
     EXPECT_EQ(wahl.Titel, "Auswahl Lok");
-    br01.ZugStatus = 2;
+    br01.ZugStatus = ZugZustand::Unterwegs;
     br01.ZugAktiv = true;
     wahl.BildKlick(br01);
     EXPECT_EQ(f.dialogs.informations.back(), "BR 01 ist noch in einer fahrstrasse\rBR 01 ist noch in Automatic");
     EXPECT_EQ(f.nordAnzeige->Zug, &br01);
     EXPECT_TRUE(wahl.sichtbar);
-    br01.ZugStatus = 0;
+    br01.ZugStatus = ZugZustand::Keiner;
     br01.ZugAktiv = false;
     f.dialogs.yesNoAnswers = {true};
     wahl.BildKlick(br01);
@@ -479,7 +479,7 @@ TEST(Hauptfenster, AllRoutesClearedStopsTrainsAndFreesStations)
     f.nord->HaltestelleBelegt = true;
     f.nord->HaltestelleStatus = HaltestellenBetrieb::Abgefahren;
     r.FahrstrasseStatus = FahrstrassenZustand::Befahren;
-    v100.ZugStatus = 2;
+    v100.ZugStatus = ZugZustand::Unterwegs;
     v100.AutomaticAktivSetzen(true);
     f.zugNr(2).Set_Speed(40);
     f.nordAnzeige->InFahrstrasse = true;
@@ -499,7 +499,7 @@ TEST(Hauptfenster, AllRoutesClearedStopsTrainsAndFreesStations)
     EXPECT_FALSE(f.nord->HaltestelleBelegt);
     EXPECT_EQ(f.nord->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
     EXPECT_EQ(r.FahrstrasseStatus, FahrstrassenZustand::Frei);
-    EXPECT_EQ(v100.ZugStatus, 0);
+    EXPECT_EQ(v100.ZugStatus, ZugZustand::Keiner);
     EXPECT_FALSE(v100.ZugAktiv);
     EXPECT_EQ(f.zugNr(2).ZugSpeed, 0);
     EXPECT_FALSE(f.nordAnzeige->InFahrstrasse);

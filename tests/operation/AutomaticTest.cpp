@@ -61,7 +61,7 @@ TEST(AutomaticTimer, TakesTheFirstRouteThatPassesAndWritesTheDiagnosis)
     EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren);
     EXPECT_EQ(versteckt.FahrstrasseStatus, FahrstrassenZustand::Frei);
     EXPECT_TRUE(s.zug->ZugAktiv);
-    EXPECT_EQ(s.zug->ZugStatus, 2);
+    EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Unterwegs);
     EXPECT_EQ(s.angezeigt, QList<int>({0, 1}));
     EXPECT_EQ(s.fenster->zugsteuerung().stellwerk().ZugeInAutomaticAktiv(), 1);
     EXPECT_EQ(s.diagnose().AutomaticIntervall(), 1000);

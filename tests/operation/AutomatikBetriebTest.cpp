@@ -157,7 +157,7 @@ TEST(AutomatikBetrieb, OneSimulatedHourWithTwoTrains)
         EXPECT_GT(laeufeGesamt, 200) << "a run takes about 16 s";
         for (const TZug* z : r.zuge) {
             EXPECT_FALSE(z->ZugAktiv);
-            EXPECT_EQ(z->ZugStatus, 0);
+            EXPECT_EQ(z->ZugStatus, ZugZustand::Keiner);
         }
         for (const TGleisBildElement* e : {r.bild().Zelle(9, 5), r.bild().Zelle(18, 5)}) {
             EXPECT_FALSE(e->InFahrstrasse);

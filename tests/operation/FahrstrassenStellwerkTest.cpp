@@ -236,7 +236,7 @@ TEST(FahrstrasseSetzen, SwitchesTheTurnoutsApartThenStartsTheTrain)
     EXPECT_EQ(s.b->HaltestelleElement->SignalLinks + s.b->HaltestelleElement->SignalRechts, 0);
     EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren);
     EXPECT_EQ(s.a->HaltestelleStatus, HaltestellenBetrieb::Abgefahren);
-    EXPECT_EQ(s.zug->ZugStatus, 2);
+    EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Unterwegs);
     EXPECT_EQ(s.zug->ZugStartHaltestelleID, s.a->HaltestelleID);
     EXPECT_EQ(s.zug->ZugFahrstrasseID, s.ab->FahrstrasseID);
     EXPECT_EQ(s.zug->ZugZielHaltestelleID, s.b->HaltestelleID);
@@ -334,7 +334,7 @@ TEST(FahrstrasseLoeschen, CancelDuringSwitchingSendsNothingMoreAndLeavesTheQueue
         EXPECT_FALSE(s.a->HaltestelleBelegt);
         EXPECT_FALSE(s.b->HaltestelleBelegt);
         EXPECT_EQ(s.a->AktiveFahrstrasse, nullptr);
-        EXPECT_EQ(s.zug->ZugStatus, 0);
+        EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Keiner);
         EXPECT_FALSE(s.zug->ZugAktiv);
         EXPECT_FALSE(s.weiche1->InFahrstrasse);
         EXPECT_FALSE(s.weiche1->FahrstrasseBelegt.gesetzt());
@@ -379,7 +379,7 @@ TEST(SignalMitFahrstrasse, TheOfferedRouteStartsFromTheExitSignal)
     EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren);
     EXPECT_EQ(s.anzeigeA().ImageRechts.Hint, "Fahrstraße gesetzt");
     EXPECT_FALSE(s.anzeigeA().FahrstrasseRechts.gesetzt());
-    EXPECT_EQ(s.zug->ZugStatus, 2);
+    EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Unterwegs);
     EXPECT_EQ(s.zug->ZugFahrstrasseID, s.ab->FahrstrasseID);
     s.scheduler.advance(600); // the two turnouts
     EXPECT_EQ(s.anzeigeA().SignalRechts, 1);
@@ -416,12 +416,12 @@ TEST(SignalMitFahrstrasse, DriveToReservesAndTheExitSignalSets)
     s.haupt().betrieb().ElementKlick(s.anzeigeB(), Qt::LeftButton, Qt::NoModifier);
     EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Reserviert);
     EXPECT_EQ(s.a->AktiveFahrstrasse, s.ab);
-    EXPECT_EQ(s.zug->ZugStatus, 1);
+    EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Reserviert);
     EXPECT_TRUE(s.zeiten.liste(Msg::WM_LOKSPEED).isEmpty());
     s.haupt().betrieb().SignalTasteKlick(s.anzeigeA(), false);
     EXPECT_EQ(s.ab->FahrstrasseStatus, FahrstrassenZustand::Befahren);
     EXPECT_EQ(s.anzeigeA().ImageRechts.Hint, "Fahrstraße gesetzt");
-    EXPECT_EQ(s.zug->ZugStatus, 2);
+    EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Unterwegs);
     s.scheduler.advance(600);
     EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED), QStringList({"t=600 1002 80"}));
 

@@ -188,7 +188,7 @@ void NichtsVonDerRoute(Strecke& s, const QStringList& fremd = {})
     EXPECT_EQ(s.b->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
     EXPECT_FALSE(s.b->HaltestelleBelegt);
     EXPECT_EQ(s.a->AktiveFahrstrasse, nullptr);
-    EXPECT_EQ(s.zug->ZugStatus, 0);
+    EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Keiner);
     EXPECT_FALSE(s.zug->ZugAktiv);
     EXPECT_EQ(s.b->HaltestelleElement->ImageLinks.Hint, "Signal");
     EXPECT_TRUE(s.b->HaltestelleElement->ErwarteterZug.isEmpty());
@@ -378,7 +378,7 @@ TEST(Waechter, StopsATrainWhoseNextContactDoesNotCome)
     EXPECT_TRUE(s.reserviertVon(*s.ab).contains(s.weiche2->Name));
     EXPECT_TRUE(s.a->HaltestelleElement->ZugAngehalten);
     EXPECT_FALSE(s.zug->ZugAktiv) << "no longer counts against the limit of automatic operation";
-    EXPECT_EQ(s.zug->ZugStatus, 2) << "not taken for a new route";
+    EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Unterwegs) << "not taken for a new route";
     EXPECT_EQ(s.befehleInQueues(*s.ab), 0);
     const QString zeile = QStringLiteral("Zug Lok1: Kontakt 6 nicht erreicht - Zug angehalten");
     EXPECT_EQ(s.logbuch().Zeilen().back().text, zeile);

@@ -173,7 +173,7 @@ TEST(Zugsteuerung, ArrivalBooksFreesAndWaits)
         EXPECT_EQ(s.a->HaltestelleElement->Zug, nullptr);
         EXPECT_EQ(s.b->HaltestelleElement->Zug, s.zug);
         EXPECT_EQ(s.zug->ZugHaltestelleID, s.b->HaltestelleID);
-        EXPECT_EQ(s.zug->ZugStatus, 3);
+        EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Wartet);
         EXPECT_EQ(s.b->HaltestelleRichtung, 1);
         EXPECT_EQ(s.b->HaltestelleElement->ImageRechts.Bild, 23);
         EXPECT_EQ(s.b->HaltestelleElement->ImageLinks.Hint, "Signal");
@@ -187,11 +187,11 @@ TEST(Zugsteuerung, ArrivalBooksFreesAndWaits)
         s.scheduler.advance(1999); // the wait: 2000 ms from 3500
         EXPECT_EQ(s.zeiten.liste(Msg::WM_LOKSPEED).size(), 2);
         EXPECT_FALSE(s.b->WartezeitVorbei);
-        EXPECT_EQ(s.zug->ZugStatus, 3);
+        EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Wartet);
         s.scheduler.advance(1);
         EXPECT_TRUE(s.b->WartezeitVorbei);
         EXPECT_EQ(s.b->HaltestelleStatus, HaltestellenBetrieb::Ruhe);
-        EXPECT_EQ(s.zug->ZugStatus, 0);
+        EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Keiner);
         EXPECT_EQ(s.zug->ZugRichtung, 1) << "turned";
         EXPECT_EQ(s.b->HaltestelleRichtung, 0);
         EXPECT_EQ(s.b->HaltestelleElement->AnkunftRichtung, 7);
@@ -365,10 +365,10 @@ TEST(TThreatHaltestelle, TheWaitInWholeSeconds)
         TThreatHaltestelle::Starten(*s.programm, s.d(), s.steuerung(), {s.b->HaltestelleID, s.a->HaltestelleID, warte, 0, 0}, "W");
         s.scheduler.advance(dauer - 1);
         EXPECT_FALSE(s.b->WartezeitVorbei);
-        EXPECT_EQ(s.zug->ZugStatus, 3);
+        EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Wartet);
         s.scheduler.advance(1);
         EXPECT_TRUE(s.b->WartezeitVorbei);
-        EXPECT_EQ(s.zug->ZugStatus, 0);
+        EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Keiner);
     }
     // Without a train on the display the wait is exact.
     Strecke s;
