@@ -28,9 +28,9 @@ void TGleisBild::setTrainServices(TrainServices* services)
     trains_ = services != nullptr ? services : &keineZuege_;
 }
 
-int TGleisBild::Modus() const
+BildModus TGleisBild::Modus() const
 {
-    return fenster_ != nullptr ? fenster_->Modus() : 0;
+    return fenster_ != nullptr ? fenster_->Modus() : BildModus::NichtVerbunden;
 }
 
 void TGleisBild::LogBuch(const QString& text, int kind)

@@ -132,7 +132,7 @@ public:
     void setFenster(GleisbildFenster* fenster) { fenster_ = fenster; }
     Programm& programm() const { return programm_; }
     // The showing window's control mode (0 while there is no window).
-    int Modus() const;
+    BildModus Modus() const;
     // A normal (0) or coloured logbook line (signal logBuchZeile).
     void LogBuch(const QString& text, int kind);
     void StatusText(const QString& text) const;

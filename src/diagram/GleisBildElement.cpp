@@ -22,9 +22,6 @@ Richtung Gegenueber(Richtung r)
 
 namespace {
 
-constexpr int kModusEditor = 2;
-constexpr int kModusKontaktNummern = 5;
-constexpr int kModusMagnetArtNummern = 6;
 
 // The position an accessory is sent: inverted when the element's flag says so.
 int gesendeteStellung(int stellung, bool drehen)
@@ -118,7 +115,7 @@ void TGleisBildElement::SetGleisBildNr(int kind)
     Kategorie = static_cast<int>(art->kategorie);
     BildX = 21 * kind - 20;
     geaendert();
-    if (bild_.Modus() == kModusEditor) {
+    if (bild_.Modus() == BildModus::Editor) {
         bild_.GleisplanGeaendert = true;
     }
 }
@@ -129,7 +126,7 @@ void TGleisBildElement::SetGleisKontaktNr(int n)
         return;
     }
     GleisKontaktNr = n;
-    if (bild_.Modus() == kModusKontaktNummern) {
+    if (bild_.Modus() == BildModus::KontaktNummern) {
         bild_.GleisplanGeaendert = true;
         geaendert();
     }
@@ -142,7 +139,7 @@ void TGleisBildElement::SetMagnetArtNr(int n)
         return;
     }
     MagnetArtNr = n;
-    if (bild_.Modus() == kModusMagnetArtNummern) {
+    if (bild_.Modus() == BildModus::MagnetArtNummern) {
         bild_.GleisplanGeaendert = true;
         geaendert();
     }
@@ -157,7 +154,7 @@ void TGleisBildElement::SetGleisFarbe(int n)
 void TGleisBildElement::SetStellungDrehen(bool b)
 {
     StellungDrehen = b;
-    if (bild_.Modus() == kModusEditor) {
+    if (bild_.Modus() == BildModus::Editor) {
         bild_.GleisplanGeaendert = true;
     }
 }

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int kModusEditor = 2;
-constexpr int kModusVerschieben = 3;
-constexpr int kModusEditorLetzter = 8;
 constexpr int kLokAnzeigeSignalBreite = 21;
 
 const QColor kRot(255, 0, 0);
@@ -25,8 +22,6 @@ const QColor kGelb = ToQColor(0x0000FFFF);
 const QColor kMagenta = ToQColor(0x00FF00FF);
 const QColor kGrauText(128, 128, 128);
 const QColor kRahmenGrau = ToQColor(0x00808080);
-
-bool istEditorModus(int modus) { return modus >= kModusEditor && modus <= kModusEditorLetzter; }
 
 // Pen colours of loco displays per track colour band.
 QColor stiftFarbe(int band)
@@ -393,7 +388,7 @@ void HintergrundZeichnen(QPainter& p, const ZeichenOptionen& o)
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.fillRect(r, DiagrammHintergrundFarbe());
-    const bool editor = istEditorModus(o.modus);
+    const bool editor = IstEditorModus(o.modus);
     if (o.raster || editor) {
         const QColor linien = editor ? ToQColor(clMaroon) : kGrauText;
         p.setPen(QPen(linien, 1));
@@ -407,7 +402,7 @@ void HintergrundZeichnen(QPainter& p, const ZeichenOptionen& o)
             const int px = ZellenPixel(x, 1).x() - 1;
             p.drawLine(px, erste.y() - 1, px, letzte.y());
         }
-        if (o.modus == kModusVerschieben) {
+        if (o.modus == BildModus::Verschieben) {
             p.setPen(QPen(ToQColor(clBlue), 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
             p.drawRect(r.adjusted(1, 1, -2, -2));
         } else {

@@ -5,6 +5,8 @@
 // and the benchmarks all use these functions. UI thread.
 #pragma once
 
+#include "diagram/GleisbildFenster.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -26,7 +28,7 @@ struct ZeichenOptionen {
     bool magnetArtNr = false;   // MagnetArtNrAnzeigen
     bool signaleOhneNr = false; // ShowUnnumberedSignals
     bool lokbilder = false;     // LocoDisplayMode "LokbilderAnzeigen"
-    int modus = 0;              // GleisbildModus
+    BildModus modus = BildModus::NichtVerbunden;
 };
 // The options in effect for `bild` (its flags, the project settings, the main window's mode).
 ZeichenOptionen ZeichenOptionenVon(const TGleisBild& bild);

@@ -55,8 +55,8 @@ void TGleisbildBetrieb::ElementKlick(TGleisBildElement& e, Qt::MouseButton butto
 {
     Umkehr.sichtbar = false;
     Sprungmarke.sichtbar = false;
-    const int modus = bild().Modus();
-    if (modus == 10) {
+    const BildModus modus = bild().Modus();
+    if (modus == BildModus::FahrstrasseManuell) {
         dienste_->ManuelleFahrstrasseKlick(e, button == Qt::RightButton);
         return;
     }
@@ -67,7 +67,7 @@ void TGleisbildBetrieb::ElementKlick(TGleisBildElement& e, Qt::MouseButton butto
         antwort(ZeroPad3(nummer), nummer);
         return;
     }
-    if (modus == 1) {
+    if (modus == BildModus::Betrieb) {
         laufbetriebKlick(e, button, modifiers);
     }
 }
@@ -199,8 +199,8 @@ void TGleisbildBetrieb::RichtungTauschenKlick(bool tauschen)
 void TGleisbildBetrieb::SignalTasteKlick(TGleisBildElement& display, bool links)
 {
     const SignalTaste& taste = links ? display.ImageLinks : display.ImageRechts;
-    const int modus = bild().Modus();
-    if (modus != 1 || !taste.vorhanden || taste.gesperrt || !taste.enabled) {
+    const BildModus modus = bild().Modus();
+    if (modus != BildModus::Betrieb || !taste.vorhanden || taste.gesperrt || !taste.enabled) {
         return;
     }
     const auto umschalten = [&display, links] {
@@ -272,8 +272,8 @@ void TGleisbildBetrieb::BahnuebergangAnfordern(TGleisBildElement& haelfte, int a
 
 void TGleisbildBetrieb::SchalterKlick(TSchalterElement& s, bool anTaste)
 {
-    const int modus = bild().Modus();
-    if (modus != 1) {
+    const BildModus modus = bild().Modus();
+    if (modus != BildModus::Betrieb) {
         return;
     }
     if (s.TasterSchalter == TSchalterElement::Taster) {
@@ -291,8 +291,8 @@ void TGleisbildBetrieb::SchalterKlick(TSchalterElement& s, bool anTaste)
 
 void TGleisbildBetrieb::SoundSchalterKlick(TSoundSchalterElement& sound, Qt::MouseButton button)
 {
-    const int modus = bild().Modus();
-    if (modus != 1 || button != Qt::RightButton) {
+    const BildModus modus = bild().Modus();
+    if (modus != BildModus::Betrieb || button != Qt::RightButton) {
         return;
     }
     Sound = {true, sound.Name, QPoint(sound.Left + 40, sound.Top + 10), QStringLiteral("Bitte Sound Datei wählen"), false, false};

@@ -385,12 +385,12 @@ void TInfo::OpenProject(bool connect)
                     programm_.bus.broadcast(Msg::WM_VERBINDEN, programm_.ZentraleTyp(), 0);
                 }
                 closeHint = QStringLiteral("InfoForm Schliessen");
-                haupt.GleisbildModus = 1;
+                haupt.GleisbildModus = BildModus::Betrieb;
                 daten.RedrawTrains();
             });
         } else {
             s.then([this, &haupt, &daten] {
-                haupt.GleisbildModus = 1;
+                haupt.GleisbildModus = BildModus::Betrieb;
                 closeHint = QStringLiteral("InfoForm Schliessen");
                 daten.RedrawTrains();
             });

@@ -46,7 +46,7 @@ FahrstrassenDienste& TTrassolin::fahrstrassen() const
 QString TTrassolin::Titel() const
 {
     const QString anfang = QStringLiteral("Trassolin Modellbahnsteuerung v") + programm_.parameters.ProgramVersion;
-    return GleisbildModus == 2 ? anfang + QStringLiteral(" Gleisbildbearbeiten ") : anfang + u' ';
+    return GleisbildModus == BildModus::Editor ? anfang + QStringLiteral(" Gleisbildbearbeiten ") : anfang + u' ';
 }
 
 void TTrassolin::receive(const CoreMessage& message)
@@ -125,19 +125,19 @@ void TTrassolin::UpdateStatusbar(int type, int kind, const QString& text)
     }
     if (type == 0) {
         if (kind == 0 || kind == 1) {
-            setMode(kind, true);
+            setMode(static_cast<BildModus>(kind), true);
         }
     } else if (type == 1) {
         if (kind == 0) {
-            setMode(0, true);
+            setMode(BildModus::NichtVerbunden, true);
         } else if (kind == 1) {
             if (programm_.ZentraleVerbunden) {
-                setMode(1, true);
+                setMode(BildModus::Betrieb, true);
             }
         } else if (kind >= 2 && kind <= 6) {
-            setMode(kind, false);
+            setMode(static_cast<BildModus>(kind), false);
         } else if (kind == 7) {
-            setMode(8, false);
+            setMode(BildModus::GleisFarbe, false);
         }
     }
     setStatusPanel(1, text);
@@ -145,9 +145,9 @@ void TTrassolin::UpdateStatusbar(int type, int kind, const QString& text)
 
 // A status text never moves the window out of the editor or a pick mode (2..10): a power
 // report during editing must not put the editor into run mode, where clicks switch turnouts.
-void TTrassolin::setMode(int mode, bool fromStatusText)
+void TTrassolin::setMode(BildModus mode, bool fromStatusText)
 {
-    if (fromStatusText && GleisbildModus >= 2 && GleisbildModus <= 10) {
+    if (fromStatusText && GleisbildModus >= BildModus::Editor) {
         return;
     }
     GleisbildModus = mode;

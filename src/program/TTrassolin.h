@@ -76,7 +76,7 @@ public:
     // Shown state.
     QString statusPanel(int index) const { return index >= 0 && index < 4 ? panels_[index] : QString(); }
     void setStatusPanel(int index, const QString& text);
-    int GleisbildModus = 0;
+    BildModus GleisbildModus = BildModus::NichtVerbunden;
     bool PowerAn = false;
     bool AutomaticAn = false;
     bool ExitKeyEnabled = true;
@@ -196,7 +196,7 @@ private:
     void SignalMitFahrstrasse(TGleisBildElement& display, bool links) override;
     QString FahrstrasseName(int haltestelleID, int fahrstrasseID) const override;
     // GleisbildFenster: the plan's control mode and its status-bar lines (panel 2).
-    int Modus() const override { return GleisbildModus; }
+    BildModus Modus() const override { return GleisbildModus; }
     void StatusText(const QString& text) override { UpdateStatusbar(2, 0, text); }
     void BahnuebergangAnfordern(TGleisBildElement& haelfte, int anforderung) override
     {
@@ -213,7 +213,7 @@ private:
     void MessageRecieveVERBINDENFERTIG();
     void MessageRecieveVERBINDENERROR();
     void MessageRecieveLOK_DATEN_VERGLEICHEN_OK();
-    void setMode(int mode, bool fromStatusText);
+    void setMode(BildModus mode, bool fromStatusText);
     QString zentraleName() const;
 
     Programm& programm_;

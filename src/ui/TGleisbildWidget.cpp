@@ -62,7 +62,7 @@ void TGleisbildWidget::paintEvent(QPaintEvent* event)
     if (d.Visible && QRect(d.Left, d.Top, DrehscheibeGroesse, DrehscheibeGroesse).intersects(dirty)) {
         p.save();
         p.translate(d.Left, d.Top);
-        DrehscheibeZeichnen(p, d, o.modus >= 2 && o.modus <= 8);
+        DrehscheibeZeichnen(p, d, IstEditorModus(o.modus));
         p.restore();
     }
     for (const auto& t : bild_.TextElemente()) {

@@ -5,7 +5,7 @@
 
 namespace {
 struct Betrieb : DiagramFixture {
-    Betrieb() { haupt().GleisbildModus = 1; }
+    Betrieb() { haupt().GleisbildModus = BildModus::Betrieb; }
     TGleisbildBetrieb& betrieb() { return haupt().betrieb(); }
     void click(TGleisBildElement* e, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
     {
@@ -121,7 +121,7 @@ TEST(Betrieb, ContactSimulationOnlyWhileNotConnected)
     f.click(t, Qt::RightButton);
     EXPECT_FALSE(f.bild().Kontakte().Besetzt(5));
     f.programm->ZentraleVerbunden = false;
-    f.haupt().GleisbildModus = 2;
+    f.haupt().GleisbildModus = BildModus::Editor;
     f.click(t, Qt::RightButton);
     EXPECT_FALSE(f.bild().Kontakte().Besetzt(5)) << "not in the editor";
 }
@@ -306,7 +306,7 @@ TEST(Betrieb, LocoDisplaysOpenMenusDriveToAndPlaceTrains)
     EXPECT_EQ(dienste.calls.takeLast(), "signal links");
     EXPECT_EQ(f.mags(), (std::vector<CoreMessage>{{Msg::WM_MAG, 11, 1}}));
 
-    f.haupt().GleisbildModus = 10;
+    f.haupt().GleisbildModus = BildModus::FahrstrasseManuell;
     f.click(sued, Qt::RightButton);
     EXPECT_EQ(dienste.calls.takeLast(), "manuell " + sued->Name + " rechts");
     f.bild().setTrainServices(nullptr);

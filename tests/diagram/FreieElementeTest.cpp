@@ -113,11 +113,11 @@ TEST(Drehscheibe, PositionsLieOnTheCircleCountedCounterClockwiseFromTheRight)
 TEST(Hintergrund, BorderByMode)
 {
     struct Row {
-        int modus;
+        BildModus modus;
         QColor farbe;
         int breite;
     };
-    const Row rows[] = {{3, QColor(0, 0, 255), 3}, {2, QColor(0x80, 0, 0), 1}};
+    const Row rows[] = {{BildModus::Verschieben, QColor(0, 0, 255), 3}, {BildModus::Editor, QColor(0x80, 0, 0), 1}};
     const QRect r = HintergrundRect();
     for (const Row& row : rows) {
         ZeichenOptionen o;
@@ -128,7 +128,7 @@ TEST(Hintergrund, BorderByMode)
         QPainter p(&bild);
         HintergrundZeichnen(p, o);
         p.end();
-        EXPECT_EQ(bild.pixelColor(r.left(), r.center().y()), row.farbe) << row.modus;
-        EXPECT_EQ(bild.pixelColor(r.left() + row.breite - 1, r.center().y()), row.farbe) << row.modus;
+        EXPECT_EQ(bild.pixelColor(r.left(), r.center().y()), row.farbe) << static_cast<int>(row.modus);
+        EXPECT_EQ(bild.pixelColor(r.left() + row.breite - 1, r.center().y()), row.farbe) << static_cast<int>(row.modus);
     }
 }

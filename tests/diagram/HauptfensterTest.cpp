@@ -168,18 +168,18 @@ TEST(Hauptfenster, PowerAndConnectionHandlersActOnlyOnChanges)
 
     // A second report of power on changes nothing: no text, no mode, no redraw.
     f.haupt().setStatusPanel(1, "Lok 3 gefahren");
-    f.haupt().GleisbildModus = 4;
+    f.haupt().GleisbildModus = BildModus::Einfuegen;
     QSignalSpy changed(&f.haupt(), &TTrassolin::changed);
     f.bus.broadcast(Msg::WM_POWERON, 0, 0);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(f.haupt().statusPanel(1), "Lok 3 gefahren");
-    EXPECT_EQ(f.haupt().GleisbildModus, 4);
-    f.haupt().GleisbildModus = 1;
+    EXPECT_EQ(f.haupt().GleisbildModus, BildModus::Einfuegen);
+    f.haupt().GleisbildModus = BildModus::Betrieb;
 
     // Disconnecting resets the mode, the panels and the power display; the keys then send nothing.
     f.haupt().setStatusPanel(2, "Weiche 4 geschaltet");
     f.bus.broadcast(Msg::WM_GETRENNT, 8, 0);
-    EXPECT_EQ(f.haupt().GleisbildModus, 0);
+    EXPECT_EQ(f.haupt().GleisbildModus, BildModus::NichtVerbunden);
     EXPECT_FALSE(f.haupt().PowerAn);
     EXPECT_EQ(f.haupt().statusPanel(0), "ESU 50210 ECoS 2 (Power OFF)");
     EXPECT_EQ(f.haupt().statusPanel(1), "");

@@ -365,7 +365,7 @@ struct Signaltasten : Strecke {
     Signaltasten()
     {
         programm->settings.SignalSchalten = true;
-        haupt().GleisbildModus = 1;
+        haupt().GleisbildModus = BildModus::Betrieb;
     }
     TGleisBildElement& anzeigeA() { return *a->HaltestelleElement; }
     TGleisBildElement& anzeigeB() { return *b->HaltestelleElement; }

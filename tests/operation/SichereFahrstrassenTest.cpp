@@ -314,7 +314,7 @@ TEST(Reservierung, EveryEndOfARouteReleasesItsStations)
 TEST(Reservierung, AClickDoesNotSwitchWhatARouteOwns)
 {
     Strecke s;
-    s.haupt().GleisbildModus = 1;
+    s.haupt().GleisbildModus = BildModus::Betrieb;
     ASSERT_TRUE(s.starten());
     s.scheduler.advance(600);
     s.zeiten.eintraege.clear();

@@ -401,7 +401,7 @@ TEST(UpdateHaltestelle, OffersTheNextRouteOnTheSignal)
     EXPECT_EQ(s.zug->ZugZielHaltestelleID, s.a->HaltestelleID);
 
     // The offer is started from the signal.
-    s.haupt().GleisbildModus = 1;
+    s.haupt().GleisbildModus = BildModus::Betrieb;
     s.haupt().betrieb().SignalTasteKlick(*anzeigeB, true);
     EXPECT_EQ(ba.FahrstrasseStatus, FahrstrassenZustand::Befahren);
 

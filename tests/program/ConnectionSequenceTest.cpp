@@ -43,7 +43,7 @@ TEST(ConnectionSequence, ConnectVariantLoadsThenConnectsAndFollowsTheDriver)
     EXPECT_EQ(f.info().progressPosition, 15);
     EXPECT_FALSE(f.info().visible);
     EXPECT_EQ(f.haupt().steuerzustand(), TTrassolin::Steuerzustand::Betrieb);
-    EXPECT_EQ(f.haupt().GleisbildModus, 1);
+    EXPECT_EQ(f.haupt().GleisbildModus, BildModus::Betrieb);
     EXPECT_EQ(f.info().closeHint, "InfoForm Schliessen");
 
     // The driver reports the link and its reading.
@@ -83,7 +83,7 @@ TEST(ConnectionSequence, ConnectVariantLoadsThenConnectsAndFollowsTheDriver)
     EXPECT_FALSE(f.programm->ZentraleVerbunden);
     EXPECT_FALSE(f.haupt().PowerAn);
     EXPECT_EQ(f.haupt().statusPanel(1), "");
-    EXPECT_EQ(f.haupt().GleisbildModus, 0);
+    EXPECT_EQ(f.haupt().GleisbildModus, BildModus::NichtVerbunden);
     EXPECT_EQ(f.haupt().verbindenMenuText(), "Verbinden mit Zentrale");
 }
 
@@ -101,7 +101,7 @@ TEST(ConnectionSequence, WithoutCommandStationNeverConnects)
     f.scheduler.advance(60000);
     EXPECT_EQ(f.recorder.count(Msg::WM_VERBINDEN), 0);
     EXPECT_FALSE(f.info().visible);
-    EXPECT_EQ(f.haupt().GleisbildModus, 1);
+    EXPECT_EQ(f.haupt().GleisbildModus, BildModus::Betrieb);
     EXPECT_EQ(f.haupt().steuerzustand(), TTrassolin::Steuerzustand::Betrieb);
 }
 
@@ -113,7 +113,7 @@ TEST(ConnectionSequence, UnreachableStationIsReportedOnce)
     f.bus.broadcast(Msg::WM_VERBINDENERROR, 0, 0);
     EXPECT_EQ(f.dialogs.asked, QStringList({"Zentrale konnte nicht verbunden werden!!"}));
     EXPECT_EQ(f.haupt().statusPanel(1), " ");
-    EXPECT_EQ(f.haupt().GleisbildModus, 0);
+    EXPECT_EQ(f.haupt().GleisbildModus, BildModus::NichtVerbunden);
     EXPECT_EQ(f.haupt().steuerzustand(), TTrassolin::Steuerzustand::Betrieb);
 }
 
@@ -121,25 +121,29 @@ TEST(MainWindow, StatusTextsNeverLeaveEditorOrPickModes)
 {
     EcosProject f;
     f.programm->ZentraleVerbunden = true;
+    using enum BildModus;
     struct Row {
-        int mode;
+        BildModus mode;
         int type;
         int kind;
-        int expected;
+        BildModus expected;
     };
     const Row rows[] = {
-        {1, 0, 0, 0}, {0, 0, 1, 1}, {1, 1, 0, 0}, {0, 1, 1, 1}, {1, 1, 4, 4}, {1, 1, 7, 8},
-        {2, 0, 1, 2}, {2, 1, 0, 2}, {9, 0, 0, 9}, {10, 1, 1, 10}, {2, 1, 3, 3}, {5, 2, 0, 5},
+        {Betrieb, 0, 0, NichtVerbunden}, {NichtVerbunden, 0, 1, Betrieb},  {Betrieb, 1, 0, NichtVerbunden},
+        {NichtVerbunden, 1, 1, Betrieb}, {Betrieb, 1, 4, Einfuegen},        {Betrieb, 1, 7, GleisFarbe},
+        {Editor, 0, 1, Editor},          {Editor, 1, 0, Editor},            {Einlesen, 0, 0, Einlesen},
+        {FahrstrasseManuell, 1, 1, FahrstrasseManuell}, {Editor, 1, 3, Verschieben}, {KontaktNummern, 2, 0, KontaktNummern},
     };
     for (const Row& row : rows) {
         f.haupt().GleisbildModus = row.mode;
         f.haupt().UpdateStatusbar(row.type, row.kind, "x");
-        EXPECT_EQ(f.haupt().GleisbildModus, row.expected) << row.mode << " " << row.type << " " << row.kind;
+        EXPECT_EQ(f.haupt().GleisbildModus, row.expected)
+            << static_cast<int>(row.mode) << " " << row.type << " " << row.kind;
     }
     f.programm->ZentraleVerbunden = false;
-    f.haupt().GleisbildModus = 0;
+    f.haupt().GleisbildModus = BildModus::NichtVerbunden;
     f.haupt().UpdateStatusbar(1, 1, "x");
-    EXPECT_EQ(f.haupt().GleisbildModus, 0) << "run mode only while connected";
+    EXPECT_EQ(f.haupt().GleisbildModus, BildModus::NichtVerbunden) << "run mode only while connected";
 }
 
 TEST(MainWindow, DatabaseLoadedAndDebugViewAreShownInBothWindows)

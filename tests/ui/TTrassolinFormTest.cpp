@@ -167,7 +167,7 @@ TEST_F(TTrassolinFormTest, OpenedWithoutCommandStationThePlanIsShownAndClicksOpe
     scheduler.advance(10000);
     auto* scroll = child<QWidget>(*form, "GleisbildScrollArea");
     EXPECT_TRUE(scroll->isVisibleTo(form.get()));
-    EXPECT_EQ(fenster.hauptfenster().GleisbildModus, 1);
+    EXPECT_EQ(fenster.hauptfenster().GleisbildModus, BildModus::Betrieb);
 
     // The turnout 62 of the fixture: a left click switches it, a right click offers the swap.
     const TGleisBildElement* weiche = nullptr;
