@@ -103,8 +103,9 @@ void ProgrammFenster::verbinden()
     // What the settings and the vehicle database have to show in the start and main windows.
     QObject::connect(system_.get(), &TSystem::startLog, info, [info](const QString& text) { info->logStar(text); });
     QObject::connect(bild, &TGleisBild::startLog, info, [info](const QString& text) { info->logStar(text); });
-    QObject::connect(system_.get(), &TSystem::statusText, haupt,
-                     [haupt](int panel, int kind, const QString& text) { haupt->UpdateStatusbar(panel, kind, text); });
+    QObject::connect(system_.get(), &TSystem::statusText, haupt, [haupt](const QString& text) {
+        haupt->UpdateStatusbar(TTrassolin::StatusArt::Meldung, 0, text);
+    });
     QObject::connect(system_.get(), &TSystem::zentraleTextChanged, info, [info](const QString& text) { info->zentraleText = text; });
     QObject::connect(fahrzeuge_.get(), &TFahrzeug::datenbankGeschlossen, haupt, [haupt] { haupt->DatenbankGeschlossen(); });
     verbindeZugeMitFahrzeugen();

@@ -79,7 +79,7 @@ void TInfo::setProgress(int position)
 
 void TInfo::status(const QString& text)
 {
-    haupt_.UpdateStatusbar(2, 0, text);
+    haupt_.UpdateStatusbar(TTrassolin::StatusArt::Meldung, 0, text);
 }
 
 // ---- start ----------------------------------------------------------------------------------
@@ -115,7 +115,7 @@ void TInfo::ShowStartWindow()
     InfoFensterGeometrie = programm_.settings.InfoWindowGeometry;
 
     haupt.ZeigePower(0);
-    haupt.setStatusPanel(0, ZentraleName(programm_.ZentraleTyp()));
+    haupt.setStatusPanel(TTrassolin::StatusFeld::Zentrale, ZentraleName(programm_.ZentraleTyp()));
     programm_.ZentraleVerbunden = false;
 
     const int typ = programm_.ZentraleTyp();
@@ -396,7 +396,7 @@ void TInfo::OpenProject(bool connect)
             });
             s.wait(2000);
             s.then([this, &haupt] {
-                haupt.setStatusPanel(1, QStringLiteral("Modus : Betrieb Ohne Zentrale"));
+                haupt.setStatusPanel(TTrassolin::StatusFeld::Modus, QStringLiteral("Modus : Betrieb Ohne Zentrale"));
                 programm_.bus.broadcast(Msg::WM_MAGVERGLEICHEN, programm_.ZentraleTyp(), 0);
                 visible = false;
             });

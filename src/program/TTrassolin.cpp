@@ -24,7 +24,7 @@ TTrassolin::TTrassolin(Programm& programm, LokLeistenLage& lage, TGleisBild& bil
       anzeigeMenue_(programm, bild, daten, fahrstrassen),
       loksHierhin_(programm, daten)
 {
-    panels_[3] = QStringLiteral("Uhr");
+    setStatusPanel(StatusFeld::Uhr, QStringLiteral("Uhr"));
     betrieb_.setDienste(this);
     loksHierhin_.ZugeSpeichern = [this] { Q_EMIT dateiSpeichern(TInfo::Datei::Zuge); };
     loksHierhin_.HaltestellenSpeichern = [this] { Q_EMIT dateiSpeichern(TInfo::Datei::Haltestellen); };
@@ -71,10 +71,10 @@ void TTrassolin::receive(const CoreMessage& message)
         MessageRecieveVERBINDENERROR();
         break;
     case Msg::WM_LOK_DATEN_ID_PROTOCOL:
-        UpdateStatusbar(1, 2 + 100, QStringLiteral(" Loks eingelesen"));
+        UpdateStatusbar(StatusArt::Modus, 2 + 100, QStringLiteral(" Loks eingelesen"));
         break;
     case Msg::WM_MAG_DATEN_OK:
-        UpdateStatusbar(1, 2 + 100, QStringLiteral(" Magnet-Artikel eingelesen"));
+        UpdateStatusbar(StatusArt::Modus, 2 + 100, QStringLiteral(" Magnet-Artikel eingelesen"));
         break;
     case Msg::WM_LOK_DATEN_VERGLEICHEN_OK:
         MessageRecieveLOK_DATEN_VERGLEICHEN_OK();
@@ -88,7 +88,7 @@ void TTrassolin::receive(const CoreMessage& message)
     case Msg::WM_LOKDATENBANK_OK: {
         const QString alternative = programm_.settings.AlternativeVehicleDatabase;
         DatenbankKeySichtbar = true;
-        UpdateStatusbar(2, 0, QStringLiteral("Lokdatenbank ")
+        UpdateStatusbar(StatusArt::Meldung, 0, QStringLiteral("Lokdatenbank ")
                                   + (alternative.isEmpty() ? QStringLiteral("Fahrzeuge20.lda") : alternative)
                                   + QStringLiteral("  geladen"));
         daten_.ZugeAusDatenbank(fahrzeuge_.datenbank());
@@ -102,32 +102,30 @@ void TTrassolin::receive(const CoreMessage& message)
         }
         break;
     case Msg::WM_S88_EINGELESEN:
-        UpdateStatusbar(1, 2 + 100, QStringLiteral(" Rückmelde-Dekoder eingelesen"));
+        UpdateStatusbar(StatusArt::Modus, 2 + 100, QStringLiteral(" Rückmelde-Dekoder eingelesen"));
         break;
     default:
         break;
     }
 }
 
-void TTrassolin::setStatusPanel(int index, const QString& text)
+void TTrassolin::setStatusPanel(StatusFeld feld, const QString& text)
 {
-    if (index >= 0 && index < 4) {
-        panels_[index] = text;
-        Q_EMIT changed();
-    }
+    panels_[static_cast<std::size_t>(feld)] = text;
+    Q_EMIT changed();
 }
 
-void TTrassolin::UpdateStatusbar(int type, int kind, const QString& text)
+void TTrassolin::UpdateStatusbar(StatusArt art, int kind, const QString& text)
 {
-    if (type == 2) {
-        setStatusPanel(2, text);
+    if (art == StatusArt::Meldung) {
+        setStatusPanel(StatusFeld::Meldung, text);
         return;
     }
-    if (type == 0) {
+    if (art == StatusArt::Verbindung) {
         if (kind == 0 || kind == 1) {
             setMode(static_cast<BildModus>(kind), true);
         }
-    } else if (type == 1) {
+    } else if (art == StatusArt::Modus) {
         if (kind == 0) {
             setMode(BildModus::NichtVerbunden, true);
         } else if (kind == 1) {
@@ -140,7 +138,7 @@ void TTrassolin::UpdateStatusbar(int type, int kind, const QString& text)
             setMode(BildModus::GleisFarbe, false);
         }
     }
-    setStatusPanel(1, text);
+    setStatusPanel(StatusFeld::Modus, text);
 }
 
 // A status text never moves the window out of the editor or a pick mode (2..10): a power
@@ -165,7 +163,7 @@ void TTrassolin::ZeigePower(int state)
     PowerAn = state == 1;
     const QString name = PowerName(programm_.ZentraleTyp());
     if (!name.isEmpty()) {
-        panels_[0] = name + (PowerAn ? QStringLiteral(" (Power ON)") : QStringLiteral(" (Power OFF)"));
+        panels_[static_cast<std::size_t>(StatusFeld::Zentrale)] = name + (PowerAn ? QStringLiteral(" (Power ON)") : QStringLiteral(" (Power OFF)"));
     }
     Q_EMIT changed();
 }
@@ -242,11 +240,11 @@ void TTrassolin::MessageRecieveVERBUNDEN()
 {
     programm_.ZentraleVerbunden = true;
     const int typ = programm_.ZentraleTyp();
-    UpdateStatusbar(0, 1,
+    UpdateStatusbar(StatusArt::Verbindung, 1,
         TextFuerTyp(typ, {"Verbunden mit Twin-Center ", "Verbunden mit Intellybox 1 ", "Verbunden mit Intellybox 2 ",
                      "Verbunden mit IB-COM ", "Verbunden mit Central Station 1 ", "Verbunden mit Central Station 2",
                      "Verbunden mit Ecos 1 ", "Verbunden mit Ecos 2 ", "Verbunden mit z21 "}));
-    UpdateStatusbar(1, 1,
+    UpdateStatusbar(StatusArt::Modus, 1,
         TextFuerTyp(typ, {"Modus : Betrieb", "Modus : Betrieb", "Modus : Betrieb", "Modus : Betrieb",
                      "Modus : Daten werden von CS1 gelesen", "Modus : Daten werden von CS2 gelesen",
                      "Modus : Daten werden von ECOS 1 gelesen", "Modus : Daten werden von ECOS 2 gelesen",
@@ -271,9 +269,9 @@ void TTrassolin::MessageRecieveGETRENNT()
     }
     programm_.ZentraleVerbunden = false;
     ZeigePower(0);
-    UpdateStatusbar(0, 0, QStringLiteral("Nicht verbunden mit ") + zentraleName());
-    UpdateStatusbar(1, 0, QString());
-    setStatusPanel(2, QString());
+    UpdateStatusbar(StatusArt::Verbindung, 0, QStringLiteral("Nicht verbunden mit ") + zentraleName());
+    UpdateStatusbar(StatusArt::Modus, 0, QString());
+    setStatusPanel(StatusFeld::Meldung, QString());
 }
 
 void TTrassolin::MessageRecievePOWERON()
@@ -282,7 +280,7 @@ void TTrassolin::MessageRecievePOWERON()
         return;
     }
     ZeigePower(1);
-    UpdateStatusbar(0, 1, QStringLiteral("Verbunden mit ") + zentraleName() + QStringLiteral(" (Power ON)"));
+    UpdateStatusbar(StatusArt::Verbindung, 1, QStringLiteral("Verbunden mit ") + zentraleName() + QStringLiteral(" (Power ON)"));
 }
 
 void TTrassolin::MessageRecievePOWEROFF()
@@ -291,7 +289,7 @@ void TTrassolin::MessageRecievePOWEROFF()
         return;
     }
     ZeigePower(0);
-    UpdateStatusbar(0, 1, QStringLiteral("Verbunden mit ") + zentraleName() + QStringLiteral(" (Power OFF)"));
+    UpdateStatusbar(StatusArt::Verbindung, 1, QStringLiteral("Verbunden mit ") + zentraleName() + QStringLiteral(" (Power OFF)"));
 }
 
 void TTrassolin::MessageRecieveVERBINDENFERTIG()
@@ -303,7 +301,7 @@ void TTrassolin::MessageRecieveVERBINDENFERTIG()
         verbindungVerloren_ = false;
         programm_.dialogs.information(QStringLiteral("Verbindung zur Zentrale war unterbrochen. Züge wurden angehalten."));
     }
-    UpdateStatusbar(1, 1, QStringLiteral("Modus : Betrieb"));
+    UpdateStatusbar(StatusArt::Modus, 1, QStringLiteral("Modus : Betrieb"));
     const int typ = programm_.ZentraleTyp();
     programm_.bus.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, typ);
     programm_.bus.broadcast(Msg::WM_MAGVERGLEICHEN, typ, 0);
@@ -338,9 +336,9 @@ void TTrassolin::ZentraleLogVerbergen(bool leeren)
 void TTrassolin::MessageRecieveVERBINDENERROR()
 {
     ZentraleLogSichtbar = false;
-    UpdateStatusbar(0, 0, zentraleName() + QStringLiteral(" konnte nicht verbunden werden!!"));
-    UpdateStatusbar(1, 0, QStringLiteral(" "));
-    setStatusPanel(2, QStringLiteral(" "));
+    UpdateStatusbar(StatusArt::Verbindung, 0, zentraleName() + QStringLiteral(" konnte nicht verbunden werden!!"));
+    UpdateStatusbar(StatusArt::Modus, 0, QStringLiteral(" "));
+    setStatusPanel(StatusFeld::Meldung, QStringLiteral(" "));
     programm_.dialogs.confirmation(QStringLiteral("Zentrale konnte nicht verbunden werden!!"));
 }
 

@@ -61,8 +61,12 @@ public:
 
     void receive(const CoreMessage& message) override;
 
-    // type 0: connection text, type 1: mode text (both to panel 1), type 2: panel 2.
-    void UpdateStatusbar(int type, int kind, const QString& text);
+    // The four panels of the status bar.
+    enum class StatusFeld { Zentrale = 0, Modus = 1, Meldung = 2, Uhr = 3 };
+    // What a status line reports: the connection or the mode (both to the mode panel, `kind`
+    // may change the mode), or a message (to the message panel).
+    enum class StatusArt { Verbindung = 0, Modus = 1, Meldung = 2 };
+    void UpdateStatusbar(StatusArt art, int kind, const QString& text);
     void ZeigePower(int state);
     void setSteuerzustand(Steuerzustand state);
 
@@ -74,8 +78,8 @@ public:
     void DebugTaste(); // Ctrl+D
 
     // Shown state.
-    QString statusPanel(int index) const { return index >= 0 && index < 4 ? panels_[index] : QString(); }
-    void setStatusPanel(int index, const QString& text);
+    QString statusPanel(StatusFeld feld) const { return panels_[static_cast<std::size_t>(feld)]; }
+    void setStatusPanel(StatusFeld feld, const QString& text);
     BildModus GleisbildModus = BildModus::NichtVerbunden;
     bool PowerAn = false;
     bool AutomaticAn = false;
@@ -197,7 +201,7 @@ private:
     QString FahrstrasseName(int haltestelleID, int fahrstrasseID) const override;
     // GleisbildFenster: the plan's control mode and its status-bar lines (panel 2).
     BildModus Modus() const override { return GleisbildModus; }
-    void StatusText(const QString& text) override { UpdateStatusbar(2, 0, text); }
+    void StatusText(const QString& text) override { UpdateStatusbar(StatusArt::Meldung, 0, text); }
     void BahnuebergangAnfordern(TGleisBildElement& haelfte, int anforderung) override
     {
         betrieb().BahnuebergangAnfordern(haelfte, anforderung);

@@ -106,7 +106,7 @@ bool TSystem::LoadProjectSettings(const QString& path)
     programm_.ProjektDateiGeladen = true;
     sound_->LoadSoundSettings();
     Q_EMIT startLog(QStringLiteral(" ProjektDatei geöffnet"));
-    Q_EMIT statusText(2, 0, QStringLiteral("ProjektDatei geöffnet"));
+    Q_EMIT statusText(QStringLiteral("ProjektDatei geöffnet"));
     programm_.settings.SoundSettingsChanged = false;
     pendingTyp = programm_.settings.ZentraleTyp;
     Q_EMIT panelColorChanged();

@@ -141,7 +141,8 @@ Q_SIGNALS:
     void automaticdelayChanged();
     // A line for the start window's log, and a text for a panel of the main window's status bar.
     void startLog(const QString& text);
-    void statusText(int panel, int kind, const QString& text);
+    // A line for the message panel of the main window's status bar.
+    void statusText(const QString& text);
     // The name of the project's command station, as the start window shows it.
     void zentraleTextChanged(const QString& text);
     // A display option changed: the plan is drawn again; with `signale` the signal keys of the

@@ -461,7 +461,7 @@ void TTrassolinForm::refresh()
 {
     setWindowTitle(logic_.Titel());
     for (int i = 0; i < 4; ++i) {
-        panels_[i]->setText(logic_.statusPanel(i));
+        panels_[i]->setText(logic_.statusPanel(static_cast<TTrassolin::StatusFeld>(i)));
     }
     refreshMenus();
     refreshKeys();

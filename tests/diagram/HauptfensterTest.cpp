@@ -163,34 +163,34 @@ TEST(Hauptfenster, PowerAndConnectionHandlersActOnlyOnChanges)
     f.programm->settings.ZentraleTyp = 8;
     f.bus.broadcast(Msg::WM_VERBUNDEN, 8, 0);
     f.bus.broadcast(Msg::WM_POWERON, 0, 0);
-    EXPECT_EQ(f.haupt().statusPanel(0), "ESU 50210 ECoS 2 (Power ON)");
-    EXPECT_EQ(f.haupt().statusPanel(1), "Verbunden mit ESU 50210 ECoS 2 (Power ON)");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Zentrale), "ESU 50210 ECoS 2 (Power ON)");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "Verbunden mit ESU 50210 ECoS 2 (Power ON)");
 
     // A second report of power on changes nothing: no text, no mode, no redraw.
-    f.haupt().setStatusPanel(1, "Lok 3 gefahren");
+    f.haupt().setStatusPanel(TTrassolin::StatusFeld::Modus, "Lok 3 gefahren");
     f.haupt().GleisbildModus = BildModus::Einfuegen;
     QSignalSpy changed(&f.haupt(), &TTrassolin::changed);
     f.bus.broadcast(Msg::WM_POWERON, 0, 0);
     EXPECT_EQ(changed.count(), 0);
-    EXPECT_EQ(f.haupt().statusPanel(1), "Lok 3 gefahren");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "Lok 3 gefahren");
     EXPECT_EQ(f.haupt().GleisbildModus, BildModus::Einfuegen);
     f.haupt().GleisbildModus = BildModus::Betrieb;
 
     // Disconnecting resets the mode, the panels and the power display; the keys then send nothing.
-    f.haupt().setStatusPanel(2, "Weiche 4 geschaltet");
+    f.haupt().setStatusPanel(TTrassolin::StatusFeld::Meldung, "Weiche 4 geschaltet");
     f.bus.broadcast(Msg::WM_GETRENNT, 8, 0);
     EXPECT_EQ(f.haupt().GleisbildModus, BildModus::NichtVerbunden);
     EXPECT_FALSE(f.haupt().PowerAn);
-    EXPECT_EQ(f.haupt().statusPanel(0), "ESU 50210 ECoS 2 (Power OFF)");
-    EXPECT_EQ(f.haupt().statusPanel(1), "");
-    EXPECT_EQ(f.haupt().statusPanel(2), "");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Zentrale), "ESU 50210 ECoS 2 (Power OFF)");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Meldung), "");
     EXPECT_EQ(f.haupt().verbindenMenuText(), "Verbinden mit Zentrale");
     f.recorder.messages.clear();
     f.haupt().GoKlick();
     f.haupt().StopKlick();
     EXPECT_TRUE(f.recorder.messages.empty());
     f.bus.broadcast(Msg::WM_POWEROFF, 0, 0);
-    EXPECT_EQ(f.haupt().statusPanel(1), "") << "power already shown off";
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "") << "power already shown off";
 }
 
 TEST(Hauptfenster, ReadyRunsTheComparisonsAndPutsTheTrainsOnTheKeys)
@@ -201,7 +201,7 @@ TEST(Hauptfenster, ReadyRunsTheComparisonsAndPutsTheTrainsOnTheKeys)
     f.zugNr(1).ImSchrank = true;
     f.programm->ZentraleVerbunden = true;
     f.bus.broadcast(Msg::WM_VERBINDENFERTIG, 0, 0);
-    EXPECT_EQ(f.haupt().statusPanel(1), "Modus : Betrieb");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "Modus : Betrieb");
     std::vector<CoreMessage> sent;
     for (const CoreMessage& m : f.recorder.messages) {
         if (m.id == Msg::WM_LOK_DATEN_VERGLEICHEN || m.id == Msg::WM_MAGVERGLEICHEN) {

@@ -71,7 +71,7 @@ TEST(Switching, MagnetChangedShowsTheSwitchedPosition)
             weiche->StellungDrehen = drehen;
             weiche->MagnetChanged(5, gemeldet);
             EXPECT_EQ(weiche->Stellung, drehen ? 1 - gemeldet : gemeldet);
-            EXPECT_EQ(f.haupt().statusPanel(2), weiche->Name + QStringLiteral(" MagnetArtNr 5 Stellung ")
+            EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Meldung), weiche->Name + QStringLiteral(" MagnetArtNr 5 Stellung ")
                                                      + QString::number(weiche->Stellung));
         }
     }
@@ -95,10 +95,10 @@ TEST(Switching, ExitSignalsOfLocoDisplays)
     beide->SetSignalLinks(1);
     EXPECT_EQ(beide->SignalLinks, 1);
     EXPECT_EQ(beide->ImageLinks.Bild, TGleisBildElement::BildLinksGruen);
-    EXPECT_EQ(f.haupt().statusPanel(2), QStringLiteral("Signal 20 Grun "));
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Meldung), QStringLiteral("Signal 20 Grun "));
     beide->SetSignalRechts(1);
     EXPECT_EQ(beide->ImageRechts.Bild, TGleisBildElement::BildRechtsGruen);
-    EXPECT_EQ(f.haupt().statusPanel(2), QStringLiteral("Signal 21 Grun "));
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Meldung), QStringLiteral("Signal 21 Grun "));
     linksGesperrt->SetSignalLinks(1);
     EXPECT_EQ(linksGesperrt->SignalLinks, 0);
     EXPECT_EQ(linksGesperrt->ImageLinks.Bild, TGleisBildElement::BildLinksGesperrt);

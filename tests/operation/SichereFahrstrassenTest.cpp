@@ -324,7 +324,7 @@ TEST(Reservierung, AClickDoesNotSwitchWhatARouteOwns)
         EXPECT_EQ(e->Stellung, vorher) << e->Name.toStdString();
     }
     EXPECT_TRUE(s.zeiten.liste(Msg::WM_MAG).isEmpty());
-    EXPECT_EQ(s.haupt().statusPanel(2), "Weiche gehört zu Fahrstrasse A_B");
+    EXPECT_EQ(s.haupt().statusPanel(TTrassolin::StatusFeld::Meldung), "Weiche gehört zu Fahrstrasse A_B");
     // A right click still opens the direction-swap panel.
     s.haupt().betrieb().ElementKlick(*s.weiche1, Qt::RightButton, Qt::NoModifier);
     EXPECT_TRUE(s.haupt().betrieb().Umkehr.sichtbar);

@@ -261,7 +261,7 @@ TEST(Zugsteuerung, AccessoryCommandsOfTheLowPriorityQueue)
     }
     EXPECT_TRUE(logbuch.contains("MagnetArtNr 6 Stellung 1"));
     EXPECT_TRUE(logbuch.contains("MagnetArtNr 123 Stellung 1"));
-    EXPECT_EQ(s.haupt().statusPanel(2), "MagnetArtNr 123 Stellung 1");
+    EXPECT_EQ(s.haupt().statusPanel(TTrassolin::StatusFeld::Meldung), "MagnetArtNr 123 Stellung 1");
 }
 
 TEST(Zugsteuerung, ExeFahrstrassenBefehl)

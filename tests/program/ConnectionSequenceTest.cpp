@@ -51,7 +51,7 @@ TEST(ConnectionSequence, ConnectVariantLoadsThenConnectsAndFollowsTheDriver)
     f.bus.broadcast(Msg::WM_VERBUNDEN, 8, 0);
     EXPECT_TRUE(f.programm->ZentraleVerbunden);
     EXPECT_EQ(f.info().progressPosition, 11);
-    EXPECT_EQ(f.haupt().statusPanel(1), "Modus : Daten werden von ECOS 2 gelesen");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "Modus : Daten werden von ECOS 2 gelesen");
     EXPECT_EQ(f.haupt().verbindenMenuText(), "Zentrale Trennen");
     EXPECT_EQ(f.read("data/Trassolin20Parameter.dat").split('\n')[2], "LetzteMalVerbundenMitZentrale 11.12.2026\r");
     EXPECT_EQ(f.system().letztesMalVerbunden, "Letztes Mal Verbunden mit Ecos 2  am 11.12.2026");
@@ -61,18 +61,18 @@ TEST(ConnectionSequence, ConnectVariantLoadsThenConnectsAndFollowsTheDriver)
     EXPECT_EQ(f.info().progressPosition, 13);
     f.bus.broadcast(Msg::WM_S88_EINGELESEN, 6, 96);
     EXPECT_EQ(f.info().progressPosition, 14);
-    EXPECT_EQ(f.haupt().statusPanel(1), " Rückmelde-Dekoder eingelesen");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), " Rückmelde-Dekoder eingelesen");
     f.recorder.messages.clear();
     f.bus.broadcast(Msg::WM_VERBINDENFERTIG, 0, 0);
     EXPECT_EQ(f.info().progressPosition, 15);
-    EXPECT_EQ(f.haupt().statusPanel(1), "Modus : Betrieb");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "Modus : Betrieb");
     EXPECT_EQ(f.recorder.names(), QStringList({"LOK_DATEN_VERGLEICHEN", "MAGVERGLEICHEN", "VERBINDENFERTIG"}));
     EXPECT_EQ(f.recorder.messages[0], (CoreMessage{Msg::WM_LOK_DATEN_VERGLEICHEN, 0, 8}));
     EXPECT_EQ(f.recorder.messages[1], (CoreMessage{Msg::WM_MAGVERGLEICHEN, 8, 0}));
     f.bus.broadcast(Msg::WM_POWERON, 8, 0);
     EXPECT_TRUE(f.haupt().PowerAn);
-    EXPECT_EQ(f.haupt().statusPanel(0), "ESU 50210 ECoS 2 (Power ON)");
-    EXPECT_EQ(f.haupt().statusPanel(1), "Verbunden mit ESU 50210 ECoS 2 (Power ON)");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Zentrale), "ESU 50210 ECoS 2 (Power ON)");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "Verbunden mit ESU 50210 ECoS 2 (Power ON)");
     EXPECT_EQ(f.newLog(connected), QStringList({"*10:20:30** Verbunden mit Ecos 2", "*10:20:30** RecieveLOK_DATEN_ID_PROTOCOL",
                                                 "*10:20:30** Magnet Artikel eingelesen",
                                                 "*10:20:30** S88 eingelesen : S88 Module : 6 Gleiskontakte : 96",
@@ -82,7 +82,7 @@ TEST(ConnectionSequence, ConnectVariantLoadsThenConnectsAndFollowsTheDriver)
     f.bus.broadcast(Msg::WM_GETRENNT, 0, 0);
     EXPECT_FALSE(f.programm->ZentraleVerbunden);
     EXPECT_FALSE(f.haupt().PowerAn);
-    EXPECT_EQ(f.haupt().statusPanel(1), "");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "");
     EXPECT_EQ(f.haupt().GleisbildModus, BildModus::NichtVerbunden);
     EXPECT_EQ(f.haupt().verbindenMenuText(), "Verbinden mit Zentrale");
 }
@@ -92,12 +92,12 @@ TEST(ConnectionSequence, WithoutCommandStationNeverConnects)
     EcosProject f;
     f.info().OpenProject(false);
     f.scheduler.advance(3500);
-    EXPECT_EQ(f.haupt().statusPanel(1), "");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "");
     f.scheduler.advance(1999);
     EXPECT_EQ(f.recorder.count(Msg::WM_MAGVERGLEICHEN), 0);
     f.scheduler.advance(1);
     EXPECT_EQ(f.recorder.count(Msg::WM_MAGVERGLEICHEN), 1);
-    EXPECT_EQ(f.haupt().statusPanel(1), "Modus : Betrieb Ohne Zentrale");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "Modus : Betrieb Ohne Zentrale");
     f.scheduler.advance(60000);
     EXPECT_EQ(f.recorder.count(Msg::WM_VERBINDEN), 0);
     EXPECT_FALSE(f.info().visible);
@@ -112,7 +112,7 @@ TEST(ConnectionSequence, UnreachableStationIsReportedOnce)
     f.scheduler.advance(5000);
     f.bus.broadcast(Msg::WM_VERBINDENERROR, 0, 0);
     EXPECT_EQ(f.dialogs.asked, QStringList({"Zentrale konnte nicht verbunden werden!!"}));
-    EXPECT_EQ(f.haupt().statusPanel(1), " ");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), " ");
     EXPECT_EQ(f.haupt().GleisbildModus, BildModus::NichtVerbunden);
     EXPECT_EQ(f.haupt().steuerzustand(), TTrassolin::Steuerzustand::Betrieb);
 }
@@ -122,27 +122,36 @@ TEST(MainWindow, StatusTextsNeverLeaveEditorOrPickModes)
     EcosProject f;
     f.programm->ZentraleVerbunden = true;
     using enum BildModus;
+    using Art = TTrassolin::StatusArt;
     struct Row {
         BildModus mode;
-        int type;
+        Art type;
         int kind;
         BildModus expected;
     };
     const Row rows[] = {
-        {Betrieb, 0, 0, NichtVerbunden}, {NichtVerbunden, 0, 1, Betrieb},  {Betrieb, 1, 0, NichtVerbunden},
-        {NichtVerbunden, 1, 1, Betrieb}, {Betrieb, 1, 4, Einfuegen},        {Betrieb, 1, 7, GleisFarbe},
-        {Editor, 0, 1, Editor},          {Editor, 1, 0, Editor},            {Einlesen, 0, 0, Einlesen},
-        {FahrstrasseManuell, 1, 1, FahrstrasseManuell}, {Editor, 1, 3, Verschieben}, {KontaktNummern, 2, 0, KontaktNummern},
+        {Betrieb, Art::Verbindung, 0, NichtVerbunden},
+        {NichtVerbunden, Art::Verbindung, 1, Betrieb},
+        {Betrieb, Art::Modus, 0, NichtVerbunden},
+        {NichtVerbunden, Art::Modus, 1, Betrieb},
+        {Betrieb, Art::Modus, 4, Einfuegen},
+        {Betrieb, Art::Modus, 7, GleisFarbe},
+        {Editor, Art::Verbindung, 1, Editor},
+        {Editor, Art::Modus, 0, Editor},
+        {Einlesen, Art::Verbindung, 0, Einlesen},
+        {FahrstrasseManuell, Art::Modus, 1, FahrstrasseManuell},
+        {Editor, Art::Modus, 3, Verschieben},
+        {KontaktNummern, Art::Meldung, 0, KontaktNummern},
     };
     for (const Row& row : rows) {
         f.haupt().GleisbildModus = row.mode;
         f.haupt().UpdateStatusbar(row.type, row.kind, "x");
         EXPECT_EQ(f.haupt().GleisbildModus, row.expected)
-            << static_cast<int>(row.mode) << " " << row.type << " " << row.kind;
+            << static_cast<int>(row.mode) << " " << static_cast<int>(row.type) << " " << row.kind;
     }
     f.programm->ZentraleVerbunden = false;
     f.haupt().GleisbildModus = BildModus::NichtVerbunden;
-    f.haupt().UpdateStatusbar(1, 1, "x");
+    f.haupt().UpdateStatusbar(TTrassolin::StatusArt::Modus, 1, "x");
     EXPECT_EQ(f.haupt().GleisbildModus, BildModus::NichtVerbunden) << "run mode only while connected";
 }
 
@@ -152,7 +161,7 @@ TEST(MainWindow, DatabaseLoadedAndDebugViewAreShownInBothWindows)
     f.bus.broadcast(Msg::WM_LOKDATENBANK_OK, 0, 8);
     EXPECT_EQ(f.info().logTexts().back(), "* 10:20:30 Lokdatenbank geladen in FahrzeugForm");
     EXPECT_EQ(f.info().lokdatenbankText, "Lokdatenbank : Fahrzeuge20.lda");
-    EXPECT_EQ(f.haupt().statusPanel(2), "Lokdatenbank Fahrzeuge20.lda  geladen");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Meldung), "Lokdatenbank Fahrzeuge20.lda  geladen");
     EXPECT_TRUE(f.haupt().DatenbankKeySichtbar);
 
     f.bus.broadcast(Msg::WM_DEBUG, 1, 0);

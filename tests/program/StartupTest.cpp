@@ -112,7 +112,7 @@ TEST(Startup, FirstStartCreatesParameterFileAndDefaultProject)
     f.info().ShowStartWindow();
     EXPECT_EQ(f.info().caption, "Trassolin");
     EXPECT_EQ(f.haupt().steuerzustand(), TTrassolin::Steuerzustand::Gesperrt);
-    EXPECT_EQ(f.haupt().statusPanel(0), "Uhlenbrock Intellybox 1");
+    EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Zentrale), "Uhlenbrock Intellybox 1");
     EXPECT_TRUE(f.programm->ProjektDateiGeladen);
     EXPECT_TRUE(f.dialogs.asked.isEmpty());
 }
