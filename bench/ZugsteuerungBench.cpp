@@ -56,7 +56,7 @@ static void BM_KontaktZuBremsbefehl(benchmark::State& state)
     for (int i = 0; i < state.range(0); ++i) {
         steuerung.AddFahrstrassenBefehl({1, 2, 1, 1, 20, 0, 100 + i % 400, 0, QStringLiteral("Bremskontakt1")});
     }
-    const TFahrstrassenBefehl bremsen{1, 1, 1, 1, 40, 0, 3, 0, QStringLiteral("Bremskontakt1")};
+    const TFahrstrassenBefehl bremsen{1, 1, BefehlKlasse::Lok, 1, 40, 0, 3, 0, QStringLiteral("Bremskontakt1")};
     const qint64 periode = TZugsteuerung::HiPriorityIntervall;
     qint64 summe = 0;
     qint64 hoechstens = 0;

@@ -74,7 +74,7 @@ TZugDaten* TFahrstrasse::ZugDatenVon(const QString& name) const
 
 QString BefehlZeile(const TFahrstrassenBefehl& b)
 {
-    return FixedField(b.BefehlHaltestelleID, 3) + FixedField(b.BefehlFahrstrasseID, 3) + FixedField(b.ZugOderMag, 2)
+    return FixedField(b.BefehlHaltestelleID, 3) + FixedField(b.BefehlFahrstrasseID, 3) + FixedField(static_cast<int>(b.ZugOderMag), 2)
         + FixedField(b.BefehlAuswahl, 1) + FixedField(b.Speed, 3) + FixedField(b.WarteZeit, 5) + FixedField(b.KontaktNr, 3)
         + FixedField(b.Addresse, 3) + b.BefehlText;
 }
@@ -92,7 +92,7 @@ std::optional<TFahrstrassenBefehl> BefehlAusZeile(const QString& zeile)
         return std::nullopt;
     }
     TFahrstrassenBefehl b;
-    b.ZugOderMag = *klasse;
+    b.ZugOderMag = static_cast<BefehlKlasse>(*klasse);
     b.BefehlAuswahl = *auswahl;
     b.Speed = *speed;
     b.WarteZeit = *warte;

@@ -29,10 +29,22 @@ struct FahrstrasseElement {
 };
 
 // One timed or contact-triggered action of a route or a train.
+// What a command of automatic control does; stored as its number in the train and route files.
+enum class BefehlKlasse {
+    Info = 0,
+    Lok = 1,              // speed, direction or functions of a train
+    MagnetArtikel = 10,   // switch an accessory
+    Sound = 20,           // a station announcement or train sound
+    Ankunft = 30,         // the train arrived: it moves into the target station, the route is freed
+    StartSignaleRot = 40, // the start station's signals back to red
+    SignaleRot = 41,      // a passed station's signals back to red
+    Aufraeumen = 50,      // the start station's remaining commands are removed
+};
+
 struct TFahrstrassenBefehl {
     int BefehlHaltestelleID = 0;
     int BefehlFahrstrasseID = 0;
-    int ZugOderMag = 0;
+    BefehlKlasse ZugOderMag = BefehlKlasse::Info;
     int BefehlAuswahl = 0;
     int Speed = 0;
     int WarteZeit = 0;

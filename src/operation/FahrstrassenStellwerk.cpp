@@ -96,7 +96,7 @@ QString FahrstrassenStellwerk::tag(const TFahrstrasse& route) const
     return steuerung_.FahrstrassenTag(route.StartHaltestelleID, route.FahrstrasseID);
 }
 
-TFahrstrassenBefehl FahrstrassenStellwerk::befehl(const TFahrstrasse& route, int klasse, int auswahl, int wert, int warteZeit,
+TFahrstrassenBefehl FahrstrassenStellwerk::befehl(const TFahrstrasse& route, BefehlKlasse klasse, int auswahl, int wert, int warteZeit,
                                                   int kontakt, int adresse, const QString& text) const
 {
     return {route.StartHaltestelleID, route.FahrstrasseID, klasse, auswahl, wert, warteZeit, kontakt, adresse, text};
@@ -381,20 +381,20 @@ void FahrstrassenStellwerk::BefehlListe_Erstellen(TFahrstrasse& route)
         }
         const int start = d->ZugDatenGebrauchen ? zug->ZugAbfahrtDatenstart : d->ZugDatenStarttempo;
         route.AbfahrtBefehle.push_back(
-            befehl(route, 1, 1, start, d->ZugDatenStartdelay, d->ZugDatenStartkontakt, nr, QStringLiteral("Start")));
+            befehl(route, BefehlKlasse::Lok, 1, start, d->ZugDatenStartdelay, d->ZugDatenStartkontakt, nr, QStringLiteral("Start")));
         for (int i = 0; i < 3; ++i) {
             if (d->ZugDatenBremskontakt[i] != 0) {
-                route.FahrBefehle.push_back(befehl(route, 1, 1, d->ZugDatenBremstempo[i], i == 2 ? d->ZugDatenBremsdelay3 : 0,
+                route.FahrBefehle.push_back(befehl(route, BefehlKlasse::Lok, 1, d->ZugDatenBremstempo[i], i == 2 ? d->ZugDatenBremsdelay3 : 0,
                                                    d->ZugDatenBremskontakt[i], nr, QStringLiteral("Bremskontakt") + zahl(i + 1)));
             }
         }
-        route.FahrBefehle.push_back(befehl(route, 1, 1, 0, d->ZugDatenZieldelay, d->ZugDatenZielkontakt, nr,
+        route.FahrBefehle.push_back(befehl(route, BefehlKlasse::Lok, 1, 0, d->ZugDatenZieldelay, d->ZugDatenZielkontakt, nr,
                                            d->NachsteFahrstrasse ? QStringLiteral("Nachste") : QStringLiteral("Ziel")));
         funktionenEinreihen(route, *d, nr);
         folgenEinreihen(route, *d);
         if (d->ZugDatenFreigabeKontakt != 0) {
             for (const THaltestelle* s : stationen(route.StartHaltestelleID)) {
-                route.AnkunftBefehle.push_back(befehl(route, 30, d->ZugDatenWendenBeiAnkunft, 0, s->HaltestelleWarteZeit + 1000,
+                route.AnkunftBefehle.push_back(befehl(route, BefehlKlasse::Ankunft, d->ZugDatenWendenBeiAnkunft, 0, s->HaltestelleWarteZeit + 1000,
                                                       d->ZugDatenFreigabeKontakt, nr,
                                                       d->ZugDatenFreigabeBesetzt ? QStringLiteral(" Besetzt") : QStringLiteral(" Frei")));
             }
@@ -436,7 +436,7 @@ void FahrstrassenStellwerk::funktionenEinreihen(TFahrstrasse& route, const TZugD
         if (!kontakt || *kontakt == 0 || !warte || !anAus || !funktion || *funktion < 0 || *funktion > 16) {
             continue;
         }
-        const TFahrstrassenBefehl b = befehl(route, 1, *anAus + 3, *funktion, *warte, *kontakt, zugNr, ColumnsFrom(text, 5));
+        const TFahrstrassenBefehl b = befehl(route, BefehlKlasse::Lok, *anAus + 3, *funktion, *warte, *kontakt, zugNr, ColumnsFrom(text, 5));
         if (*kontakt == d.ZugDatenStartkontakt) {
             route.AbfahrtBefehle.push_back(b);
         } else if (*kontakt == d.ZugDatenZielkontakt) {
@@ -458,11 +458,11 @@ void FahrstrassenStellwerk::folgenEinreihen(TFahrstrasse& route, const TZugDaten
         const int stellung = bild == 2 || bild == 4 || bild == 6 || bild == 8 ? 1 : 0;
         const int adresse = d.ZugDatenFolgeMagnetArt[i];
         if (kontakt == d.ZugDatenStartkontakt) {
-            route.AbfahrtBefehle.push_back(befehl(route, 10, stellung, 0, 0, kontakt, adresse, QStringLiteral("Bei Abfahrt")));
+            route.AbfahrtBefehle.push_back(befehl(route, BefehlKlasse::MagnetArtikel, stellung, 0, 0, kontakt, adresse, QStringLiteral("Bei Abfahrt")));
         } else if (kontakt == d.ZugDatenZielkontakt) {
-            route.AnkunftBefehle.push_back(befehl(route, 10, stellung, 0, 0, kontakt, adresse, QStringLiteral("Beim Ziel")));
+            route.AnkunftBefehle.push_back(befehl(route, BefehlKlasse::MagnetArtikel, stellung, 0, 0, kontakt, adresse, QStringLiteral("Beim Ziel")));
         } else {
-            route.FahrBefehle.push_back(befehl(route, 10, stellung, 0, 0, kontakt, adresse, QStringLiteral("Beim Fahren")));
+            route.FahrBefehle.push_back(befehl(route, BefehlKlasse::MagnetArtikel, stellung, 0, 0, kontakt, adresse, QStringLiteral("Beim Fahren")));
         }
     }
 }
@@ -474,12 +474,12 @@ void FahrstrassenStellwerk::ansagenEinreihen(TFahrstrasse& route, const TZugDate
         return;
     }
     if (!d.ZugDatenSound.isEmpty()) {
-        route.AbfahrtBefehle.push_back(befehl(route, 20, 0, d.ZugDatenSoundOrt, 0, 0, zug.ZugNr, d.ZugDatenSound));
+        route.AbfahrtBefehle.push_back(befehl(route, BefehlKlasse::Sound, 0, d.ZugDatenSoundOrt, 0, 0, zug.ZugNr, d.ZugDatenSound));
         return;
     }
     for (const THaltestelle* s : stationen(route.StartHaltestelleID)) {
         if (!s->HaltestelleSoundDatei.isEmpty()) {
-            route.AbfahrtBefehle.push_back(befehl(route, 20, 0, s->HaltestelleSoundOrt, 0, 0, zug.ZugNr, s->HaltestelleSoundDatei));
+            route.AbfahrtBefehle.push_back(befehl(route, BefehlKlasse::Sound, 0, s->HaltestelleSoundOrt, 0, 0, zug.ZugNr, s->HaltestelleSoundDatei));
         }
     }
 }
@@ -574,7 +574,7 @@ void FahrstrassenStellwerk::magnetArtikelSchalten(int sId, int fId, int zugNr, Q
         return;
     }
     const QString gruppe = gruppen.takeFirst();
-    ausfuehrenOderMelden(befehl(*r, 10, *feld(gruppe, 5, 5), 0, 0, 0, *feld(gruppe, 1, 3)));
+    ausfuehrenOderMelden(befehl(*r, BefehlKlasse::MagnetArtikel, *feld(gruppe, 5, 5), 0, 0, 0, *feld(gruppe, 1, 3)));
     programm_.scheduler.after(programm_.settings.WartezeitzwischenMagnetArt, tag(*r),
                               [this, sId, fId, zugNr, gruppen] { magnetArtikelSchalten(sId, fId, zugNr, gruppen); });
 }
@@ -589,7 +589,7 @@ void FahrstrassenStellwerk::abfahren(int sId, int fId, int zugNr)
         return;
     }
     folgeschaltungenEinreihen(*r);
-    steuerung_.AddFahrstrassenBefehl(befehl(*r, 40, 0, 0, 0, r->FahrstrasseKontakte[2], 0));
+    steuerung_.AddFahrstrassenBefehl(befehl(*r, BefehlKlasse::StartSignaleRot, 0, 0, 0, r->FahrstrasseKontakte[2], 0));
     if (TGleisBildElement* e = s->HaltestelleElement) {
         if (s->HaltestelleRichtung == 1) {
             e->SetSignalRechts(1);
@@ -604,7 +604,7 @@ void FahrstrassenStellwerk::abfahren(int sId, int fId, int zugNr)
     kontakteSimulieren(*r);
     int startVerzoegerung = 0;
     for (const TFahrstrassenBefehl& b : r->AbfahrtBefehle) {
-        if (b.ZugOderMag == 1 && b.BefehlAuswahl == 1 && b.Addresse == zugNr) {
+        if (b.ZugOderMag == BefehlKlasse::Lok && b.BefehlAuswahl == 1 && b.Addresse == zugNr) {
             startVerzoegerung = std::max(startVerzoegerung, b.WarteZeit);
         }
     }
@@ -631,7 +631,7 @@ void FahrstrassenStellwerk::zielAnkuendigen(const TFahrstrasse& route, THalteste
 void FahrstrassenStellwerk::abfahrtSoundsSpielen(const TFahrstrasse& route)
 {
     for (const TFahrstrassenBefehl& b : route.AbfahrtBefehle) {
-        if (b.ZugOderMag != 20) {
+        if (b.ZugOderMag != BefehlKlasse::Sound) {
             continue;
         }
         const QString pfad = soundPfad(b.BefehlText);
@@ -666,7 +666,7 @@ void FahrstrassenStellwerk::folgeschaltungenEinreihen(const TFahrstrasse& route)
         const auto adresse = feld(eintrag, 11, 13);
         const auto stellung = feld(eintrag, 16, 16);
         if (kontakt && warte && adresse && stellung) {
-            steuerung_.AddFahrstrassenBefehl(befehl(route, 10, *stellung, 0, *warte, *kontakt, *adresse));
+            steuerung_.AddFahrstrassenBefehl(befehl(route, BefehlKlasse::MagnetArtikel, *stellung, 0, *warte, *kontakt, *adresse));
         }
     }
 }
@@ -688,10 +688,10 @@ QStringList FahrstrassenStellwerk::magnetArtikelGruppen(const TFahrstrasse& rout
 void FahrstrassenStellwerk::abfahrtBefehleAusfuehren(const TFahrstrasse& route)
 {
     for (const TFahrstrassenBefehl& b : route.AbfahrtBefehle) {
-        if (b.ZugOderMag == 20) {
+        if (b.ZugOderMag == BefehlKlasse::Sound) {
             continue;
         }
-        if (b.WarteZeit > 0 && b.ZugOderMag == 1) {
+        if (b.WarteZeit > 0 && b.ZugOderMag == BefehlKlasse::Lok) {
             steuerung_.ThreatZugStarten(b, b.BefehlText);
         } else if (b.WarteZeit > 0) {
             programm_.scheduler.after(b.WarteZeit, tag(route), [this, b] { ausfuehrenOderMelden(b); });
@@ -719,9 +719,9 @@ void FahrstrassenStellwerk::zwischensignaleEinreihen(const TFahrstrasse& route)
         }
         const int folgend = FolgenderKontakt(route, g->GleisKontaktNr);
         if (IstSignal(g->GleisBildNr)) {
-            steuerung_.AddFahrstrassenBefehl(befehl(route, 10, 3, 0, 0, folgend, g->MagnetArtNr));
+            steuerung_.AddFahrstrassenBefehl(befehl(route, BefehlKlasse::MagnetArtikel, 3, 0, 0, folgend, g->MagnetArtNr));
         } else if (g->istLokAnzeige() && elemente[i].ElementModus == 1) {
-            steuerung_.AddFahrstrassenBefehl(befehl(route, 41, g->HaltestelleNr, 0, 0, folgend, 0));
+            steuerung_.AddFahrstrassenBefehl(befehl(route, BefehlKlasse::SignaleRot, g->HaltestelleNr, 0, 0, folgend, 0));
         }
     }
 }
@@ -758,7 +758,7 @@ void FahrstrassenStellwerk::ZugIstAngekommen(TFahrstrasse& route)
     }
     const TZug* zug = route.AktuelleZugDaten != nullptr ? zugVon(*route.AktuelleZugDaten) : nullptr;
     if (programm_.settings.AlleLokfunktionenausschalten && z->HaltestelleArt == QStringLiteral("Schattenbahnhof") && zug != nullptr) {
-        steuerung_.AddFahrstrassenBefehl(befehl(route, 1, 6, 0, 0, 0, zug->ZugNr));
+        steuerung_.AddFahrstrassenBefehl(befehl(route, BefehlKlasse::Lok, 6, 0, 0, 0, zug->ZugNr));
     }
     THaltestelle* s = daten().HaltestelleVonId(route.StartHaltestelleID);
     if (s == nullptr) {
@@ -766,7 +766,7 @@ void FahrstrassenStellwerk::ZugIstAngekommen(TFahrstrasse& route)
     }
     s->HaltestelleBelegt = false;
     s->HaltestelleStatus = HaltestellenBetrieb::Ruhe;
-    steuerung_.AddFahrstrassenBefehl(befehl(route, 50, 0, 0, 0, 0, 0, QStringLiteral("Alle Restlichen Befehle loesschen")));
+    steuerung_.AddFahrstrassenBefehl(befehl(route, BefehlKlasse::Aufraeumen, 0, 0, 0, 0, 0, QStringLiteral("Alle Restlichen Befehle loesschen")));
 }
 
 void FahrstrassenStellwerk::haltestelleFreigeben(THaltestelle& s)

@@ -101,7 +101,7 @@ private:
     TZug* zugVon(const TZugDaten& daten) const;
     void logbuch(const QString& text, int art) const;
     QString tag(const TFahrstrasse& route) const;
-    TFahrstrassenBefehl befehl(const TFahrstrasse& route, int klasse, int auswahl, int wert, int warteZeit, int kontakt,
+    TFahrstrassenBefehl befehl(const TFahrstrasse& route, BefehlKlasse klasse, int auswahl, int wert, int warteZeit, int kontakt,
                                int adresse, const QString& text = {}) const;
 
     void zielPruefen(const TFahrstrasse& route, const THaltestelle& start, QStringList& liste) const;

@@ -207,7 +207,7 @@ void TZugsteuerung::ZugIstAngekommen(int startHaltestelleID, int fahrstrasseID, 
 void TZugsteuerung::AddFahrstrassenBefehl(const TFahrstrassenBefehl& befehl)
 {
     const Eintrag e{befehl, kontaktStand(befehl.KontaktNr)};
-    if (befehl.ZugOderMag == 1 && befehl.BefehlAuswahl == 1) {
+    if (befehl.ZugOderMag == BefehlKlasse::Lok && befehl.BefehlAuswahl == 1) {
         hi_.push_back(e);
     } else {
         lo_.push_back(e);
@@ -250,10 +250,10 @@ void TZugsteuerung::ThreatZugStarten(const TFahrstrassenBefehl& b, const QString
 
 bool TZugsteuerung::ExeFahrstrassenBefehl(const TFahrstrassenBefehl& b)
 {
-    if (b.ZugOderMag == 1) {
+    if (b.ZugOderMag == BefehlKlasse::Lok) {
         return lokBefehl(b);
     }
-    return b.ZugOderMag == 10 && b.Addresse != 0 && magnetArtBefehl(b);
+    return b.ZugOderMag == BefehlKlasse::MagnetArtikel && b.Addresse != 0 && magnetArtBefehl(b);
 }
 
 bool TZugsteuerung::lokBefehl(const TFahrstrassenBefehl& b)
@@ -338,13 +338,13 @@ void TZugsteuerung::Set_StellungfurMagArtOhneGeisbildElement(int adresse, int st
 
 QString TZugsteuerung::BefehlBeschreibung(const TFahrstrassenBefehl& b) const
 {
-    const TZug* t = b.ZugOderMag == 1 ? zug(b.Addresse) : nullptr;
+    const TZug* t = b.ZugOderMag == BefehlKlasse::Lok ? zug(b.Addresse) : nullptr;
     const QString lok = QStringLiteral("Lok(") + ZeroPad3(t != nullptr ? t->Addr : 0) + QStringLiteral(") ");
     const QString kopf = ZeroPad5(b.WarteZeit) + QStringLiteral(" - Kontakt(") + ZeroPad3(b.KontaktNr) + QStringLiteral(") ");
     switch (b.ZugOderMag) {
-    case 0:
+    case BefehlKlasse::Info:
         return QStringLiteral("Info");
-    case 1:
+    case BefehlKlasse::Lok:
         switch (b.BefehlAuswahl) {
         case 1:
             return kopf + QStringLiteral(" Lokspeed     - ") + lok + QStringLiteral("Speed(") + ZeroPad3(b.Speed) + QStringLiteral(") ");
@@ -360,17 +360,17 @@ QString TZugsteuerung::BefehlBeschreibung(const TFahrstrassenBefehl& b) const
         default:
             return {};
         }
-    case 10:
+    case BefehlKlasse::MagnetArtikel:
         if (b.BefehlAuswahl != 0 && b.BefehlAuswahl != 1) {
             return {};
         }
         return b.BefehlText + QStringLiteral(" an Kontakt(") + ZeroPad3(b.KontaktNr) + QStringLiteral(")") + QStringLiteral(" Mag Art(")
             + QString::number(b.Addresse) + QStringLiteral(") Schalten");
-    case 20:
+    case BefehlKlasse::Sound:
         return QStringLiteral("00000 - Sound Ausgabe an ");
-    case 30:
+    case BefehlKlasse::Ankunft:
         return QStringLiteral("XXXXX - Kontakt(") + ZeroPad3(b.KontaktNr) + QStringLiteral(")- Fahrstrasse Freigeben wenn ") + b.BefehlText;
-    case 40:
+    case BefehlKlasse::StartSignaleRot:
         return QStringLiteral("StartHaltestelle - Signale Auf ROT");
     default:
         return {};
@@ -507,7 +507,7 @@ bool TZugsteuerung::loAusfuehrbar(const Eintrag& e)
 {
     const TFahrstrassenBefehl& b = e.befehl;
     switch (b.ZugOderMag) {
-    case 1: {
+    case BefehlKlasse::Lok: {
         TZug* t = zug(b.Addresse);
         if (t == nullptr) {
             return false;
@@ -524,15 +524,15 @@ bool TZugsteuerung::loAusfuehrbar(const Eintrag& e)
         }
         return b.KontaktNr == 0 || b.KontaktNr == KeineId || erreicht(e);
     }
-    case 10:
+    case BefehlKlasse::MagnetArtikel:
         return magnetArtAusfuehrbar(e);
-    case 30:
+    case BefehlKlasse::Ankunft:
         return ankunftAusfuehrbar(b);
-    case 40:
+    case BefehlKlasse::StartSignaleRot:
         return erreicht(e) && daten_.HaltestelleVonId(b.BefehlHaltestelleID) != nullptr;
-    case 41:
+    case BefehlKlasse::SignaleRot:
         return erreicht(e);
-    case 50:
+    case BefehlKlasse::Aufraeumen:
         return true;
     default:
         return false;
@@ -542,7 +542,7 @@ bool TZugsteuerung::loAusfuehrbar(const Eintrag& e)
 void TZugsteuerung::loAusfuehren(const TFahrstrassenBefehl& b)
 {
     switch (b.ZugOderMag) {
-    case 1:
+    case BefehlKlasse::Lok:
         if (b.BefehlAuswahl == 6) {
             if (TZug* t = zug(b.Addresse)) {
                 for (int n = 1; n <= 16; ++n) {
@@ -553,21 +553,21 @@ void TZugsteuerung::loAusfuehren(const TFahrstrassenBefehl& b)
             ThreatZugStarten(b, b.BefehlText);
         }
         break;
-    case 10:
+    case BefehlKlasse::MagnetArtikel:
         magnetArtAusfuehren(b);
         break;
-    case 30:
+    case BefehlKlasse::Ankunft:
         ankunft(b);
         break;
-    case 40:
+    case BefehlKlasse::StartSignaleRot:
         haltestelleSignaleRot(b.BefehlHaltestelleID, false);
         break;
-    case 41:
+    case BefehlKlasse::SignaleRot:
         if (b.BefehlAuswahl != KeineId) {
             haltestelleSignaleRot(b.BefehlAuswahl, true);
         }
         break;
-    case 50:
+    case BefehlKlasse::Aufraeumen:
         LoeschenHaltestelleID = b.BefehlHaltestelleID;
         loeschenFahrstrasseID_ = b.BefehlFahrstrasseID;
         LoeschenAktiv = true;
@@ -915,7 +915,7 @@ void TZugsteuerung::HiPriorityButtonClick()
 {
     Memo << QStringLiteral("++++++++++ZugsteuerungHiPriorityListe++++++++++++");
     for (const TFahrstrassenBefehl& b : befehle(hi_)) {
-        Memo << QStringLiteral("ZugOderMag ") + QString::number(b.ZugOderMag) << QStringLiteral("BefehlAuswahl ") + QString::number(b.BefehlAuswahl)
+        Memo << QStringLiteral("ZugOderMag ") + QString::number(static_cast<int>(b.ZugOderMag)) << QStringLiteral("BefehlAuswahl ") + QString::number(b.BefehlAuswahl)
              << QStringLiteral("Speed ") + QString::number(b.Speed) << QStringLiteral("WarteZeit ") + QString::number(b.WarteZeit)
              << QStringLiteral("KontaktNr ") + QString::number(b.KontaktNr) << QStringLiteral("Addresse ") + QString::number(b.Addresse)
              << QStringLiteral("*****************************************");

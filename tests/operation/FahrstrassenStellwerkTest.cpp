@@ -116,7 +116,7 @@ QStringList listing(Strecke& s)
         for (const TFahrstrassenBefehl& b : befehle) {
             EXPECT_EQ(b.BefehlHaltestelleID, s.a->HaltestelleID);
             EXPECT_EQ(b.BefehlFahrstrasseID, s.ab->FahrstrasseID);
-            l << QStringLiteral("%1 %2/%3 ").arg(QString::fromLatin1(name)).arg(b.ZugOderMag).arg(b.BefehlAuswahl)
+            l << QStringLiteral("%1 %2/%3 ").arg(QString::fromLatin1(name)).arg(static_cast<int>(b.ZugOderMag)).arg(b.BefehlAuswahl)
                     + s.steuerung().BefehlBeschreibung(b) + QStringLiteral(" | ") + b.BefehlText;
         }
     };
@@ -174,8 +174,8 @@ TEST(BefehlListe_Erstellen, TrainsOwnListsNextRouteAndOwnSound)
     s.zugNeu("Lok2", 4, "1003"); // the train of interest is number 0, not the last one
     s.zug->ZugSorte = "PersonenZug";
     s.zug->ZugAbfahrtDatenstart = 55;
-    s.zug->ZugAbfahrtDatenBefehlListe = {{0, 0, 1, 4, 1, 300, 0, 77, "F 1-Licht"}};
-    s.zug->ZugAnkunftDatenBefehlListe = {{0, 0, 1, 3, 1, 0, 0, 77, "F 1-Licht"}};
+    s.zug->ZugAbfahrtDatenBefehlListe = {{0, 0, BefehlKlasse::Lok, 4, 1, 300, 0, 77, "F 1-Licht"}};
+    s.zug->ZugAnkunftDatenBefehlListe = {{0, 0, BefehlKlasse::Lok, 3, 1, 0, 0, 77, "F 1-Licht"}};
     TZugDaten& d = s.daten();
     d.ZugDatenGebrauchen = true;
     d.NachsteFahrstrasse = true;
@@ -292,9 +292,9 @@ TEST(FahrstrasseSetzen, RouteSwitchingsAndIntermediateSignalsAreQueued)
     const int sid = s.a->HaltestelleID;
     const int fid = s.ab->FahrstrasseID;
     EXPECT_EQ(lo, (std::vector<TFahrstrassenBefehl>{
-                      {sid, fid, 10, 1, 0, 2000, 4, 30, ""},
-                      {sid, fid, 40, 0, 0, 0, 2, 0, ""},
-                      {sid, fid, 10, 3, 0, 0, 4, 7, ""},
+                      {sid, fid, BefehlKlasse::MagnetArtikel, 1, 0, 2000, 4, 30, ""},
+                      {sid, fid, BefehlKlasse::StartSignaleRot, 0, 0, 0, 2, 0, ""},
+                      {sid, fid, BefehlKlasse::MagnetArtikel, 3, 0, 0, 4, 7, ""},
                   }));
     EXPECT_EQ(s.steuerung().ZugsteuerungHiPriorityListe().size(), 1u) << "the target command";
 }
@@ -456,7 +456,7 @@ TEST(FahrstrasseSetzen, DepartureSoundsOfExistingFilesUnlessSilent)
         s.a->HaltestelleSoundOrt = 3;
         s.ab->AktuelleZugDaten = &s.daten();
         s.stellwerk().FahrstrasseReservieren(*s.ab);
-        s.ab->AbfahrtBefehle.push_back({1, 1, 20, 0, 5, 0, 0, 0, "fehlt.wav"});
+        s.ab->AbfahrtBefehle.push_back({1, 1, BefehlKlasse::Sound, 0, 5, 0, 0, 0, "fehlt.wav"});
         s.stellwerk().FahrstrasseSetzen(*s.ab, ohneSound);
         EXPECT_EQ(sound.gespielt, ohneSound ? QStringList() : QStringList({"abfahrt.WAV@3"}));
         s.stellwerk().setSound(nullptr);

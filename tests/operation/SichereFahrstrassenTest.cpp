@@ -342,7 +342,7 @@ TEST(Reservierung, ADelayedSwitchingLeavesAnElementARouteTookMeanwhile)
 {
     Strecke s;
     // Another route's switching at a contact, 2 s delayed, for the second turnout of A_B.
-    s.steuerung().AddFahrstrassenBefehl({77, 1, 10, 1, 0, 2000, 9, s.weiche2->MagnetArtNr, ""});
+    s.steuerung().AddFahrstrassenBefehl({77, 1, BefehlKlasse::MagnetArtikel, 1, 0, 2000, 9, s.weiche2->MagnetArtNr, ""});
     s.bild().SetContactState(9, 1);
     s.scheduler.advance(500); // the low-priority tick starts its wait
     ASSERT_TRUE(s.starten()); // A_B takes the turnout during the wait

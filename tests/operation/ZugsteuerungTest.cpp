@@ -10,20 +10,20 @@ using Befehl = TFahrstrassenBefehl;
 // A plan-less accessory command: class 10, position, contact, delay, address.
 Befehl magnetArt(int adresse, int stellung, int kontakt = 0, int warte = 0, int station = 1, int route = 1)
 {
-    return {station, route, 10, stellung, 0, warte, kontakt, adresse, ""};
+    return {station, route, BefehlKlasse::MagnetArtikel, stellung, 0, warte, kontakt, adresse, ""};
 }
 
 // A speed at a contact for train 0.
 Befehl speed(const QString& text, int kontakt, int wert, int warte = 0)
 {
-    return {1, 1, 1, 1, wert, warte, kontakt, 0, text};
+    return {1, 1, BefehlKlasse::Lok, 1, wert, warte, kontakt, 0, text};
 }
 
 TEST(Zugsteuerung, QueuesSortAndHoldCopies)
 {
     Strecke s;
     TZugsteuerung& z = s.steuerung();
-    std::vector<Befehl> liste = {speed("Bremskontakt1", 3, 40), {1, 1, 1, 4, 2, 0, 0, 0, "F 2-Horn"}, magnetArt(30, 1)};
+    std::vector<Befehl> liste = {speed("Bremskontakt1", 3, 40), {1, 1, BefehlKlasse::Lok, 4, 2, 0, 0, 0, "F 2-Horn"}, magnetArt(30, 1)};
     for (const Befehl& b : liste) {
         z.AddFahrstrassenBefehl(b);
     }
@@ -285,23 +285,23 @@ TEST(Zugsteuerung, ExeFahrstrassenBefehl)
         QString nachricht; // the message sent, or empty
     };
     const Fall faelle[] = {
-        {{1, 1, 1, 1, 45, 0, 0, 0, "Start"}, true, "WM_LOKSPEED(\"1002\", 45)"},
-        {{1, 1, 1, 4, 3, 0, 0, 0, ""}, true, "WM_LOKFUNK(\"1002\", 196609)"},
-        {{1, 1, 1, 3, 3, 0, 0, 0, ""}, true, "WM_LOKFUNK(\"1002\", 196608)"},
-        {{1, 1, 1, 2, 0, 0, 0, 0, ""}, true, "WM_LOKDIR(\"1002\", 1)"},
-        {{1, 1, 1, 7, 0, 0, 0, 0, ""}, false, ""},
-        {{1, 1, 1, 1, 45, 0, 0, 9, ""}, false, ""}, // no such train
-        {{1, 1, 10, 1, 0, 0, 0, 5, ""}, true, "WM_MAG(5, 1)"},
-        {{1, 1, 10, 3, 0, 0, 0, 5, ""}, false, ""},
-        {{1, 1, 10, 0, 0, 0, 0, 130, ""}, true, "WM_MAG(130, 0)"},
-        {{1, 1, 10, 3, 0, 0, 0, 130, ""}, false, ""},
-        {{1, 1, 10, 1, 0, 0, 0, 0, ""}, false, ""},
-        {{1, 1, 10, 1, 0, 0, 0, 60, ""}, true, "WM_MAG(60, 1)"}, // a level crossing closes on request
-        {{1, 1, 20, 0, 1, 0, 0, 0, "x.wav"}, false, ""},
-        {{1, 1, 30, 0, 0, 0, 6, 0, " Besetzt"}, false, ""},
+        {{1, 1, BefehlKlasse::Lok, 1, 45, 0, 0, 0, "Start"}, true, "WM_LOKSPEED(\"1002\", 45)"},
+        {{1, 1, BefehlKlasse::Lok, 4, 3, 0, 0, 0, ""}, true, "WM_LOKFUNK(\"1002\", 196609)"},
+        {{1, 1, BefehlKlasse::Lok, 3, 3, 0, 0, 0, ""}, true, "WM_LOKFUNK(\"1002\", 196608)"},
+        {{1, 1, BefehlKlasse::Lok, 2, 0, 0, 0, 0, ""}, true, "WM_LOKDIR(\"1002\", 1)"},
+        {{1, 1, BefehlKlasse::Lok, 7, 0, 0, 0, 0, ""}, false, ""},
+        {{1, 1, BefehlKlasse::Lok, 1, 45, 0, 0, 9, ""}, false, ""}, // no such train
+        {{1, 1, BefehlKlasse::MagnetArtikel, 1, 0, 0, 0, 5, ""}, true, "WM_MAG(5, 1)"},
+        {{1, 1, BefehlKlasse::MagnetArtikel, 3, 0, 0, 0, 5, ""}, false, ""},
+        {{1, 1, BefehlKlasse::MagnetArtikel, 0, 0, 0, 0, 130, ""}, true, "WM_MAG(130, 0)"},
+        {{1, 1, BefehlKlasse::MagnetArtikel, 3, 0, 0, 0, 130, ""}, false, ""},
+        {{1, 1, BefehlKlasse::MagnetArtikel, 1, 0, 0, 0, 0, ""}, false, ""},
+        {{1, 1, BefehlKlasse::MagnetArtikel, 1, 0, 0, 0, 60, ""}, true, "WM_MAG(60, 1)"}, // a level crossing closes on request
+        {{1, 1, BefehlKlasse::Sound, 0, 1, 0, 0, 0, "x.wav"}, false, ""},
+        {{1, 1, BefehlKlasse::Ankunft, 0, 0, 0, 6, 0, " Besetzt"}, false, ""},
     };
     for (const Fall& fall : faelle) {
-        SCOPED_TRACE(ToString({Msg::WM_DEBUG, fall.befehl.ZugOderMag, fall.befehl.BefehlAuswahl}).toStdString());
+        SCOPED_TRACE(ToString({Msg::WM_DEBUG, static_cast<int>(fall.befehl.ZugOderMag), fall.befehl.BefehlAuswahl}).toStdString());
         s.recorder.messages.clear();
         EXPECT_EQ(s.steuerung().ExeFahrstrassenBefehl(fall.befehl), fall.ergebnis);
         EXPECT_EQ(s.recorder.messages.empty() ? QString() : ToString(s.recorder.messages.back()), fall.nachricht);
@@ -309,7 +309,7 @@ TEST(Zugsteuerung, ExeFahrstrassenBefehl)
     // Sub-command 5: on, then off after `FunktionenOnOffDelay`.
     s.programm->settings.FunktionenOnOffDelay = 500;
     s.recorder.messages.clear();
-    EXPECT_TRUE(s.steuerung().ExeFahrstrassenBefehl({1, 1, 1, 5, 2, 0, 0, 0, ""}));
+    EXPECT_TRUE(s.steuerung().ExeFahrstrassenBefehl({1, 1, BefehlKlasse::Lok, 5, 2, 0, 0, 0, ""}));
     s.scheduler.advance(499);
     EXPECT_EQ(s.recorder.count(Msg::WM_LOKFUNK), 1);
     s.scheduler.advance(1);
@@ -321,18 +321,18 @@ TEST(Zugsteuerung, BefehlBeschreibung)
 {
     Strecke s;
     const std::pair<Befehl, QString> faelle[] = {
-        {{1, 1, 0, 0, 0, 0, 0, 0, ""}, "Info"},
-        {{1, 1, 1, 1, 7, 12345, 17, 0, ""}, "12345 - Kontakt(017)  Lokspeed     - Lok(003) Speed(007) "},
-        {{1, 1, 1, 5, 12, 0, 0, 0, ""}, "00000 - Kontakt(000)  LokFunktion - Lok(003) Funktion F12 ON/OFF"},
-        {{1, 1, 1, 6, 0, 0, 0, 0, ""}, " Lok alle Funktionen OFF - Lok(003) "},
-        {{1, 1, 1, 2, 0, 0, 0, 0, ""}, ""},
-        {{1, 1, 10, 0, 0, 0, 4, 120, "Beim Fahren"}, "Beim Fahren an Kontakt(004) Mag Art(120) Schalten"},
-        {{1, 1, 10, 3, 0, 0, 4, 120, ""}, ""},
-        {{1, 1, 20, 0, 3, 0, 0, 0, "x.wav"}, "00000 - Sound Ausgabe an "},
-        {{1, 1, 30, 1, 0, 3000, 6, 0, " Frei"}, "XXXXX - Kontakt(006)- Fahrstrasse Freigeben wenn  Frei"},
-        {{1, 1, 40, 0, 0, 0, 2, 0, ""}, "StartHaltestelle - Signale Auf ROT"},
-        {{1, 1, 41, 2, 0, 0, 2, 0, ""}, ""},
-        {{1, 1, 50, 0, 0, 0, 0, 0, "Alle Restlichen Befehle loesschen"}, ""},
+        {{1, 1, BefehlKlasse::Info, 0, 0, 0, 0, 0, ""}, "Info"},
+        {{1, 1, BefehlKlasse::Lok, 1, 7, 12345, 17, 0, ""}, "12345 - Kontakt(017)  Lokspeed     - Lok(003) Speed(007) "},
+        {{1, 1, BefehlKlasse::Lok, 5, 12, 0, 0, 0, ""}, "00000 - Kontakt(000)  LokFunktion - Lok(003) Funktion F12 ON/OFF"},
+        {{1, 1, BefehlKlasse::Lok, 6, 0, 0, 0, 0, ""}, " Lok alle Funktionen OFF - Lok(003) "},
+        {{1, 1, BefehlKlasse::Lok, 2, 0, 0, 0, 0, ""}, ""},
+        {{1, 1, BefehlKlasse::MagnetArtikel, 0, 0, 0, 4, 120, "Beim Fahren"}, "Beim Fahren an Kontakt(004) Mag Art(120) Schalten"},
+        {{1, 1, BefehlKlasse::MagnetArtikel, 3, 0, 0, 4, 120, ""}, ""},
+        {{1, 1, BefehlKlasse::Sound, 0, 3, 0, 0, 0, "x.wav"}, "00000 - Sound Ausgabe an "},
+        {{1, 1, BefehlKlasse::Ankunft, 1, 0, 3000, 6, 0, " Frei"}, "XXXXX - Kontakt(006)- Fahrstrasse Freigeben wenn  Frei"},
+        {{1, 1, BefehlKlasse::StartSignaleRot, 0, 0, 0, 2, 0, ""}, "StartHaltestelle - Signale Auf ROT"},
+        {{1, 1, BefehlKlasse::SignaleRot, 2, 0, 0, 2, 0, ""}, ""},
+        {{1, 1, BefehlKlasse::Aufraeumen, 0, 0, 0, 0, 0, "Alle Restlichen Befehle loesschen"}, ""},
     };
     for (const auto& [befehl, text] : faelle) {
         EXPECT_EQ(s.steuerung().BefehlBeschreibung(befehl), text);
@@ -443,7 +443,7 @@ TEST(Zugsteuerung, ContinuingRouteThroughAStation)
     // Its signals go back to red at the contact after it.
     const std::vector<Befehl> lo = f.steuerung().ZugsteuerungLoPriorityListe();
     EXPECT_TRUE(std::any_of(lo.begin(), lo.end(),
-                            [&](const Befehl& c) { return c.ZugOderMag == 41 && c.BefehlAuswahl == m->HaltestelleID && c.KontaktNr == 4; }));
+                            [&](const Befehl& c) { return c.ZugOderMag == BefehlKlasse::SignaleRot && c.BefehlAuswahl == m->HaltestelleID && c.KontaktNr == 4; }));
     f.bild().SetContactState(4, 1);
     f.scheduler.advance(1000);
     EXPECT_EQ(anzeigeM->SignalRechts, 0);
