@@ -54,7 +54,7 @@ static void BM_KontaktZuBremsbefehl(benchmark::State& state)
     Program p;
     TZugsteuerung& steuerung = p.fenster->zugsteuerung();
     for (int i = 0; i < state.range(0); ++i) {
-        steuerung.AddFahrstrassenBefehl({1, 2, 1, 1, 20, 0, 100 + i % 400, 0, QStringLiteral("Bremskontakt1")});
+        steuerung.AddFahrstrassenBefehl({1, 2, BefehlKlasse::Lok, 1, 20, 0, 100 + i % 400, 0, QStringLiteral("Bremskontakt1")});
     }
     const TFahrstrassenBefehl bremsen{1, 1, BefehlKlasse::Lok, 1, 40, 0, 3, 0, QStringLiteral("Bremskontakt1")};
     const qint64 periode = TZugsteuerung::HiPriorityIntervall;
