@@ -1,6 +1,6 @@
 // Fuzz target: the ECoS codec over a received byte stream: the line framer, then every parser a
-// received line meets (block heads, end lines, object lines, the command a reply repeats) and
-// the block parser over the lines.
+// received line meets (block heads, end lines, object lines, the command a reply repeats, the
+// values inside heads and attributes) and the block parser over the lines.
 #include "Ziel.h"
 
 #include "drivers/ecos/EcosCodec.h"
@@ -16,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Ecos::parseObjectLine(zeile);
         Ecos::replyCommand(zeile);
         Ecos::parseCommand(zeile);
+        Ecos::eventId(zeile);
+        Ecos::zahlenPaar(zeile);
+        Ecos::adresseErweitert(zeile);
+        Ecos::lokBeschreibung(zeile);
+        Ecos::funktionsCode(zeile);
     }
     Ecos::parseBlock(zeilen);
     return 0;

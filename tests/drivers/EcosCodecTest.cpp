@@ -108,6 +108,45 @@ TEST(EcosCodec, HexBracketAndNumbers)
     EXPECT_EQ(number(u""), std::nullopt);
 }
 
+// The values the driver reads out of heads and attributes, and what it refuses.
+TEST(EcosCodec, ValuesOfHeadsAndAttributes)
+{
+    const struct {
+        const char16_t* line;
+        std::optional<int> id;
+    } events[] = {{u"<EVENT 1002>", 1002}, {u"<EVENT 100>", 100}, {u"<EVENT 1002", std::nullopt},
+                  {u"<EVENT x>", std::nullopt}, {u"<REPLY get(1, info)>", std::nullopt}, {u"<EVENT >", std::nullopt}};
+    for (const auto& row : events) {
+        EXPECT_EQ(eventId(row.line), row.id) << QString::fromUtf16(row.line).toStdString();
+    }
+
+    const struct {
+        const char16_t* value;
+        std::optional<ZahlenPaar> paar;
+    } paare[] = {{u"3, 1", ZahlenPaar{3, 1}},     {u"16,0", ZahlenPaar{16, 0}}, {u" 5 , 12 ", ZahlenPaar{5, 12}},
+                 {u"3", std::nullopt},            {u", 1", std::nullopt},        {u"3, x", std::nullopt},
+                 {u"1, 2, 3", std::nullopt},      {u"", std::nullopt}};
+    for (const auto& row : paare) {
+        EXPECT_EQ(zahlenPaar(row.value), row.paar) << QString::fromUtf16(row.value).toStdString();
+    }
+
+    EXPECT_EQ(adresseErweitert(u"12g"), 12);
+    EXPECT_EQ(adresseErweitert(u"12"), 12);
+    EXPECT_EQ(adresseErweitert(u"12r"), std::nullopt);
+    EXPECT_EQ(adresseErweitert(u"g"), std::nullopt);
+
+    EXPECT_EQ(lokBeschreibung(u"LOCO_TYPE_DIESEL, v160.png, 3"), (LokBeschreibung{"LOCO_TYPE_DIESEL", "v160.png", 3}));
+    EXPECT_EQ(lokBeschreibung(u"LOCO_TYPE_E,e10,7,extra"), (LokBeschreibung{"LOCO_TYPE_E", "e10", 7}));
+    EXPECT_EQ(lokBeschreibung(u"LOCO_TYPE_E, e10"), std::nullopt);
+    EXPECT_EQ(lokBeschreibung(u"LOCO_TYPE_E, e10, drei"), std::nullopt);
+
+    EXPECT_EQ(funktionsCode(u"5, 0x0012"), (FunktionsCode{5, "0x0012"}));
+    EXPECT_EQ(funktionsCode(u"14,-1"), (FunktionsCode{14, "-1"}));
+    EXPECT_EQ(funktionsCode(u"5"), std::nullopt);
+    EXPECT_EQ(funktionsCode(u"5, 1, 2"), std::nullopt);
+    EXPECT_EQ(funktionsCode(u"f5, 1"), std::nullopt);
+}
+
 TEST(EcosCodec, BlocksBothWays)
 {
     Block reply;

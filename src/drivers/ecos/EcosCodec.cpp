@@ -123,6 +123,54 @@ std::optional<int> number(QStringView text)
     return value;
 }
 
+std::optional<int> eventId(QStringView line)
+{
+    if (!isEventHead(line) || !line.endsWith(u'>')) {
+        return std::nullopt;
+    }
+    return number(line.mid(7, line.size() - 8));
+}
+
+std::optional<ZahlenPaar> zahlenPaar(QStringView value)
+{
+    const qsizetype komma = value.indexOf(u',');
+    if (komma < 0) {
+        return std::nullopt;
+    }
+    const std::optional<int> erste = number(value.left(komma).trimmed());
+    const std::optional<int> zweite = number(value.mid(komma + 1).trimmed());
+    if (!erste || !zweite) {
+        return std::nullopt;
+    }
+    return ZahlenPaar{*erste, *zweite};
+}
+
+std::optional<int> adresseErweitert(QStringView value)
+{
+    const qsizetype g = value.indexOf(u'g');
+    return number(g < 0 ? value : value.left(g));
+}
+
+std::optional<LokBeschreibung> lokBeschreibung(QStringView value)
+{
+    const QList<QStringView> teile = value.split(u',');
+    const std::optional<int> symbol = teile.size() >= 3 ? number(teile[2].trimmed()) : std::nullopt;
+    if (!symbol) {
+        return std::nullopt;
+    }
+    return LokBeschreibung{teile[0].trimmed().toString(), teile[1].trimmed().toString(), *symbol};
+}
+
+std::optional<FunktionsCode> funktionsCode(QStringView value)
+{
+    const QList<QStringView> teile = value.split(u',');
+    const std::optional<int> funktion = teile.size() == 2 ? number(teile[0].trimmed()) : std::nullopt;
+    if (!funktion) {
+        return std::nullopt;
+    }
+    return FunktionsCode{*funktion, teile[1].trimmed().toString()};
+}
+
 std::optional<QString> ObjectLine::value(QStringView name) const
 {
     for (const auto& [n, v] : attributes) {

@@ -95,6 +95,37 @@ struct EndLine {
 };
 std::optional<EndLine> parseEnd(QStringView line);
 
+// ---- values inside attributes and heads -----------------------------------------------------------
+
+// The object id an event head names: "<EVENT 1002>" -> 1002; nullopt for any other line.
+std::optional<int> eventId(QStringView line);
+// Two numbers "3, 1" as func[...] and the function lists give them (function and state or
+// symbol); nullopt unless both sides of the first comma are numbers.
+struct ZahlenPaar {
+    int erste = 0;
+    int zweite = 0;
+    friend bool operator==(const ZahlenPaar&, const ZahlenPaar&) = default;
+};
+std::optional<ZahlenPaar> zahlenPaar(QStringView value);
+// An accessory's extended address "12g": the number before the "g" (or the whole value).
+std::optional<int> adresseErweitert(QStringView value);
+// A locomotive description "LOCO_TYPE_DIESEL, picture, 3": kind, picture name and symbol
+// number; further parts are ignored. nullopt without a symbol number in the third part.
+struct LokBeschreibung {
+    QString art;
+    QString bild;
+    int symbol = 0;
+    friend bool operator==(const LokBeschreibung&, const LokBeschreibung&) = default;
+};
+std::optional<LokBeschreibung> lokBeschreibung(QStringView value);
+// Whether a function exists, "5, 0x0012" (code) or "5, -1" (none): function number and code.
+struct FunktionsCode {
+    int funktion = 0;
+    QString code;
+    friend bool operator==(const FunktionsCode&, const FunktionsCode&) = default;
+};
+std::optional<FunktionsCode> funktionsCode(QStringView value);
+
 // ---- blocks ----------------------------------------------------------------------------------------
 
 struct Block {

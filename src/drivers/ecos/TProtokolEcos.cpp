@@ -882,8 +882,7 @@ bool TProtokolEcos::regel()
 // 3-5: events. A block whose end line never came is handled as far as it came.
 void TProtokolEcos::eventBlock(const QString& head)
 {
-    const std::optional<int> id = Ecos::number(QStringView(head).mid(7, head.size() - 8));
-    const int eventId = id.value_or(-1);
+    const int eventId = Ecos::eventId(head).value_or(-1);
     const QStringList lines = blockNehmen();
     if (eventId == 1) {
         eventPower(lines);
@@ -1170,11 +1169,9 @@ void TProtokolEcos::lokZustandMelden(const Ecos::ObjectLine& obj, const LokRecor
                 broadcast(Msg::WM_LOKDIR_ECOSID_CHANGE, obj.idNumber, *dir);
             }
         } else if (attr == u"func") {
-            const qsizetype comma = value.indexOf(u',');
-            const auto f = Ecos::number(QStringView(value).left(comma).trimmed());
-            const auto v = Ecos::number(QStringView(value).right(1));
-            if (comma > 0 && f && v && *f >= 0 && *f <= 16) {
-                broadcast(Msg::WM_LOKFUNK_ECOSID_CHANGE, obj.idNumber, qint64(*v) + qint64(*f) * 65536);
+            const auto func = Ecos::zahlenPaar(value);
+            if (func && func->erste >= 0 && func->erste <= 16) {
+                broadcast(Msg::WM_LOKFUNK_ECOSID_CHANGE, obj.idNumber, qint64(func->zweite) + qint64(func->erste) * 65536);
             }
         }
     }
@@ -1268,8 +1265,7 @@ void TProtokolEcos::magAdressenAuswerten(const QStringList& lines)
         }
         std::optional<int> addr;
         if (const auto ext = obj->value(u"addrext")) {
-            const qsizetype g = ext->indexOf(u'g');
-            addr = Ecos::number(g < 0 ? QStringView(*ext) : QStringView(*ext).left(g));
+            addr = Ecos::adresseErweitert(*ext);
         } else if (const auto a = obj->value(u"addr")) {
             addr = Ecos::number(*a);
         }
@@ -1780,19 +1776,16 @@ void TProtokolEcos::attributNachricht(const CoreMessage& m)
         }
         break;
     case Msg::WM_LOCODESC: {
-        const QStringList teile = value.split(u',');
-        const std::optional<int> n = teile.size() >= 3 ? Ecos::number(teile[2].trimmed()) : std::nullopt;
-        if (n) {
-            const QString art = teile[0].trimmed();
-            if (art == u"LOCO_TYPE_DIESEL") {
+        if (const auto beschreibung = Ecos::lokBeschreibung(value)) {
+            if (beschreibung->art == u"LOCO_TYPE_DIESEL") {
                 row->SymbolText = QStringLiteral("Diesel-Lok");
-            } else if (art == u"LOCO_TYPE_E") {
+            } else if (beschreibung->art == u"LOCO_TYPE_E") {
                 row->SymbolText = QStringLiteral("E-Lok");
-            } else if (art == u"LOCO_TYPE_STEAM") {
+            } else if (beschreibung->art == u"LOCO_TYPE_STEAM") {
                 row->SymbolText = QStringLiteral("Dampf-Lok");
             }
-            row->BildName = teile[1].trimmed();
-            row->SymbolNr = *n;
+            row->BildName = beschreibung->bild;
+            row->SymbolNr = beschreibung->symbol;
         }
         if (obj->id == letzteLok_) {
             lokListeSichern();
@@ -1803,32 +1796,29 @@ void TProtokolEcos::attributNachricht(const CoreMessage& m)
     }
     case Msg::WM_LOCOFUNCSYMBOL:
     case Msg::WM_LOCOFUNC: {
-        const QStringList teile = value.split(u',');
-        const std::optional<int> f = teile.size() == 2 ? Ecos::number(teile[0].trimmed()) : std::nullopt;
-        const std::optional<int> s = teile.size() == 2 ? Ecos::number(teile[1].trimmed()) : std::nullopt;
-        if (!f || !s || *f < 1 || *f > 16) {
+        const auto paar = Ecos::zahlenPaar(value);
+        if (!paar || paar->erste < 1 || paar->erste > 16) {
             break;
         }
-        const size_t i = static_cast<size_t>(*f - 1);
-        if (*s != 0) {
-            row->FunktionBeschreibung[i] = QString::number(*s);
+        const size_t i = static_cast<size_t>(paar->erste - 1);
+        if (paar->zweite != 0) {
+            row->FunktionBeschreibung[i] = QString::number(paar->zweite);
             row->Funktionen[i] = true;
         } else {
             row->Funktionen[i] = false;
         }
-        if (*f == 16) {
+        if (paar->erste == 16) {
             lokListeSichern();
         }
         break;
     }
     case Msg::WM_LOCOFUNCEXIST: {
-        const QStringList teile = value.split(u',');
-        const std::optional<int> f = teile.size() == 2 ? Ecos::number(teile[0].trimmed()) : std::nullopt;
-        if (!f || *f < 1 || *f > 14) {
+        const auto funktion = Ecos::funktionsCode(value);
+        if (!funktion || funktion->funktion < 1 || funktion->funktion > 14) {
             break;
         }
-        const QString code = teile[1].trimmed();
-        const size_t i = static_cast<size_t>(*f - 1);
+        const QString& code = funktion->code;
+        const size_t i = static_cast<size_t>(funktion->funktion - 1);
         if (code.startsWith(u'-') || code.startsWith(u'0')) {
             row->Funktionen[i] = false;
         } else {
