@@ -1,10 +1,11 @@
 // The track diagram's state: the grid elements in creation order (owned), the 70 x 40 grid of
 // references into them, the free-standing elements, the feedback-contact table, the jump-mark
 // table, the accessory table and the diagram's shared flags. One instance lives for the whole
-// run, created before the windows (Programm::gleisbild). UI thread only.
+// run, made first by the composition, which hands it to every part that uses the plan. UI thread
+// only.
 //
-// Drawing is not done here: every state change emits `neuZeichnen(element)` (or
-// `allesNeuZeichnen()`), which the diagram widget turns into a repaint.
+// Drawing is not done here: every state change emits `neuZeichnen(element)` (an element calls
+// `geaendert()` for it) or `allesNeuZeichnen()`, which the diagram widget turns into a repaint.
 #pragma once
 
 #include "diagram/DrehscheibeElement.h"
@@ -131,7 +132,7 @@ public:
     // The window showing the plan; not owned. nullptr: none.
     void setFenster(GleisbildFenster* fenster) { fenster_ = fenster; }
     Programm& programm() const { return programm_; }
-    // The showing window's control mode (0 while there is no window).
+    // The showing window's control mode (NichtVerbunden while there is no window).
     BildModus Modus() const;
     // A normal (0) or coloured logbook line (signal logBuchZeile).
     void LogBuch(const QString& text, int kind);
