@@ -315,10 +315,10 @@ void TProtokolEcosForm::aktualisieren()
     // The take-over panel: the other pages, the read menu and closing wait until it is done.
     const bool uebernahme = driver_.uebernahmeAktiv();
     lokStapel_->setCurrentWidget(uebernahme ? static_cast<QWidget*>(uebernahme_) : lokStapel_->widget(0));
-    uebernahme_->setTitle(driver_.UebernahmeCaption);
-    uebernahmeHinweis_->setText(driver_.UebernahmeHinweis);
-    uebernahmeOk_->setText(driver_.UebernehmenText.isEmpty() ? QStringLiteral("Ok") : driver_.UebernehmenText);
-    uebernahmeOk_->setEnabled(uebernahme && driver_.UebernehmenOk);
+    uebernahme_->setTitle(driver_.uebernahme().Caption);
+    uebernahmeHinweis_->setText(driver_.uebernahme().Hinweis);
+    uebernahmeOk_->setText(driver_.uebernahme().OkText.isEmpty() ? QStringLiteral("Ok") : driver_.uebernahme().OkText);
+    uebernahmeOk_->setEnabled(uebernahme && driver_.uebernahme().OkMoeglich);
     for (int i = 0; i < seiten_->count(); ++i) {
         seiten_->setTabEnabled(i, !uebernahme || seiten_->widget(i) == lokStapel_);
     }

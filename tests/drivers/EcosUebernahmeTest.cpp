@@ -77,23 +77,23 @@ TEST(EcosUebernahme, TakesTheSelectedRowIntoTheChosenFolder)
     ASSERT_TRUE(f.ec2().UebernahmeStarten(1));
     EXPECT_FALSE(f.ec2().UebernahmeStarten(0)) << "one take-over at a time";
     EXPECT_TRUE(f.fz().UebernahmeAktiv());
-    EXPECT_EQ(f.ec2().UebernahmeCaption, "Suche Verzeichnis für V 200");
-    EXPECT_EQ(f.ec2().UebernahmeHinweis, "Bite eine Verzeichnis für V 200 auswählen.  ");
-    EXPECT_FALSE(f.ec2().UebernehmenOk);
+    EXPECT_EQ(f.ec2().uebernahme().Caption, "Suche Verzeichnis für V 200");
+    EXPECT_EQ(f.ec2().uebernahme().Hinweis, "Bite eine Verzeichnis für V 200 auswählen.  ");
+    EXPECT_FALSE(f.ec2().uebernahme().OkMoeglich);
 
     // An article cannot take a locomotive: the caption follows, OK stays off and does nothing.
     f.ec2().UebernahmeAuswahl(v100);
     const CoreMessage* antwort = f.recorder.last(Msg::WM_LOK_UBERNEHMEN);
     ASSERT_NE(antwort, nullptr);
     EXPECT_EQ(*antwort, (CoreMessage{Msg::WM_LOK_UBERNEHMEN, 8, 1}));
-    EXPECT_FALSE(f.ec2().UebernehmenOk);
-    EXPECT_EQ(f.ec2().UebernehmenText, "V 200 in FahrzeugDatenbank V 100 Streckenlok einfügen");
+    EXPECT_FALSE(f.ec2().uebernahme().OkMoeglich);
+    EXPECT_EQ(f.ec2().uebernahme().OkText, "V 200 in FahrzeugDatenbank V 100 Streckenlok einfügen");
     EXPECT_EQ(f.ec2().UebernahmeOk(), nullptr);
     EXPECT_EQ(f.artikelAnzahl(), artikelVorher);
 
     f.ec2().UebernahmeAuswahl(diesel);
-    EXPECT_TRUE(f.ec2().UebernehmenOk);
-    EXPECT_EQ(f.ec2().UebernehmenText, "V 200 in FahrzeugDatenbank Diesellok einfügen");
+    EXPECT_TRUE(f.ec2().uebernahme().OkMoeglich);
+    EXPECT_EQ(f.ec2().uebernahme().OkText, "V 200 in FahrzeugDatenbank Diesellok einfügen");
     FahrzeugKnoten* neu = f.ec2().UebernahmeOk();
     ASSERT_NE(neu, nullptr);
     EXPECT_EQ(neu->parent, diesel);
@@ -165,16 +165,16 @@ TEST(EcosUebernahme, CancelAndVanishedRowsCreateNothing)
     // "Abbrechen" after a valid choice.
     ASSERT_TRUE(f.ec2().UebernahmeStarten(0));
     f.ec2().UebernahmeAuswahl(f.knoten("Diesellok"));
-    ASSERT_TRUE(f.ec2().UebernehmenOk);
+    ASSERT_TRUE(f.ec2().uebernahme().OkMoeglich);
     f.ec2().UebernahmeAbbrechen();
     EXPECT_FALSE(f.ec2().uebernahmeAktiv());
     EXPECT_FALSE(f.fz().UebernahmeAktiv());
-    EXPECT_FALSE(f.ec2().UebernehmenOk);
+    EXPECT_FALSE(f.ec2().uebernahme().OkMoeglich);
     EXPECT_EQ(f.ec2().UebernahmeOk(), nullptr);
     // Another driver's answer does not reach this one's panel.
     ASSERT_TRUE(f.ec2().UebernahmeStarten(0));
     f.bus.broadcast(Msg::WM_LOK_UBERNEHMEN, 7, 0);
-    EXPECT_FALSE(f.ec2().UebernehmenOk);
+    EXPECT_FALSE(f.ec2().uebernahme().OkMoeglich);
 
     // The list is read anew while the panel is open and the row is gone: reported, nothing made.
     f.ec2().UebernahmeAuswahl(f.knoten("Diesellok"));

@@ -89,7 +89,7 @@ TProtokolEcos::TProtokolEcos(Programm& programm, Transport& transport, ZentraleL
       transport_(transport),
       logBox_(logBox),
       zuege_(zuege),
-      uebernahme_(uebernahme),
+      uebernahme_(uebernahme, programm.dialogs, variante.typ),
       einstellungen_(einstellungen),
       variante_(std::move(variante))
 {
@@ -333,12 +333,8 @@ void TProtokolEcos::receive(const CoreMessage& m)
         MessageRecieveLOK_DATEN_VERGLEICHEN();
         break;
     case Msg::WM_LOK_UBERNEHMEN:
-        if (uebernahmeAktiv()) {
-            const FahrzeugKnoten* eintrag = uebernahme_.Ausgewaehlt();
-            const LokRecord* row = lok(uebernahmeId_);
-            UebernehmenOk = m.l.toNumber() == 0 && eintrag && row;
-            UebernehmenText = (row ? row->Name : QString()) + QStringLiteral(" in FahrzeugDatenbank ")
-                              + (eintrag ? eintrag->daten.Name : QString()) + QStringLiteral(" einfügen");
+        if (uebernahme_.aktiv()) {
+            uebernahme_.AuswahlGemeldet(m.l.toNumber() == 0, lok(uebernahme_.id()));
             Q_EMIT changed();
         }
         break;
@@ -1869,65 +1865,36 @@ std::vector<ZentralenLok> TProtokolEcos::ZentralenLoks() const
 
 bool TProtokolEcos::UebernahmeStarten(int row)
 {
-    if (uebernahmeAktiv() || uebernahme_.UebernahmeAktiv() || row < 0
-        || row >= static_cast<int>(loks_.size())) {
+    if (row < 0 || row >= static_cast<int>(loks_.size()) || !uebernahme_.Starten(loks_[static_cast<size_t>(row)])) {
         return false;
     }
-    const LokRecord& lok = loks_[static_cast<size_t>(row)];
-    uebernahmeId_ = lok.Key;
-    UebernahmeCaption = QStringLiteral("Suche Verzeichnis für ") + lok.Name;
-    UebernahmeHinweis = QStringLiteral("Bite eine Verzeichnis für ") + lok.Name + QStringLiteral(" auswählen.  ");
-    UebernehmenText = QStringLiteral("Ok");
-    UebernehmenOk = false;
-    uebernahme_.UebernahmeStarten(variante_.typ);
     Q_EMIT changed();
     return true;
 }
 
 void TProtokolEcos::UebernahmeAuswahl(FahrzeugKnoten* knoten)
 {
-    if (uebernahmeAktiv()) {
-        uebernahme_.Auswaehlen(knoten);
-    }
+    uebernahme_.Auswahl(knoten);
 }
 
 FahrzeugKnoten* TProtokolEcos::UebernahmeOk()
 {
-    if (!uebernahmeAktiv() || !UebernehmenOk) {
-        return nullptr;
+    LokRecord* row = uebernahme_.aktiv() ? lok(uebernahme_.id()) : nullptr;
+    const std::optional<ZentralenLok> zentralenLok = row != nullptr ? std::optional(alsZentralenLok(*row)) : std::nullopt;
+    FahrzeugKnoten* neu = uebernahme_.Ok(zentralenLok ? &*zentralenLok : nullptr);
+    if (neu != nullptr) {
+        row->InDatenbank = true;
+        row->Mark = QStringLiteral("V");
+        zugAnsichtFuellen();
     }
-    LokRecord* row = lok(uebernahmeId_);
-    if (!row) {
-        // The list was read anew from the command station while the panel was open.
-        programm_.dialogs.information(QStringLiteral("Lok ") + uebernahmeId_ + QStringLiteral(" ist nicht mehr in der Lokliste"));
-        uebernahmeBeenden();
-        return nullptr;
-    }
-    FahrzeugKnoten* neu = uebernahme_.LokUebernehmen(uebernahme_.Ausgewaehlt(), alsZentralenLok(*row));
-    if (!neu) {
-        return nullptr;
-    }
-    row->InDatenbank = true;
-    row->Mark = QStringLiteral("V");
-    zugAnsichtFuellen();
-    uebernahmeBeenden();
+    Q_EMIT changed();
     return neu;
 }
 
 void TProtokolEcos::UebernahmeAbbrechen()
 {
-    if (uebernahmeAktiv()) {
-        uebernahmeBeenden();
+    if (uebernahme_.aktiv()) {
+        uebernahme_.Beenden();
+        Q_EMIT changed();
     }
-}
-
-void TProtokolEcos::uebernahmeBeenden()
-{
-    uebernahmeId_.clear();
-    UebernehmenOk = false;
-    UebernahmeCaption.clear();
-    UebernahmeHinweis.clear();
-    UebernehmenText.clear();
-    uebernahme_.UebernahmeBeenden();
-    Q_EMIT changed();
 }

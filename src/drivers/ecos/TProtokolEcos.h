@@ -26,6 +26,7 @@
 #include "drivers/DriverContract.h"
 #include "drivers/SymbolTables.h"
 #include "drivers/ecos/EcosCodec.h"
+#include "drivers/ecos/EcosLokUebernahme.h"
 #include "settings/ProjectSettings.h"
 #include "vehicles/ZentralenLokListe.h"
 
@@ -136,11 +137,6 @@ public:
     bool DebugSichtbar = false;
     bool LeseKnoepfeAktiv = false;
     bool Power = false;      // as last reported
-    // The take-over panel ("Lok in fahrzeugdatenbank übernehmen").
-    bool UebernehmenOk = false;  // OK enabled (WM_LOK_UBERNEHMEN with l = 0)
-    QString UebernahmeCaption;   // "Suche Verzeichnis für <name>"
-    QString UebernahmeHinweis;   // "Bite eine Verzeichnis für <name> auswählen.  "
-    QString UebernehmenText;     // the OK button's caption
     // The module-count chooser of the "Rückmelde-kontakte" page: entries 1..ModulAuswahlAnzahl.
     int ModulAuswahlAnzahl = MaxS88Module;
     int ModulAuswahl = 0; // the selected entry, 0 for none
@@ -183,7 +179,9 @@ public:
     FahrzeugKnoten* UebernahmeOk();
     // "Abbrechen": ends the take-over without creating anything.
     void UebernahmeAbbrechen();
-    bool uebernahmeAktiv() const { return !uebernahmeId_.isEmpty(); }
+    bool uebernahmeAktiv() const { return uebernahme_.aktiv(); }
+    // The take-over panel ("Lok in fahrzeugdatenbank übernehmen").
+    const EcosLokUebernahme& uebernahme() const { return uebernahme_; }
     // The row as the vehicle database takes it: functions with their state and description.
     static ZentralenLok alsZentralenLok(const LokRecord& row);
     // The locomotive list as it stands, for linking an article with one of them.
@@ -291,7 +289,6 @@ private:
     void broadcast(Msg id, Param w = {}, Param l = {});
     void zentraleLog(const QString& text); // the main window's log box
     void schrittLog(const QString& text);  // info log, and the log box where the variant says so
-    void uebernahmeBeenden();
     // Saves a list read from the station; during the registration only once it is complete,
     // so a registration that breaks off saves nothing it read.
     void lokListeSichern();
@@ -322,7 +319,7 @@ private:
     Transport& transport_;
     ZentraleLogAnzeige& logBox_;
     const BetriebsDaten& zuege_;
-    LokUebernahme& uebernahme_;
+    EcosLokUebernahme uebernahme_;
     EinstellungenSpeicher& einstellungen_;
     EcosVariante variante_;
     SymbolTables symbole_;
@@ -353,7 +350,6 @@ private:
     QString letzteLok_ = QStringLiteral("0000");
     bool lokDateiDefekt_ = false;
     qint64 readerMs_ = ReaderMs;
-    QString uebernahmeId_; // the row being taken over, by its id (the list may be read anew meanwhile)
     bool magDateiDefekt_ = false;
     std::vector<Erwartet> erwartet_;
     bool lokListeOffen_ = false; // read during the registration, saved when it completes
