@@ -8,7 +8,6 @@
 #include "operation/Zug.h"
 #include "settings/EinstellungenSpeicher.h"
 #include "settings/ZentraleNamen.h"
-#include "vehicles/FahrzeugDatenbank.h"
 #include "vehicles/LokUebernahme.h"
 
 #include <QFileInfo>
