@@ -106,8 +106,8 @@ TProtokolEcosForm::TProtokolEcosForm(TProtokolEcos& driver, QWidget* parent)
     il->addWidget(info_);
     il->addWidget(status_);
     seiten_->addTab(interfaceSeite, QStringLiteral("Interface"));
-    connect(loksLaden_, &QCheckBox::toggled, this, [this](bool on) { driver_.LoksImmerVonZentraleLaden = on; });
-    connect(magLaden_, &QCheckBox::toggled, this, [this](bool on) { driver_.MagnetartikelImmerVonZentraleLaden = on; });
+    connect(loksLaden_, &QCheckBox::toggled, this, [this](bool on) { driver_.modell().LoksImmerVonZentraleLaden = on; });
+    connect(magLaden_, &QCheckBox::toggled, this, [this](bool on) { driver_.modell().MagnetartikelImmerVonZentraleLaden = on; });
 
     // "Loks": the command station's locomotives and the project's trains; the take-over panel
     // replaces both while it is open.
@@ -270,13 +270,13 @@ TProtokolEcosForm::TProtokolEcosForm(TProtokolEcos& driver, QWidget* parent)
 
 void TProtokolEcosForm::aktualisieren()
 {
-    verbindung_->setText(driver_.VerbindungText);
-    zentrale_->setText(driver_.ZentraleLabel);
-    versionen_->setText(QStringList{driver_.ProtokolLabel, driver_.ApplikationLabel, driver_.HardwareLabel}.join(QStringLiteral("   ")));
-    status_->setText(driver_.Meldung.isEmpty() ? driver_.StatusText : QString(driver_.Meldung).replace(u'\r', u'\n'));
-    loksLaden_->setChecked(driver_.LoksImmerVonZentraleLaden);
-    magLaden_->setChecked(driver_.MagnetartikelImmerVonZentraleLaden);
-    logZeigen(info_, driver_.infoLog);
+    verbindung_->setText(driver_.modell().VerbindungText);
+    zentrale_->setText(driver_.modell().ZentraleLabel);
+    versionen_->setText(QStringList{driver_.modell().ProtokolLabel, driver_.modell().ApplikationLabel, driver_.modell().HardwareLabel}.join(QStringLiteral("   ")));
+    status_->setText(driver_.modell().Meldung.isEmpty() ? driver_.modell().StatusText : QString(driver_.modell().Meldung).replace(u'\r', u'\n'));
+    loksLaden_->setChecked(driver_.modell().LoksImmerVonZentraleLaden);
+    magLaden_->setChecked(driver_.modell().MagnetartikelImmerVonZentraleLaden);
+    logZeigen(info_, driver_.modell().infoLog);
 
     const auto& loks = driver_.loks();
     loks_->setRowCount(static_cast<int>(loks.size()));
@@ -296,15 +296,15 @@ void TProtokolEcosForm::aktualisieren()
         const MagRecord& m = mags[static_cast<size_t>(r)];
         zeile(mags_, r, {m.Id, QString::number(m.Addr), m.Name, m.Protokoll});
     }
-    if (modulWahl_->count() != driver_.ModulAuswahlAnzahl) {
+    if (modulWahl_->count() != driver_.modell().ModulAuswahlAnzahl) {
         modulWahl_->clear();
-        for (int n = 1; n <= driver_.ModulAuswahlAnzahl; ++n) {
+        for (int n = 1; n <= driver_.modell().ModulAuswahlAnzahl; ++n) {
             modulWahl_->addItem(QString::number(n));
         }
     }
-    modulWahl_->setCurrentIndex(driver_.ModulAuswahl - 1);
-    modulWahl_->setEnabled(driver_.ModulAuswahlAktiv);
-    kontakte_->setText(driver_.KontaktLabel);
+    modulWahl_->setCurrentIndex(driver_.modell().ModulAuswahl - 1);
+    modulWahl_->setEnabled(driver_.modell().ModulAuswahlAktiv);
+    kontakte_->setText(driver_.modell().KontaktLabel);
     module_->setRowCount(driver_.modulAnzahl());
     for (int r = 0; r < driver_.modulAnzahl(); ++r) {
         const S88Record& s = driver_.module()[static_cast<size_t>(r)];
@@ -325,21 +325,21 @@ void TProtokolEcosForm::aktualisieren()
     if (uebernahme) {
         seiten_->setCurrentWidget(lokStapel_);
     }
-    einlesenMenu_->setEnabled(driver_.LeseKnoepfeAktiv && !uebernahme);
+    einlesenMenu_->setEnabled(driver_.modell().LeseKnoepfeAktiv && !uebernahme);
     for (QPushButton* k : leseKnoepfe_) {
-        k->setEnabled(driver_.LeseKnoepfeAktiv);
+        k->setEnabled(driver_.modell().LeseKnoepfeAktiv);
     }
 
     const int debugIndex = seiten_->indexOf(debugSeite_);
-    if (driver_.DebugSichtbar && debugIndex < 0) {
+    if (driver_.modell().DebugSichtbar && debugIndex < 0) {
         seiten_->addTab(debugSeite_, QStringLiteral("Debug"));
         seiten_->setCurrentWidget(debugSeite_);
-    } else if (!driver_.DebugSichtbar && debugIndex >= 0) {
+    } else if (!driver_.modell().DebugSichtbar && debugIndex >= 0) {
         seiten_->removeTab(debugIndex);
         seiten_->setCurrentIndex(0);
     }
-    if (driver_.DebugSichtbar) {
-        logZeigen(debug_, driver_.debugLog.mid(std::max<qsizetype>(0, driver_.debugLog.size() - 500)));
+    if (driver_.modell().DebugSichtbar) {
+        logZeigen(debug_, driver_.modell().debugLog.mid(std::max<qsizetype>(0, driver_.modell().debugLog.size() - 500)));
         QStringList queue;
         for (const QString& line : driver_.empfangsQueue()) {
             queue << line;

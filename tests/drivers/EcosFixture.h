@@ -94,7 +94,7 @@ struct EcosFixture {
     {
         bus.broadcast(Msg::WM_OPEN_LOKLISTE, typ(), QStringLiteral("Default"));
         bus.broadcast(Msg::WM_OPEN_MAGNETARTLISTE, QStringLiteral("Default"), typ());
-        driver->MagnetartikelImmerVonZentraleLaden = false;
+        driver->modell().MagnetartikelImmerVonZentraleLaden = false;
         connect();
         const std::map<QString, QByteArray> replies = {
             {"request(1, view)", "<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n"},
@@ -110,8 +110,8 @@ struct EcosFixture {
     // asked, until the sign-on completed or ended (at most 30 s).
     void anmelden(const std::map<QString, QByteArray>& replies)
     {
-        driver->LoksImmerVonZentraleLaden = true;
-        driver->MagnetartikelImmerVonZentraleLaden = true;
+        driver->modell().LoksImmerVonZentraleLaden = true;
+        driver->modell().MagnetartikelImmerVonZentraleLaden = true;
         connect();
         for (int step = 0; step < 30 && driver->zustand() == TProtokolEcos::Zustand::Anmelden; ++step) {
             answerEachStep(replies);

@@ -65,8 +65,8 @@ struct Loopback {
         fenster = std::make_unique<ProgrammFenster>(*programm); // TCP transports
         bus.attach(&recorder);
         driver = fenster->ecosProtokol(typ);
-        driver->LoksImmerVonZentraleLaden = true;
-        driver->MagnetartikelImmerVonZentraleLaden = true;
+        driver->modell().LoksImmerVonZentraleLaden = true;
+        driver->modell().MagnetartikelImmerVonZentraleLaden = true;
         // A train linked to locomotive 1002, so the driver registers for its events.
         auto zug = std::make_unique<TZug>(programm.get());
         zug->ECOSID = QStringLiteral("1002");
@@ -100,7 +100,7 @@ TEST_P(EcosLoopback, ConnectRegisterSwitchFeedbackDriveAndReconnect)
     EXPECT_EQ(*f.recorder.last(Msg::WM_S88_EINGELESEN), (CoreMessage{Msg::WM_S88_EINGELESEN, 2, 32}));
     EXPECT_EQ(f.recorder.count(Msg::WM_VERBINDENFERTIG), 1);
     EXPECT_EQ(f.recorder.count(Msg::WM_LOK_DATEN_VERGLEICHEN_OK), 1) << "the main window asked for the comparison";
-    EXPECT_EQ(f.driver->ZentraleLabel, "ECoS2");
+    EXPECT_EQ(f.driver->modell().ZentraleLabel, "ECoS2");
     EXPECT_FALSE(f.recorder.saw(Msg::WM_VERBINDENERROR));
 
     // Lists read and written.
@@ -199,7 +199,7 @@ TEST_P(EcosLoopback, RefusedConnectionGivesExactlyOneErrorAfterTheLastAttempt)
     f.bus.broadcast(Msg::WM_VERBINDEN, typ, 0);
     ASSERT_TRUE(WaitFor([&] { return f.recorder.saw(Msg::WM_VERBINDENERROR); }));
     EXPECT_EQ(f.driver->versuche(), 3);
-    EXPECT_TRUE(f.driver->infoLog.filter("ClientSocketError!!").size() == 2) << f.driver->infoLog.join('\n').toStdString();
+    EXPECT_TRUE(f.driver->modell().infoLog.filter("ClientSocketError!!").size() == 2) << f.driver->modell().infoLog.join('\n').toStdString();
     EXPECT_EQ(f.dialogs.asked, QStringList({"Zentrale konnte nicht verbunden werden!!"}));
     // Nothing more comes (bounded look: ten more attempt periods).
     const qint64 until = f.scheduler.now() + 30000;
@@ -239,7 +239,7 @@ TEST(EcosLoopbackStoerung, DisturbedSignOnReadsRightOrFailsAndKeepsNothing)
         });
         const qint64 start = f.scheduler.now();
         f.bus.broadcast(Msg::WM_VERBINDEN, 8, 0);
-        ASSERT_TRUE(WaitFor([&] { return f.betrieb() || !f.driver->Meldung.isEmpty(); }, 30000)) << row.name;
+        ASSERT_TRUE(WaitFor([&] { return f.betrieb() || !f.driver->modell().Meldung.isEmpty(); }, 30000)) << row.name;
         EXPECT_TRUE(injiziert) << row.name;
         const QString loks = f.programm->projectFolder() + QStringLiteral("EC2Loks.lda");
         const QString mags = f.programm->projectFolder() + QStringLiteral("EC2MagnetArt.ma2");

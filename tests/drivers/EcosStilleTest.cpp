@@ -67,8 +67,8 @@ TEST(EcosStille, SilenceAtEachStepIsReportedAfterTenSecondsAndDisconnects)
         const QString befehl = QString::fromLatin1(row.befehl);
         const QString meldung = QStringLiteral("Die Zentrale antwortet nicht (Schritt %1: %2)").arg(row.schritt).arg(befehl);
         EcosFixture f;
-        f.driver->LoksImmerVonZentraleLaden = row.loksLaden;
-        f.driver->MagnetartikelImmerVonZentraleLaden = row.magnetartikelLaden;
+        f.driver->modell().LoksImmerVonZentraleLaden = row.loksLaden;
+        f.driver->modell().MagnetartikelImmerVonZentraleLaden = row.magnetartikelLaden;
         f.connect();
         f.clear();
         ASSERT_TRUE(anmeldenBis(f, befehl)) << row.befehl;
@@ -76,12 +76,12 @@ TEST(EcosStille, SilenceAtEachStepIsReportedAfterTenSecondsAndDisconnects)
         f.scheduler.advance(9999);
         EXPECT_TRUE(f.dialogs.informations.isEmpty()) << row.befehl;
         EXPECT_FALSE(f.recorder.saw(Msg::WM_GETRENNT)) << row.befehl;
-        EXPECT_FALSE(f.driver->infoLog.contains(meldung)) << row.befehl;
+        EXPECT_FALSE(f.driver->modell().infoLog.contains(meldung)) << row.befehl;
         EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Anmelden) << row.befehl;
         EXPECT_TRUE(f.link.isOpen()) << row.befehl;
         f.scheduler.advance(1);
         EXPECT_EQ(f.dialogs.informations, QStringList({meldung})) << row.befehl;
-        EXPECT_TRUE(f.driver->infoLog.contains(meldung)) << row.befehl;
+        EXPECT_TRUE(f.driver->modell().infoLog.contains(meldung)) << row.befehl;
         EXPECT_EQ(f.broadcasts({Msg::WM_GETRENNT}), QStringList({"WM_GETRENNT(0, 0)"})) << row.befehl;
         EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Getrennt) << row.befehl;
         EXPECT_FALSE(f.link.isOpen()) << row.befehl;
@@ -99,13 +99,13 @@ TEST(EcosStille, SilenceAtEachStepIsReportedAfterTenSecondsAndDisconnects)
 TEST(EcosStille, SilentStationAfterTheFirstStepsThenConnectingAgainWorks)
 {
     EcosFixture f;
-    f.driver->LoksImmerVonZentraleLaden = true;
+    f.driver->modell().LoksImmerVonZentraleLaden = true;
     f.connect();
     f.clear();
     // The station answers the sign-on and the locomotives, then nothing.
     ASSERT_TRUE(anmeldenBis(f, QStringLiteral("queryObjects(10, protocol)")));
     EXPECT_EQ(f.driver->loks().size(), 1u);
-    EXPECT_EQ(f.driver->ZentraleLabel, "ECoS2");
+    EXPECT_EQ(f.driver->modell().ZentraleLabel, "ECoS2");
     f.scheduler.advance(9999);
     EXPECT_TRUE(f.dialogs.informations.isEmpty());
     f.scheduler.advance(1);
@@ -211,8 +211,8 @@ TEST(EcosStille, SignOnEndingEarlyKeepsNothingItRead)
         const QByteArray mags = datei("EC2MagnetArt.ma2");
         ASSERT_FALSE(loks.isEmpty());
         f.programm.settings.GleiskontaktAnzahl = 48;
-        f.driver->LoksImmerVonZentraleLaden = true;
-        f.driver->MagnetartikelImmerVonZentraleLaden = true;
+        f.driver->modell().LoksImmerVonZentraleLaden = true;
+        f.driver->modell().MagnetartikelImmerVonZentraleLaden = true;
         f.connect();
         std::map<QString, QByteArray> replies = EcosAntworten();
         if (row.ende == Ende::Stumm) {
@@ -221,7 +221,7 @@ TEST(EcosStille, SignOnEndingEarlyKeepsNothingItRead)
         for (int step = 0; step < 9; ++step) {
             f.answerEachStep(replies);
         }
-        ASSERT_TRUE(f.driver->moduleGelesen) << row.name;
+        ASSERT_TRUE(f.driver->gelesen().module) << row.name;
         ASSERT_EQ(f.driver->loks().size(), 2u) << row.name << ": the station's locomotives were read";
         if (row.ende == Ende::Stumm) {
             f.scheduler.advance(TProtokolEcos::AntwortWarteMs);
@@ -245,8 +245,8 @@ TEST(EcosStille, SignOnEndingEarlyKeepsNothingItRead)
 
         // The next sign-on reads neither list and saves the lists it holds: still the old ones.
         f.scheduler.advance(60000);
-        f.driver->LoksImmerVonZentraleLaden = false;
-        f.driver->MagnetartikelImmerVonZentraleLaden = false;
+        f.driver->modell().LoksImmerVonZentraleLaden = false;
+        f.driver->modell().MagnetartikelImmerVonZentraleLaden = false;
         f.connect();
         for (int step = 0; step < 12; ++step) {
             f.answerEachStep(EcosAntworten());

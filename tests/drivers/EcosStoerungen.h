@@ -69,8 +69,8 @@ inline void ErwarteRichtigGelesen(const TProtokolEcos& d, const RecordingReceive
     EXPECT_EQ(d.magTabelle()[6], "20001") << row;
     EXPECT_EQ(d.modulAnzahl(), 2) << row;
     EXPECT_EQ(d.module()[1].Id, "101") << row;
-    EXPECT_EQ(d.ZentraleLabel, "ECoS2") << row;
-    EXPECT_EQ(d.ProtokolLabel, "ProtocolVersion : 0.5") << row;
+    EXPECT_EQ(d.modell().ZentraleLabel, "ECoS2") << row;
+    EXPECT_EQ(d.modell().ProtokolLabel, "ProtocolVersion : 0.5") << row;
     QStringList module;
     for (const CoreMessage& m : recorder.messages) {
         if (m.id == Msg::WM_S88_EINGELESEN) {

@@ -198,7 +198,7 @@ TEST(EcosZentraleLog, ShowsTheConnectionAndTheEcos2StepsUntilRegistrationEnds)
         Fixture f({}, typ);
         TProtokolEcos& driver = *f.fenster->ecosProtokol(typ);
         FakeTransport& link = f.link(typ == 8 ? "TProtokolEC2" : "TProtokolEC1");
-        driver.MagnetartikelImmerVonZentraleLaden = false;
+        driver.modell().MagnetartikelImmerVonZentraleLaden = false;
         TTrassolin& haupt = f.haupt();
         f.bus.broadcast(Msg::WM_VERBINDEN, typ, 0);
         EXPECT_TRUE(haupt.ZentraleLogSichtbar) << typ;
@@ -211,7 +211,7 @@ TEST(EcosZentraleLog, ShowsTheConnectionAndTheEcos2StepsUntilRegistrationEnds)
                      << "Loks Adressen einlesen" << "Magnetartikel Adressen einlesen" << "S88 einlesen";
         }
         EXPECT_EQ(haupt.ZentraleLog, erwartet) << typ;
-        EXPECT_FALSE(driver.infoLog.contains("S88 einlesen")) << "the box only";
+        EXPECT_FALSE(driver.modell().infoLog.contains("S88 einlesen")) << "the box only";
         // The station answers the sign-on, its information and the modules.
         link.feed("<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n<REPLY get(1, info)>\r\n1 ECoS2\r\n<END 0 (OK)>\r\n"
                   "<REPLY queryObjects(26,ports)>\r\n100 ports[16]\r\n<END 0 (OK)>\r\n");
@@ -245,9 +245,9 @@ TEST(EcosModule, ChooserSetsTheContactCountUntilTheModulesAreRead)
     f.programm->settings.GleiskontaktAnzahl = 48;
     f.programm->settings.SettingsChanged = false;
     f.bus.broadcast(Msg::WM_OPEN_S88_MAX, 48, 8);
-    EXPECT_EQ(d.ModulAuswahlAnzahl, 32);
-    EXPECT_EQ(d.ModulAuswahl, 3);
-    EXPECT_TRUE(d.ModulAuswahlAktiv);
+    EXPECT_EQ(d.modell().ModulAuswahlAnzahl, 32);
+    EXPECT_EQ(d.modell().ModulAuswahl, 3);
+    EXPECT_TRUE(d.modell().ModulAuswahlAktiv);
     for (int falsch : {0, 33, -1}) {
         d.ModulAnzahlWaehlen(falsch);
         EXPECT_EQ(f.programm->settings.GleiskontaktAnzahl, 48) << falsch;
@@ -256,7 +256,7 @@ TEST(EcosModule, ChooserSetsTheContactCountUntilTheModulesAreRead)
     d.ModulAnzahlWaehlen(5);
     EXPECT_EQ(f.programm->settings.GleiskontaktAnzahl, 80);
     EXPECT_TRUE(f.programm->settings.SettingsChanged);
-    EXPECT_EQ(d.ModulAuswahl, 5);
+    EXPECT_EQ(d.modell().ModulAuswahl, 5);
     EXPECT_EQ(d.module()[4].Label, "S88 5");
 
     // Read from the command station: the debug key asks again and slows the reader; the
@@ -270,13 +270,13 @@ TEST(EcosModule, ChooserSetsTheContactCountUntilTheModulesAreRead)
     EXPECT_EQ(link.sentCommands(), QStringList({"request(26, view)", "queryObjects(26,ports)"}));
     link.feed("<REPLY queryObjects(26,ports)>\r\n100 ports[16]\r\n201 ports[16]\r\n<END 0 (OK)>\r\n");
     f.scheduler.advance(1999);
-    EXPECT_FALSE(d.moduleGelesen) << "the reader now runs every 2000 ms";
+    EXPECT_FALSE(d.gelesen().module) << "the reader now runs every 2000 ms";
     f.scheduler.advance(1);
-    EXPECT_TRUE(d.moduleGelesen);
-    EXPECT_EQ(d.ModulAuswahlAnzahl, 2);
-    EXPECT_EQ(d.ModulAuswahl, 2);
-    EXPECT_FALSE(d.ModulAuswahlAktiv);
-    EXPECT_EQ(d.KontaktLabel, "Anz Rückmeldekontakte : 32");
+    EXPECT_TRUE(d.gelesen().module);
+    EXPECT_EQ(d.modell().ModulAuswahlAnzahl, 2);
+    EXPECT_EQ(d.modell().ModulAuswahl, 2);
+    EXPECT_FALSE(d.modell().ModulAuswahlAktiv);
+    EXPECT_EQ(d.modell().KontaktLabel, "Anz Rückmeldekontakte : 32");
     d.ModulAnzahlWaehlen(4);
     EXPECT_EQ(f.programm->settings.GleiskontaktAnzahl, 80)
         << "the locked chooser changes nothing, and the count read waits for the end of the sign-on";

@@ -36,8 +36,8 @@ TEST(EcosDriver, UnreachableStationTwoAttemptsThenExactlyOneError)
     EXPECT_EQ(f.link.lastHost, "127.0.0.1");
     EXPECT_EQ(f.link.lastPort, 15471);
     f.link.refuse();
-    EXPECT_TRUE(f.driver->infoLog.last().startsWith("ClientSocketError!! 1"));
-    EXPECT_EQ(f.driver->Meldung, "Die Centrale (IP : 127.0.0.1) wurde nicht gefunden \rBitte Netzwerkverbinden Prüfen");
+    EXPECT_TRUE(f.driver->modell().infoLog.last().startsWith("ClientSocketError!! 1"));
+    EXPECT_EQ(f.driver->modell().Meldung, "Die Centrale (IP : 127.0.0.1) wurde nicht gefunden \rBitte Netzwerkverbinden Prüfen");
     f.scheduler.advance(3000);
     EXPECT_EQ(f.link.opens, 2);
     f.link.refuse();
@@ -50,7 +50,7 @@ TEST(EcosDriver, UnreachableStationTwoAttemptsThenExactlyOneError)
     EXPECT_EQ(f.recorder.count(Msg::WM_VERBINDENERROR), 1);
     EXPECT_EQ(f.link.opens, 2);
     EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Getrennt);
-    EXPECT_TRUE(f.driver->infoLog.contains("Verbindung nicht möglich"));
+    EXPECT_TRUE(f.driver->modell().infoLog.contains("Verbindung nicht möglich"));
     EXPECT_FALSE(f.programm.ZentraleVerbunden);
 }
 
@@ -91,7 +91,7 @@ TEST(EcosDriver, RegistrationReadsEverythingStepByStep)
 {
     EcosFixture f;
     f.addTrain(QStringLiteral("1005"), 5);
-    f.driver->LoksImmerVonZentraleLaden = true;
+    f.driver->modell().LoksImmerVonZentraleLaden = true;
     f.connect();
     f.clear();
     const auto step = [&f] {
@@ -104,9 +104,9 @@ TEST(EcosDriver, RegistrationReadsEverythingStepByStep)
     f.feed("<REPLY request(1, view)>\r\n<END 0 (OK)>\r\n<REPLY get(1, info)>\r\n1 ECoS2\r\n1 ProtocolVersion[0.5]\r\n"
            "1 ApplicationVersion[4.2.6]\r\n1 HardwareVersion[2.0]\r\n<END 0 (OK)>\r\n<REPLY set(1, stop)>\r\n<END 0 (OK)>\r\n");
     f.tick();
-    EXPECT_EQ(f.driver->ZentraleLabel, "ECoS2");
-    EXPECT_EQ(f.driver->ApplikationLabel, "ApplicationVersion : 4.2.6");
-    EXPECT_EQ(f.driver->StatusText, "ECoS2 ProtocolVersion : 0.5 / App : 4.2.6 / HardwareVersion : 2.0");
+    EXPECT_EQ(f.driver->modell().ZentraleLabel, "ECoS2");
+    EXPECT_EQ(f.driver->modell().ApplikationLabel, "ApplicationVersion : 4.2.6");
+    EXPECT_EQ(f.driver->modell().StatusText, "ECoS2 ProtocolVersion : 0.5 / App : 4.2.6 / HardwareVersion : 2.0");
     EXPECT_EQ(f.broadcasts({Msg::WM_POWEROFF}), QStringList({"WM_POWEROFF(8, 0)"}));
     EXPECT_EQ(step(), QStringList({"request(10, view)", "queryObjects(10, addr, name)"}));
     EXPECT_EQ(step(), QStringList()) << "waits for the locomotives";
@@ -119,7 +119,7 @@ TEST(EcosDriver, RegistrationReadsEverythingStepByStep)
     EXPECT_EQ(f.driver->loks()[1].Name, "V 200");
     EXPECT_EQ(f.driver->loks()[1].Addr, 200);
     EXPECT_EQ(f.driver->loks()[2].Name, "Köf");
-    EXPECT_EQ(f.driver->StatusText, "Loks eingelesen : 3");
+    EXPECT_EQ(f.driver->modell().StatusText, "Loks eingelesen : 3");
     EXPECT_EQ(step(), QStringList({"queryObjects(10, protocol)"}));
     EXPECT_EQ(step(), QStringList({"request(11, view)"})) << "repeats until the protocols are in";
     // Out of list order: each line names its own locomotive.
@@ -188,7 +188,7 @@ TEST(EcosDriver, RegistrationReadsEverythingStepByStep)
 TEST(EcosDriver, WithoutReadingOptionsTheStoredListsStay)
 {
     EcosFixture f;
-    f.driver->MagnetartikelImmerVonZentraleLaden = false;
+    f.driver->modell().MagnetartikelImmerVonZentraleLaden = false;
     f.bus.broadcast(Msg::WM_OPEN_LOKLISTE, 8, QStringLiteral("Default"));
     const QByteArray before = QFile(f.programm.projectFolder() + "EC2Loks.lda").exists() ? QByteArray("x") : QByteArray();
     ASSERT_FALSE(before.isEmpty());
@@ -283,7 +283,7 @@ TEST(EcosDriver, SignOnRefusesValuesOutOfRange)
         std::map<QString, QByteArray> replies = EcosAntworten();
         replies[QString::fromLatin1(row.befehl)] = row.antwort;
         f.anmelden(replies);
-        EXPECT_TRUE(f.driver->infoLog.contains(row.log)) << row.name << "\n" << f.driver->infoLog.join('\n').toStdString();
+        EXPECT_TRUE(f.driver->modell().infoLog.contains(row.log)) << row.name << "\n" << f.driver->modell().infoLog.join('\n').toStdString();
         if (row.meldung.isEmpty()) {
             EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Betrieb) << row.name;
             EXPECT_TRUE(f.dialogs.informations.isEmpty()) << row.name;
@@ -314,7 +314,7 @@ TEST(EcosDriver, SignOnRefusesValuesOutOfRange)
         f.feed(QByteArray("<REPLY get(1002, addr)>\r\n1002 addr[") + addr + "]\r\n<END 0 (OK)>\r\n");
         f.tick();
         EXPECT_EQ(f.driver->loks()[0].Addr, 16) << addr;
-        EXPECT_TRUE(f.driver->infoLog.contains(QStringLiteral("Lokadresse (0..10239) verworfen : 1002 addr[%1]").arg(addr))) << addr;
+        EXPECT_TRUE(f.driver->modell().infoLog.contains(QStringLiteral("Lokadresse (0..10239) verworfen : 1002 addr[%1]").arg(addr))) << addr;
     }
 }
 
@@ -442,7 +442,7 @@ TEST(EcosDriver, OverlongLineIsLoggedAndTheNextBlockHandled)
     }
     f.feed("\r\n<EVENT 100>\r\n100 state[0x1]\r\n<END 0 (OK)>\r\n");
     f.tick();
-    EXPECT_EQ(f.driver->infoLog.count(QStringLiteral("Zeile länger als 65536 Bytes verworfen")), 1);
+    EXPECT_EQ(f.driver->modell().infoLog.count(QStringLiteral("Zeile länger als 65536 Bytes verworfen")), 1);
     EXPECT_EQ(f.broadcasts({Msg::WM_S88_CHANGE2}), QStringList({"WM_S88_CHANGE2(1, 1)"}));
     EXPECT_TRUE(f.driver->empfangsQueue().empty());
 }
@@ -559,7 +559,7 @@ TEST(EcosDriver, LostLinkReportsGetrenntAndReconnectRestartsTheReader)
     EXPECT_EQ(f.broadcasts({Msg::WM_GETRENNT}), QStringList({"WM_GETRENNT(0, 0)"}));
     EXPECT_FALSE(f.programm.ZentraleVerbunden);
     EXPECT_FALSE(f.driver->readerLaeuft());
-    EXPECT_FALSE(f.driver->LeseKnoepfeAktiv);
+    EXPECT_FALSE(f.driver->modell().LeseKnoepfeAktiv);
     f.clear();
     f.connect();
     EXPECT_TRUE(f.driver->readerLaeuft());
@@ -668,7 +668,7 @@ TEST(EcosDriver, AttributeMessagesFillTheRow)
     EXPECT_TRUE(row.Funktionen[1]);
     EXPECT_EQ(row.FunktionBeschreibung[1], "7");
     EXPECT_FALSE(row.Funktionen[2]);
-    EXPECT_TRUE(f.driver->infoLog.contains("MessageRecieve_LOCODESC LOKSLetztelocodesc 1002"));
+    EXPECT_TRUE(f.driver->modell().infoLog.contains("MessageRecieve_LOCODESC LOKSLetztelocodesc 1002"));
 
     // The ECoS 1 broadcasts the description but leaves the row alone.
     EcosFixture e(EcosVariante::EC1());

@@ -111,9 +111,9 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
     BetriebsDaten zuege(programm, bild, bilder);
     TFahrzeug fahrzeuge(programm, logBuch);
     TProtokolEcos driver(programm, transport, logBox, zuege, fahrzeuge, einstellungen, variante);
-    driver.LoksImmerVonZentraleLaden = true;
-    driver.MagnetartikelImmerVonZentraleLaden = true;
-    driver.GleisspannungLassen = true;
+    driver.modell().LoksImmerVonZentraleLaden = true;
+    driver.modell().MagnetartikelImmerVonZentraleLaden = true;
+    driver.modell().GleisspannungLassen = true;
     QEventLoop loop;
     Watcher watcher(loop);
     bus.attach(&driver);
@@ -155,8 +155,8 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
         return result;
     }
     result.ok = true;
-    result.report << driver.ZentraleLabel + u' ' + driver.ProtokolLabel + QStringLiteral(", ") + driver.ApplikationLabel
-                         + QStringLiteral(", ") + driver.HardwareLabel;
+    result.report << driver.modell().ZentraleLabel + u' ' + driver.modell().ProtokolLabel + QStringLiteral(", ") + driver.modell().ApplikationLabel
+                         + QStringLiteral(", ") + driver.modell().HardwareLabel;
     result.report << QStringLiteral("Loks: %1").arg(driver.loks().size());
     for (const LokRecord& lok : driver.loks()) {
         result.report << QStringLiteral("  %1 Adresse %2 %3 %4 Fahrstufen \"%5\"")
@@ -175,7 +175,7 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
         const S88Record& m = driver.module()[static_cast<size_t>(i)];
         result.report << QStringLiteral("  %1: %2(%3)").arg(i + 1).arg(m.Label, m.Id);
     }
-    result.report << QStringLiteral("Gleisspannung: %1 (unverändert)").arg(driver.Power ? QStringLiteral("an") : QStringLiteral("aus"));
+    result.report << QStringLiteral("Gleisspannung: %1 (unverändert)").arg(driver.modell().Power ? QStringLiteral("an") : QStringLiteral("aus"));
     watcher.done = true;
     bus.broadcast(Msg::WM_TRENNEN, typ, 0);
     bus.detach(&watcher);
