@@ -3,6 +3,7 @@
 #include "settings/Programm.h"
 #include "program/ProjektDateien.h"
 #include "operation/BetriebsDaten.h"
+#include "program/BetriebsZuege.h"
 #include "program/TInfo.h"
 #include "diagram/GleisBild.h"
 #include "diagram/GleisbildZeichner.h"
@@ -59,6 +60,7 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
     logbuch_ = std::make_unique<TLogBuch>(programm_);
     fahrzeuge_ = std::make_unique<TFahrzeug>(programm_, *logbuch_);
     betriebsdaten_ = std::make_unique<BetriebsDaten>(programm_, *gleisbild_, fahrzeuge_->bilder);
+    projektZuege_ = std::make_unique<BetriebsZuege>(*betriebsdaten_);
     daten_ = std::make_unique<ProjektDateien>(programm_, lokLeistenLage_, *gleisbild_, *betriebsdaten_, *fahrzeuge_, *logbuch_);
     diagnose_ = std::make_unique<TDiagnose>(programm_, *gleisbild_, *betriebsdaten_);
     system_ = std::make_unique<TSystem>(programm_, *sound_);
@@ -72,7 +74,7 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
                                          std::pair{QStringLiteral("TProtokolEC2"), EcosVariante::EC2()}}) {
         transports_.emplace_back(name, transports(name));
         programm_.TreiberTypen.insert(variante.typ);
-        ecos_.push_back(std::make_unique<TProtokolEcos>(programm_, *transports_.back().second, *hauptfenster_, *betriebsdaten_,
+        ecos_.push_back(std::make_unique<TProtokolEcos>(programm_, *transports_.back().second, *hauptfenster_, *projektZuege_,
                                                         *fahrzeuge_, *system_, variante));
         lokVerbinden_->QuelleSetzen(variante.typ, ecos_.back().get());
     }
@@ -163,6 +165,7 @@ ProgrammFenster::~ProgrammFenster()
     system_.reset();
     diagnose_.reset();
     daten_.reset();
+    projektZuege_.reset();
     betriebsdaten_.reset();
     fahrzeuge_.reset();
     logbuch_.reset();

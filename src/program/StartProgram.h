@@ -14,6 +14,7 @@
 
 struct Programm;
 class BetriebsDaten;
+class BetriebsZuege;
 class ProjektDaten;
 class TGleisBild;
 class TLogBuch;
@@ -82,6 +83,7 @@ private:
     LokLeistenLage lokLeistenLage_;
     std::unique_ptr<SoundBackend> sound_; // outlives the settings window that plays through it
     std::unique_ptr<BetriebsDaten> betriebsdaten_;
+    std::unique_ptr<BetriebsZuege> projektZuege_;
     std::unique_ptr<ProjektDaten> daten_;
     std::unique_ptr<TGleisBild> gleisbild_;
     std::unique_ptr<TTrassolin> hauptfenster_;

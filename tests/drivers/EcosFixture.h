@@ -13,6 +13,7 @@
 #include "drivers/transport/FakeTransport.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
+#include "program/BetriebsZuege.h"
 #include "settings/EinstellungenSpeicher.h"
 #include "vehicles/LogBuchSchreiber.h"
 #include "vehicles/TFahrzeug.h"
@@ -58,6 +59,7 @@ struct EcosFixture {
     TGleisBild bild{programm};
     FahrzeugBilder bilder;
     BetriebsDaten betrieb{programm, bild, bilder};
+    BetriebsZuege zuege{betrieb};
     LogBuchZeilen logBuch;
     TFahrzeug fahrzeuge{programm, logBuch};
     EinstellungenZaehler einstellungen;
@@ -72,7 +74,7 @@ struct EcosFixture {
         programm.settings.ZentraleTyp = variante.typ;
         programm.settings.IpAddress = QStringLiteral("127.0.0.1");
         programm.settings.IpPort = 15471;
-        driver = std::make_unique<TProtokolEcos>(programm, link, logBox, betrieb, fahrzeuge, einstellungen, std::move(variante));
+        driver = std::make_unique<TProtokolEcos>(programm, link, logBox, zuege, fahrzeuge, einstellungen, std::move(variante));
         bus.attach(driver.get());
         bus.attach(&recorder);
     }

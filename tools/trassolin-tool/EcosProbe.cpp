@@ -10,6 +10,7 @@
 #include "diagram/GleisBild.h"
 #include "drivers/ZentraleLogAnzeige.h"
 #include "operation/BetriebsDaten.h"
+#include "program/BetriebsZuege.h"
 #include "settings/EinstellungenSpeicher.h"
 #include "vehicles/LogBuchSchreiber.h"
 #include "vehicles/TFahrzeug.h"
@@ -108,7 +109,8 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
     LogBuchZeilen logBuch;
     TGleisBild bild(programm);
     FahrzeugBilder bilder;
-    BetriebsDaten zuege(programm, bild, bilder);
+    BetriebsDaten betrieb(programm, bild, bilder);
+    BetriebsZuege zuege(betrieb);
     TFahrzeug fahrzeuge(programm, logBuch);
     TProtokolEcos driver(programm, transport, logBox, zuege, fahrzeuge, einstellungen, variante);
     driver.modell().LoksImmerVonZentraleLaden = true;

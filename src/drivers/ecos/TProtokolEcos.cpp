@@ -1,12 +1,10 @@
 #include "drivers/ecos/TProtokolEcos.h"
 
 #include "drivers/ZentraleLogAnzeige.h"
-#include "operation/BetriebsDaten.h"
-#include "operation/Zug.h"
 #include "settings/Programm.h"
 #include "vehicles/LokUebernahme.h"
 
-TProtokolEcos::TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, const BetriebsDaten& zuege,
+TProtokolEcos::TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, const ProjektZuege& zuege,
                              LokUebernahme& uebernahme, EinstellungenSpeicher& einstellungen, EcosVariante variante)
     : programm_(programm),
       logBox_(logBox),
@@ -380,16 +378,13 @@ void TProtokolEcos::MessageRecieveOPEN_S88_MAX()
 void TProtokolEcos::zugAnsichtFuellen()
 {
     zugAnsicht_.clear();
-    for (const auto& zug : zuege_.ZugListe) {
-        if (!zug || zug->ZugGeloescht) {
-            continue;
-        }
+    for (const ProjektZug& zug : zuege_.ProjektZugListe()) {
         EcosZugZeile z;
-        z.ZugNr = zug->ZugNr;
-        z.Addr = zug->Addr;
-        z.Name = zug->ZugName;
-        z.EcosId = variante_.idMitLAlsNull && zug->ECOSID.startsWith(u'L') ? QStringLiteral("0000") : zug->ECOSID;
-        z.Protokoll = zug->Protokoll;
+        z.ZugNr = zug.ZugNr;
+        z.Addr = zug.Addr;
+        z.Name = zug.Name;
+        z.EcosId = variante_.idMitLAlsNull && zug.StationsId.startsWith(u'L') ? QStringLiteral("0000") : zug.StationsId;
+        z.Protokoll = zug.Protokoll;
         zugAnsicht_.push_back(z);
     }
 }
@@ -398,13 +393,14 @@ void TProtokolEcos::MessageRecieveLOK_DATEN_VERGLEICHEN()
 {
     modell_.log(QStringLiteral("MessageRecieve LOK_DATEN_VERGLEICHEN -> LokomotiveVSTVergleichenMitFahrzeugVST"));
     zugAnsichtFuellen();
+    const std::vector<ProjektZug> zuege = zuege_.ProjektZugListe();
     for (LokRecord& row : bestand_.loks) {
         row.InDatenbank = false;
         row.Mark.clear();
         row.ZugNr = -1;
-        for (const auto& zug : zuege_.ZugListe) {
-            if (zug && !zug->ZugGeloescht && zug->ECOSID == row.Key) {
-                row.ZugNr = zug->ZugNr;
+        for (const ProjektZug& zug : zuege) {
+            if (zug.StationsId == row.Key) {
+                row.ZugNr = zug.ZugNr;
                 row.InDatenbank = true;
                 row.Mark = QStringLiteral("V");
             }

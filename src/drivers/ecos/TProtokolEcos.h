@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/MessageBus.h"
+#include "drivers/ProjektZuege.h"
 #include "drivers/ecos/EcosAnmeldung.h"
 #include "drivers/ecos/EcosEmpfangsRegeln.h"
 #include "drivers/ecos/EcosListenBestand.h"
@@ -29,7 +30,6 @@ struct FahrzeugKnoten;
 struct Programm;
 class Transport;
 class ZentraleLogAnzeige;
-class BetriebsDaten;
 class EinstellungenSpeicher;
 class LokUebernahme;
 
@@ -54,7 +54,7 @@ public:
     // Does not take ownership; everything given outlives the driver. `zuege`: the project's trains
     // as the driver's list compares them; `uebernahme`: the vehicle database taking a locomotive
     // over; `einstellungen`: writes the module count it read. Reads the symbol tables.
-    TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, const BetriebsDaten& zuege,
+    TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, const ProjektZuege& zuege,
                   LokUebernahme& uebernahme, EinstellungenSpeicher& einstellungen, EcosVariante variante);
     ~TProtokolEcos() override;
 
@@ -171,7 +171,7 @@ private:
 
     Programm& programm_;
     ZentraleLogAnzeige& logBox_;
-    const BetriebsDaten& zuege_;
+    const ProjektZuege& zuege_;
     EcosVariante variante_;
     EcosProtokollModell modell_;
     EcosLokUebernahme uebernahme_;
