@@ -10,11 +10,6 @@
 
 TGleisbildBetrieb::TGleisbildBetrieb(Programm& programm, TGleisBild& bild) : programm_(programm), bild_(bild) {}
 
-TGleisBild& TGleisbildBetrieb::bild() const
-{
-    return bild_;
-}
-
 void TGleisbildBetrieb::setDienste(BetriebsDienste* dienste)
 {
     dienste_ = dienste ? dienste : &keineDienste_;

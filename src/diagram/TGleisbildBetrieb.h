@@ -95,7 +95,7 @@ private:
     void magnetArtNamen(int adresse, const QString& name);
     TGleisBildElement* element(const QString& name) const;
     void senden(int adresse, int stellung);
-    TGleisBild& bild() const;
+    TGleisBild& bild() const { return bild_; }
 
     Programm& programm_;
     TGleisBild& bild_;

@@ -55,16 +55,6 @@ void FahrstrassenStellwerk::setSound(SoundAbspielen* sound)
 
 // ---- helpers ----------------------------------------------------------------------------------
 
-BetriebsDaten& FahrstrassenStellwerk::daten() const
-{
-    return daten_;
-}
-
-TGleisBild& FahrstrassenStellwerk::bild() const
-{
-    return bild_;
-}
-
 TGleisBildElement* FahrstrassenStellwerk::element(const FahrstrasseElement& e) const
 {
     return bild().Zelle(e.Spalte, e.Zeile);

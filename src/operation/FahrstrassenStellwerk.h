@@ -94,8 +94,8 @@ public:
     void setSound(SoundAbspielen* sound);
 
 private:
-    BetriebsDaten& daten() const;
-    TGleisBild& bild() const;
+    BetriebsDaten& daten() const { return daten_; }
+    TGleisBild& bild() const { return bild_; }
     TGleisBildElement* element(const FahrstrasseElement& e) const;
     std::vector<THaltestelle*> stationen(int id) const;
     TZug* zugVon(const TZugDaten& daten) const;

@@ -52,11 +52,6 @@ HaltestellenDatei::HaltestellenDatei(Programm& programm, BetriebsDaten& daten, c
 {
 }
 
-BetriebsDaten& HaltestellenDatei::daten() const
-{
-    return daten_;
-}
-
 QString HaltestellenDatei::version() const
 {
     return f3(ParseInt(programm_.parameters.ProgramVersion).value_or(41));

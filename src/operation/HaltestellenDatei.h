@@ -36,7 +36,7 @@ private:
     void routenFehler(const QString& text);
     void readRoutes(const QStringList& lines);
     QString version() const;
-    BetriebsDaten& daten() const;
+    BetriebsDaten& daten() const { return daten_; }
 
     Programm& programm_;
     BetriebsDaten& daten_;
