@@ -139,13 +139,15 @@ int EcosListenBestand::magListeLaden()
     return geladen;
 }
 
-bool EcosListenBestand::lokListeSpeichern()
+// A list file that could not be read is kept as it is; `schreiben` writes the list and returns
+// the error text, empty on success.
+bool EcosListenBestand::speichern(bool defekt, const QString& liste, const QString& datei, const std::function<QString()>& schreiben)
 {
-    if (lokDateiDefekt_) {
-        modell_.log(QStringLiteral("Lokliste nicht gespeichert (Datei beschädigt) : ") + lokDatei());
+    if (defekt) {
+        modell_.log(liste + QStringLiteral(" nicht gespeichert (Datei beschädigt) : ") + datei);
         return false;
     }
-    const QString error = LokListeSchreiben(lokDatei(), loks);
+    const QString error = schreiben();
     if (!error.isEmpty()) {
         modell_.log(error);
         return false;
@@ -153,18 +155,15 @@ bool EcosListenBestand::lokListeSpeichern()
     return true;
 }
 
+bool EcosListenBestand::lokListeSpeichern()
+{
+    return speichern(lokDateiDefekt_, QStringLiteral("Lokliste"), lokDatei(), [this] { return LokListeSchreiben(lokDatei(), loks); });
+}
+
 bool EcosListenBestand::magListeSpeichern()
 {
-    if (magDateiDefekt_) {
-        modell_.log(QStringLiteral("Magnetartikelliste nicht gespeichert (Datei beschädigt) : ") + magDatei());
-        return false;
-    }
-    const QString error = MagListeSchreiben(magDatei(), mags);
-    if (!error.isEmpty()) {
-        modell_.log(error);
-        return false;
-    }
-    return true;
+    return speichern(magDateiDefekt_, QStringLiteral("Magnetartikelliste"), magDatei(),
+                     [this] { return MagListeSchreiben(magDatei(), mags); });
 }
 
 void EcosListenBestand::lokListeSichern()

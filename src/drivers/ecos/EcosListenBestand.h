@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,7 @@ public:
 private:
     void lokPlatzhalter();
     void magPlatzhalter();
+    bool speichern(bool defekt, const QString& liste, const QString& datei, const std::function<QString()>& schreiben);
 
     const Programm& programm_;
     const EcosVariante& variante_;
