@@ -1,7 +1,7 @@
 // The registries of stations and trains: `HaltestellenListe` and `ZugListe` in their order,
 // the next station id, the read and error marks of their files, and the operations that tie
-// stations, routes, driving data and trains together. One instance for the running program
-// (Programm::betriebsdaten). UI thread only.
+// stations, routes, driving data and trains together. One instance for the running program,
+// made by the composition and given to the parts that use it. UI thread only.
 #pragma once
 
 #include "diagram/TrainServices.h"
