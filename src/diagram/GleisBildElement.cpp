@@ -267,6 +267,7 @@ void TGleisBildElement::ZugZuweisen(TZug* zug)
     zuege.SetZugHaltestelle(*zug, HaltestelleNr);
     zuege.SetZugKontakt(*zug, GleisKontaktNr);
     zuege.ZugGeaendert(*zug);
+    zuege.ZugAufnehmen(*zug);
     geaendert();
 }
 
@@ -286,6 +287,7 @@ void TGleisBildElement::ZugEntfernen(bool ask)
     TZug* zug = Zug;
     zuege.SetZugHaltestelle(*zug, KeineHaltestelle);
     zuege.ZugGeaendert(*zug);
+    zuege.ZugEntfernen(*zug);
     Zug = nullptr;
     FahrstrasseLinks = {};
     FahrstrasseRechts = {};

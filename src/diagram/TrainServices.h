@@ -22,6 +22,9 @@ public:
     virtual void SetZugKontakt(TZug& zug, int gleisKontaktNr) = 0;
     // Train tracking shows the train's new state; the train's panel is redrawn.
     virtual void ZugGeaendert(TZug& zug) = 0;
+    // Train tracking lists a train put on a loco display, and drops it when it is taken off.
+    virtual void ZugAufnehmen(TZug& /*zug*/) {}
+    virtual void ZugEntfernen(TZug& /*zug*/) {}
 
     // Stations.
     virtual bool HaltestelleVorhanden(int haltestelleNr) const = 0;

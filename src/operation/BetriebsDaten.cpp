@@ -322,3 +322,17 @@ QImage BetriebsDaten::ZugBild(const TZug& zug) const
 {
     return bilder_.Klein(zug.ZugBild20x80);
 }
+
+void BetriebsDaten::ZugAufnehmen(TZug& zug)
+{
+    if (verfolgung_ != nullptr) {
+        verfolgung_->ZugAufnehmen(zug);
+    }
+}
+
+void BetriebsDaten::ZugEntfernen(TZug& zug)
+{
+    if (verfolgung_ != nullptr) {
+        verfolgung_->ZugEntfernen(zug);
+    }
+}

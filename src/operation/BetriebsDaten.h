@@ -7,6 +7,7 @@
 #include "diagram/TrainServices.h"
 #include "operation/Haltestelle.h"
 #include "operation/Zug.h"
+#include "operation/ZugVerfolgungAnzeige.h"
 
 #include <QString>
 #include <memory>
@@ -30,6 +31,10 @@ public:
     void SetZugHaltestelle(TZug& zug, int haltestelleNr) override { zug.ZugHaltestelleID = haltestelleNr; }
     void SetZugKontakt(TZug& zug, int gleisKontaktNr) override { zug.ZugKontakt = gleisKontaktNr; }
     void ZugGeaendert(TZug& zug) override { zug.Neuzeichnen(); }
+    void ZugAufnehmen(TZug& zug) override;
+    void ZugEntfernen(TZug& zug) override;
+    // Train tracking, once it exists.
+    void setZugVerfolgung(ZugVerfolgungAnzeige* verfolgung) { verfolgung_ = verfolgung; }
     bool HaltestelleVorhanden(int haltestelleNr) const override;
     QString HaltestelleName(int haltestelleNr) const override;
     void SetHaltestelleElement(int haltestelleNr, TGleisBildElement* element) override;
@@ -102,4 +107,5 @@ private:
     Programm& programm_;
     const TGleisBild& bild_;
     const FahrzeugBilder& bilder_;
+    ZugVerfolgungAnzeige* verfolgung_ = nullptr;
 };

@@ -1133,10 +1133,12 @@ bool FahrstrassenStellwerk::FahrzielAnfahren(TGleisBildElement& start, TZug* zug
 
 // ---- what the main window asks of automatic control ------------------------------------------------------
 
-void FahrstrassenStellwerk::ZugverfolgungAktualisieren(TZug& zug)
+void FahrstrassenStellwerk::ZugverfolgungAktualisieren(TZug& zug, int restWartezeit, const QString& angebot)
 {
-    // Train tracking follows the train's panel: both show its route state.
     zug.Neuzeichnen();
+    if (verfolgung_ != nullptr) {
+        verfolgung_->ZugAnzeigen(zug, restWartezeit, angebot);
+    }
 }
 
 void FahrstrassenStellwerk::DeleteFahrstrasse(int haltestelleID, int fahrstrasseID)

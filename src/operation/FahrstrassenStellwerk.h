@@ -14,6 +14,7 @@
 
 #include "operation/Fahrstrasse.h"
 #include "operation/FahrstrassenDienste.h"
+#include "operation/ZugVerfolgungAnzeige.h"
 #include "settings/SoundAbspielen.h"
 
 #include <QString>
@@ -44,7 +45,11 @@ public:
     void FahrstrasseFreigeben(TFahrstrasse& route) override;
     void FahrstrasseLoeschen(TFahrstrasse& route) override;
     void FahrstrasseAnzeigen(TFahrstrasse& route, bool an) override;
-    void ZugverfolgungAktualisieren(TZug& zug) override;
+    void ZugverfolgungAktualisieren(TZug& zug) override { ZugverfolgungAktualisieren(zug, 0, {}); }
+    // The train's panel and its tracking row show its state (see ZugVerfolgungAnzeige).
+    void ZugverfolgungAktualisieren(TZug& zug, int restWartezeit, const QString& angebot);
+    // Train tracking, once it exists; until then only the panel follows.
+    void setZugVerfolgung(ZugVerfolgungAnzeige* verfolgung) { verfolgung_ = verfolgung; }
     void DeleteFahrstrasse(int haltestelleID, int fahrstrasseID) override;
     void AutomaticTimerStarten() override;
     void AutomaticTimerStoppen() override;
@@ -151,4 +156,5 @@ private:
     bool verbindungVerloren_ = false;
     std::map<int, int> richtungBeiVerlust_; // `ZugNr` -> `ZugRichtung` when the link was lost
     SoundAbspielen* sound_ = &keinSound_;
+    ZugVerfolgungAnzeige* verfolgung_ = nullptr;
 };

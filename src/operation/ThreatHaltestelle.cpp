@@ -31,7 +31,7 @@ void sekunde(const std::shared_ptr<Lauf>& lauf)
 {
     if (TZug* zug = lauf->zugInHaltestelle()) {
         zug->ZugStatus = ZugZustand::Wartet;
-        lauf->steuerung.ZugverfolgungMelden(*zug);
+        lauf->steuerung.ZugverfolgungMelden(*zug, lauf->rest);
     }
     lauf->rest -= 1000;
     lauf->programm.scheduler.after(1000, lauf->tag, [lauf] {

@@ -104,7 +104,7 @@ void ausfuehren(const std::shared_ptr<Lauf>& lauf)
                 if (lauf->auftrag.AblaufFortsetzen) {
                     lauf->dienste.AblaufFortsetzen(*z);
                 }
-                lauf->dienste.ZugverfolgungMelden(*z);
+                lauf->dienste.ZugverfolgungMelden(*z, 0, {});
             }
         });
         return;
@@ -115,7 +115,7 @@ void ausfuehren(const std::shared_ptr<Lauf>& lauf)
     if (fortsetzen) {
         lauf->dienste.AblaufFortsetzen(*zug);
     }
-    lauf->dienste.ZugverfolgungMelden(*zug);
+    lauf->dienste.ZugverfolgungMelden(*zug, 0, {});
 }
 } // namespace
 

@@ -19,15 +19,16 @@ public:
     virtual void ZugIstAngekommen(int startHaltestelleID, int fahrstrasseID, TZug& zug) = 0;
     // A sequence program that started the command goes on.
     virtual void AblaufFortsetzen(TZug& zug) = 0;
-    // Train tracking shows the train's new state.
-    virtual void ZugverfolgungMelden(TZug& zug) = 0;
+    // Train tracking shows the train's new state: `restWartezeit` the wait left in its target
+    // station (ms), `angebot` the route offered on its station's signal.
+    virtual void ZugverfolgungMelden(TZug& zug, int restWartezeit, const QString& angebot) = 0;
 };
 
 class KeineZugBefehlDienste final : public ZugBefehlDienste {
 public:
     void ZugIstAngekommen(int, int, TZug&) override {}
     void AblaufFortsetzen(TZug&) override {}
-    void ZugverfolgungMelden(TZug&) override {}
+    void ZugverfolgungMelden(TZug&, int, const QString&) override {}
 };
 
 class TThreatZug {

@@ -71,9 +71,11 @@ void TZug::SpeedGemeldet(int speed)
     Neuzeichnen();
 }
 
+// A station changing a locomotive's direction stops it.
 void TZug::RichtungGemeldet(int richtung)
 {
     ZugRichtung = richtung == 1 ? 1 : 0;
+    ZugSpeed = 0;
     SpeedUnbekannt();
     Neuzeichnen();
 }
@@ -84,6 +86,14 @@ void TZug::FunktionGemeldet(int funktion, bool an)
         Funktion[static_cast<std::size_t>(funktion)] = an;
         Neuzeichnen();
     }
+}
+
+void TZug::SoundGemeldet(int bits)
+{
+    for (std::size_t i = 0; i < 4; ++i) {
+        Funktion[5 + i] = (bits & (1 << i)) != 0;
+    }
+    Neuzeichnen();
 }
 
 void TZug::Set_Richtung(int d)

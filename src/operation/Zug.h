@@ -22,6 +22,9 @@ enum class ZugZustand {
     Wartet = 3,     // it arrived and waits in the target station
 };
 
+// A train whose locomotive holds no LocoNet slot.
+inline constexpr int KeinLocoNetSlot = 999;
+
 class TZug {
 public:
     explicit TZug(Programm* programm = nullptr) : programm_(programm) {}
@@ -39,6 +42,8 @@ public:
     void SpeedGemeldet(int speed);
     void RichtungGemeldet(int richtung);
     void FunktionGemeldet(int funktion, bool an);
+    // F5..F8 as bits 0..3, as a LocoNet station reports them for the train's slot.
+    void SoundGemeldet(int bits);
     // The speed the station drives the train at is not known (the link was lost): the next
     // request is sent whatever it is.
     void SpeedUnbekannt() { ZugSpeedLetzte = -1; }
@@ -104,6 +109,7 @@ public:
     bool ZugGeloescht = false;
     bool ImSchrank = false; // the vehicle is in the cabinet: not offered in the locomotive bar
     int LokTasteNr = 0;     // the locomotive-bar key showing the train, 0 = none
+    int LocoNetSlot = KeinLocoNetSlot; // the LocoNet station's slot of the locomotive; not stored
     int PanelLeft = 100;
     int PanelTop = 100;
 

@@ -105,46 +105,6 @@ int TZugsteuerung::NaechsterKontakt(int haltestelleID, int fahrstrasseID) const
     return 0;
 }
 
-void TZugsteuerung::receive(const CoreMessage& m)
-{
-    switch (m.id) {
-    case Msg::WM_LOKSPEED_CHANGE:
-        for (TZug* t : gemeldeteZuge([&m](const TZug& z) { return z.Addr == m.w.toInt(); })) {
-            t->SpeedGemeldet(static_cast<int>(m.l.toInt() & 0xFF));
-        }
-        break;
-    case Msg::WM_LOKDIR_ECOSID_CHANGE:
-        for (TZug* t : gemeldeteZuge([&m](const TZug& z) { return z.ECOSID == QString::number(m.w.toInt()); })) {
-            t->RichtungGemeldet(static_cast<int>(m.l.toInt()));
-        }
-        break;
-    case Msg::WM_LOKFUNK_ECOSID_CHANGE:
-        for (TZug* t : gemeldeteZuge([&m](const TZug& z) { return z.ECOSID == QString::number(m.w.toInt()); })) {
-            t->FunktionGemeldet(static_cast<int>(m.l.toInt() >> 16), (m.l.toInt() & 0xFFFF) != 0);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-// The trains a report of the command station concerns: speeds name the locomotive's address,
-// directions and functions its object id. The LocoNet station reports nothing this way.
-std::vector<TZug*> TZugsteuerung::gemeldeteZuge(const std::function<bool(const TZug&)>& passt) const
-{
-    std::vector<TZug*> zuge;
-    const int typ = programm_.ZentraleTyp();
-    if (typ == 3 || typ == 4) {
-        return zuge;
-    }
-    for (const auto& t : daten_.ZugListe) {
-        if (!t->ZugGeloescht && passt(*t)) {
-            zuge.push_back(t.get());
-        }
-    }
-    return zuge;
-}
-
 void TZugsteuerung::diagnose(const QString& text, int art) const
 {
     diagnose_.DiagnoseZeile(text, art);
@@ -188,9 +148,9 @@ QString TZugsteuerung::FahrstrassenTag(int haltestelleID, int fahrstrasseID, con
     return tag;
 }
 
-void TZugsteuerung::ZugverfolgungMelden(TZug& zug)
+void TZugsteuerung::ZugverfolgungMelden(TZug& zug, int restWartezeit, const QString& angebot)
 {
-    stellwerk_.ZugverfolgungAktualisieren(zug);
+    stellwerk_.ZugverfolgungAktualisieren(zug, restWartezeit, angebot);
 }
 
 void TZugsteuerung::ZugIstAngekommen(int startHaltestelleID, int fahrstrasseID, TZug&)
@@ -814,7 +774,7 @@ void TZugsteuerung::naechsteFahrstrasseAnbieten(THaltestelle& z, TZug& t)
         e->SetSignalRechts(0);
         t.ZugZielHaltestelleID = route->ZielHaltestelleID;
         t.ZugStatus = ZugZustand::Keiner;
-        ZugverfolgungMelden(t);
+        ZugverfolgungMelden(t, 0, route->FahrstrasseAnzeigeName);
         return;
     }
 }

@@ -39,7 +39,7 @@ class TGleisBildElement;
 class THaltestelle;
 class TZug;
 
-class TZugsteuerung final : public MessageReceiver, public ZugBefehlDienste, public KontaktBeobachter {
+class TZugsteuerung final : public ZugBefehlDienste, public KontaktBeobachter {
 public:
     static constexpr int HiPriorityIntervall = 400;
     static constexpr int LoPriorityIntervall = 500;
@@ -53,10 +53,6 @@ public:
     ~TZugsteuerung() override;
     TZugsteuerung(const TZugsteuerung&) = delete;
     TZugsteuerung& operator=(const TZugsteuerung&) = delete;
-
-    // Speed reports of the command station (`WM_LOKSPEED_CHANGE`): the train shows the speed
-    // the station has, and the next speed asked for is compared with it.
-    void receive(const CoreMessage& m) override;
 
     FahrstrassenStellwerk& stellwerk() { return stellwerk_; }
 
@@ -127,7 +123,7 @@ public:
     void ZugIstAngekommen(int startHaltestelleID, int fahrstrasseID, TZug& zug) override;
     // Commands of the queues never continue a sequence program.
     void AblaufFortsetzen(TZug&) override {}
-    void ZugverfolgungMelden(TZug& zug) override;
+    void ZugverfolgungMelden(TZug& zug, int restWartezeit = 0, const QString& angebot = {}) override;
 
 private:
     // A queued command with the count of its contact's occupations when it was queued.
@@ -157,7 +153,6 @@ private:
     bool magnetArtAusfuehrbar(const Eintrag& eintrag) const;
     void magnetArtAusfuehren(const TFahrstrassenBefehl& befehl);
     bool ankunftAusfuehrbar(const TFahrstrassenBefehl& befehl) const;
-    std::vector<TZug*> gemeldeteZuge(const std::function<bool(const TZug&)>& passt) const;
     void ankunft(const TFahrstrassenBefehl& befehl);
     void ankunftZeigen(THaltestelle& ziel);
     void haltestelleSignaleRot(int haltestelleID, bool durchfahrtLoeschen);

@@ -13,6 +13,7 @@
 #include "settings/SdlSoundBackend.h"
 #include "operation/Diagnose.h"
 #include "operation/Zugsteuerung.h"
+#include "operation/ZugVerfolgung.h"
 #include "settings/TSystem.h"
 #include "vehicles/LogBuch.h"
 #include "vehicles/LokVerbindenPanel.h"
@@ -65,6 +66,7 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
     diagnose_ = std::make_unique<TDiagnose>(programm_, *gleisbild_, *betriebsdaten_);
     system_ = std::make_unique<TSystem>(programm_, *sound_);
     zugsteuerung_ = std::make_unique<TZugsteuerung>(programm_, *gleisbild_, *betriebsdaten_, *diagnose_, *logbuch_, *daten_);
+    zugVerfolgung_ = std::make_unique<TZugVerfolgung>(programm_, *betriebsdaten_, *zugsteuerung_);
     hauptfenster_ = std::make_unique<TTrassolin>(programm_, lokLeistenLage_, *gleisbild_, *betriebsdaten_, *fahrzeuge_, *logbuch_,
                                                  *system_, zugsteuerung_->stellwerk());
     info_ = std::make_unique<TInfo>(programm_, *hauptfenster_, *system_, *daten_, *gleisbild_);
@@ -89,6 +91,9 @@ void ProgrammFenster::verbinden()
     TLogBuch* logbuch = logbuch_.get();
     TZugsteuerung* steuerung = zugsteuerung_.get();
     bild->setTrainServices(betriebsdaten_.get());
+    // Trains put on or taken off a display, and every change of their run, reach train tracking.
+    betriebsdaten_->setZugVerfolgung(zugVerfolgung_.get());
+    steuerung->stellwerk().setZugVerfolgung(zugVerfolgung_.get());
     bild->setFenster(haupt);
     QObject::connect(bild, &TGleisBild::logBuchZeile, logbuch, [logbuch](const QString& text, int kind) { logbuch->LogBuchAdd(text, kind); });
     // The main window shows "Aktiv : " + n as automatic control counts.
@@ -102,6 +107,8 @@ void ProgrammFenster::verbinden()
     QObject::connect(haupt, &TTrassolin::startLog, info, [info](const QString& text) { info->logStar(text); });
     // The logbook window takes its stored place when a project's settings are read.
     QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, logbuch, [logbuch] { logbuch->FensterGeometrieLaden(); });
+    QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, zugVerfolgung_.get(),
+                     [verfolgung = zugVerfolgung_.get()] { verfolgung->FensterLaden(); });
     // What the settings and the vehicle database have to show in the start and main windows.
     QObject::connect(system_.get(), &TSystem::startLog, info, [info](const QString& text) { info->logStar(text); });
     QObject::connect(bild, &TGleisBild::startLog, info, [info](const QString& text) { info->logStar(text); });
@@ -133,7 +140,7 @@ MessageReceiver* ProgrammFenster::empfaenger(const QString& name) const
 {
     const std::pair<const char*, MessageReceiver*> fenster[] = {
         {"TTrassolin", hauptfenster_.get()}, {"TSystem", system_.get()},         {"TInfo", info_.get()},
-        {"TLogBuch", logbuch_.get()},        {"TFahrzeug", fahrzeuge_.get()},     {"TZugsteuerung", zugsteuerung_.get()},
+        {"TLogBuch", logbuch_.get()},        {"TFahrzeug", fahrzeuge_.get()},     {"TZugVerfolgung", zugVerfolgung_.get()},
         {"TDiagnose", diagnose_.get()},
     };
     for (const auto& [fensterName, receiver] : fenster) {
@@ -161,6 +168,9 @@ ProgrammFenster::~ProgrammFenster()
     transports_.clear();
     info_.reset();
     hauptfenster_.reset();
+    betriebsdaten_->setZugVerfolgung(nullptr);
+    zugsteuerung_->stellwerk().setZugVerfolgung(nullptr);
+    zugVerfolgung_.reset();
     zugsteuerung_.reset();
     system_.reset();
     diagnose_.reset();

@@ -1,6 +1,6 @@
 // Program start: the program-wide state, then every window's logic object in the fixed order,
-// each attached to the message bus in that order. Windows whose logic does not exist yet are
-// held by a `PendingWindow` at their place, so the order stays fixed as they arrive.
+// each attached to the message bus in that order. Windows whose logic takes no message, or
+// does not exist yet, are held by a `PendingWindow` at their place, so the order stays fixed.
 #pragma once
 
 #include "core/MessageBus.h"
@@ -26,12 +26,14 @@ class LokVerbindenPanel;
 class TProtokolEcos;
 class TDiagnose;
 class TZugsteuerung;
+class TZugVerfolgung;
 class Transport;
 
 // Makes the link of a driver window ("TProtokolEC2", ...). Production: TCP; tests: fakes.
 using TransportFactory = std::function<std::unique_ptr<Transport>(const QString& window)>;
 
-// A window whose logic is not built yet: attached at its place, ignores every message.
+// A window whose logic takes no message or is not built yet: attached at its place, ignores
+// every message.
 class PendingWindow final : public MessageReceiver {
 public:
     explicit PendingWindow(QString name) : name_(std::move(name)) {}
@@ -60,6 +62,7 @@ public:
     LokVerbindenPanel& lokVerbinden() { return *lokVerbinden_; }
     SoundBackend& soundBackend() { return *sound_; }
     TZugsteuerung& zugsteuerung() { return *zugsteuerung_; }
+    TZugVerfolgung& zugVerfolgung() { return *zugVerfolgung_; }
     TDiagnose& diagnose() { return *diagnose_; }
     // The ECoS-protocol driver of type 5, 7 or 8; nullptr for other types.
     TProtokolEcos* ecosProtokol(int typ);
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<LokVerbindenPanel> lokVerbinden_;
     std::unique_ptr<TDiagnose> diagnose_;
     std::unique_ptr<TZugsteuerung> zugsteuerung_;
+    std::unique_ptr<TZugVerfolgung> zugVerfolgung_;
     std::vector<std::pair<QString, std::unique_ptr<Transport>>> transports_;
     std::vector<std::unique_ptr<TProtokolEcos>> ecos_;
     std::vector<std::unique_ptr<PendingWindow>> pending_;

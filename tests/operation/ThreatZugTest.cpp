@@ -10,7 +10,7 @@ struct Hooks final : ZugBefehlDienste {
     QStringList calls;
     void ZugIstAngekommen(int s, int f, TZug&) override { calls << QStringLiteral("angekommen %1/%2").arg(s).arg(f); }
     void AblaufFortsetzen(TZug&) override { calls << "weiter"; }
-    void ZugverfolgungMelden(TZug&) override { calls << "verfolgung"; }
+    void ZugverfolgungMelden(TZug&, int, const QString&) override { calls << "verfolgung"; }
 };
 
 struct Worker : ProgramFixture {
