@@ -20,6 +20,8 @@
 #include "ui/TSystemForm.h"
 #include "ui/TTrassolinForm.h"
 #include "ui/TWebHilfeForm.h"
+#include "ui/TZugVerfolgungForm.h"
+#include "operation/ZugVerfolgung.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -86,7 +88,15 @@ int main(int argc, char** argv)
             protokolForms.back()->setFahrzeugBaum(vehicleForm.model());
         }
     }
+    // Train tracking: the main window's key and menu entry show and hide it, the key's hint says
+    // what a press does.
+    TZugVerfolgung& verfolgung = fenster.zugVerfolgung();
+    TZugVerfolgungForm trackingForm(verfolgung, fenster.fahrzeuge().bilder, &mainForm);
+    mainForm.setFensterOeffner(QStringLiteral("Zugverfolgung"), [&verfolgung] { verfolgung.Umschalten(); });
+    QObject::connect(&verfolgung, &TZugVerfolgung::sichtbarGeaendert, &mainForm,
+                     [&mainForm, &verfolgung] { mainForm.setFensterHinweis(QStringLiteral("Zugverfolgung"), verfolgung.TastenHinweis()); });
     TWebHilfeForm helpForm(programm.programFolder, &mainForm);
+    QObject::connect(&trackingForm, &TZugVerfolgungForm::helpRequested, &helpForm, [&helpForm](int topic) { helpForm.showTopic(topic); });
     QObject::connect(&infoForm, &TInfoForm::helpRequested, &helpForm, [&helpForm](int topic) { helpForm.showTopic(topic); });
     QObject::connect(&mainForm, &TTrassolinForm::helpRequested, &helpForm, [&helpForm](int topic) { helpForm.showTopic(topic); });
     QObject::connect(&mainForm, &TTrassolinForm::backupRequested, &infoForm, [&fenster, &infoForm] {

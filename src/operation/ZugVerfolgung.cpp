@@ -299,3 +299,13 @@ QRect TZugVerfolgung::FensterGeometrie() const
     const QRect& r = programm_.settings.TrainTrackingWindow;
     return r.width() > 0 && r.height() > 0 ? r : QRect(100, 100, 1100, 300);
 }
+
+TColor TZugVerfolgung::FensterFarbe() const
+{
+    return StringToColor(programm_.settings.PanelColor).value_or(clBtnFace);
+}
+
+TColor TZugVerfolgung::AutomatikFarbe() const
+{
+    return StringToColor(programm_.settings.PanelColorAutomatic).value_or(clBtnFace);
+}

@@ -5,6 +5,7 @@
 // main window's key shows and hides it. UI thread only.
 #pragma once
 
+#include "core/ColorText.h"
 #include "core/MessageBus.h"
 #include "operation/ZugVerfolgungAnzeige.h"
 
@@ -74,6 +75,10 @@ public:
     // The window was moved or resized; stored in the settings once a project's were read.
     void FensterGeaendert(const QRect& geometrie);
     QRect FensterGeometrie() const;
+    // The window's colour (`PanelColor`) and that of the cells of trains in automatic operation
+    // (`PanelColorAutomatic`).
+    TColor FensterFarbe() const;
+    TColor AutomatikFarbe() const;
 
 Q_SIGNALS:
     void zeilenGeaendert();             // rows added or removed

@@ -226,6 +226,17 @@ void TTrassolinForm::setFensterOeffner(const QString& name, std::function<void()
     refresh();
 }
 
+void TTrassolinForm::setFensterHinweis(const QString& name, const QString& hinweis)
+{
+    for (const auto& [control, fenster] : fensterControls_) {
+        if (fenster == name) {
+            if (auto* taste = qobject_cast<QPushButton*>(control)) {
+                taste->setToolTip(hinweis);
+            }
+        }
+    }
+}
+
 void TTrassolinForm::oeffnen(const QString& fenster)
 {
     const auto it = oeffner_.find(fenster);

@@ -69,6 +69,8 @@ public:
     // "Diagnose", "Debug", "Gleisplan", "Drehscheibe", "CheckFahrstrasse", "Uhr". A key whose
     // window is not given stays greyed.
     void setFensterOeffner(const QString& name, std::function<void()> oeffnen);
+    // The hint of the window's key (what a press does now).
+    void setFensterHinweis(const QString& name, const QString& hinweis);
 
     // The program ends for real: the window closes without asking again.
     void endProgram();
