@@ -496,6 +496,7 @@ bool FahrstrassenStellwerk::FahrstrasseStarten(TFahrstrasse& route, TZugDaten& d
     }
     s->HaltestelleBelegt = true;
     zug->ZugStatus = ZugZustand::Reserviert;
+    ZugverfolgungAktualisieren(*zug);
     if (!FahrstrasseSetzen(route, false)) {
         return false; // taken back by FahrstrasseSetzen
     }

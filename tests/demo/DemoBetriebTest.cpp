@@ -3,10 +3,12 @@
 // the layout's own account of where every train is as the judge.
 #include "DemoBetrieb.h"
 #include "operation/Diagnose.h"
+#include "operation/ZugVerfolgung.h"
 #include "vehicles/LogBuch.h"
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <random>
 
 namespace {
@@ -168,3 +170,55 @@ TEST(DemoBetrieb, ALinkLostWhileTrainsRunStopsThemWhenItIsBack)
     EXPECT_TRUE(b.befunde.isEmpty()) << b.befunde.join(u'\n').toStdString();
 }
 
+
+// Train tracking while the demo runs in automatic operation: every train's row shows its route
+// reserved, its run to the next station and its wait there counting down, and the station
+// column follows the train when it arrives.
+TEST(DemoBetrieb, TrainTrackingShowsEveryTrainsRunsAndWaits)
+{
+    DemoBetrieb b;
+    ASSERT_TRUE(b.oeffnenUndEinschalten());
+    const TZugVerfolgung& verfolgung = b.fenster->zugVerfolgung();
+    ASSERT_EQ(verfolgung.Zeilen().size(), 3u) << "the three trains stand in their stations";
+    struct Gesehen {
+        std::set<QString> arten;          // "Reserviert", "Fährt", "wartet"
+        std::set<QString> stationen;      // the station column
+        bool herunterGezaehlt = false;    // a wait shown with less time left than just before
+        int letzteWartezeit = -1;
+    };
+    std::map<int, Gesehen> gesehen;
+    const QRegularExpression wartet(QStringLiteral("^Zug wartet in \\S+ \\((\\d+) MSec\\)$"));
+    // Every row update counts, also one that the next update of the same step replaces (a
+    // route is reserved and set in one step of automatic operation).
+    QObject::connect(&verfolgung, &TZugVerfolgung::zeileGeaendert, [&](int zeile) {
+        const ZugVerfolgungZeile& z = verfolgung.Zeilen().at(static_cast<size_t>(zeile));
+        Gesehen& g = gesehen[z.ZugDatanbankNr];
+        g.stationen.insert(z.Haltestelle);
+        if (z.Zustand.endsWith(QStringLiteral("  Reserviert"))) {
+            g.arten.insert(QStringLiteral("Reserviert"));
+        } else if (z.Zustand.startsWith(QStringLiteral("Fährt Fahrstrasse nach "))) {
+            g.arten.insert(QStringLiteral("Fährt"));
+        } else if (const QRegularExpressionMatch m = wartet.match(z.Zustand); m.hasMatch()) {
+            g.arten.insert(QStringLiteral("wartet"));
+            const int rest = m.captured(1).toInt();
+            g.herunterGezaehlt = g.herunterGezaehlt || (g.letzteWartezeit >= 0 && rest < g.letzteWartezeit);
+            g.letzteWartezeit = rest;
+            return;
+        }
+        g.letzteWartezeit = -1;
+    });
+    const auto ansehen = [&] {
+        return gesehen.size() == 3 && std::all_of(gesehen.begin(), gesehen.end(), [](const auto& eintrag) {
+                   const Gesehen& g = eintrag.second;
+                   return g.arten.size() == 3 && g.herunterGezaehlt && g.stationen.size() >= 2;
+               });
+    };
+    b.automatikEin();
+    EXPECT_TRUE(b.laufenBis(ansehen, 10 * 60 * 1000));
+    for (const auto& [nr, g] : gesehen) {
+        EXPECT_EQ(g.arten.size(), 3u) << nr << ": " << QStringList(g.arten.begin(), g.arten.end()).join(u',').toStdString();
+        EXPECT_TRUE(g.herunterGezaehlt) << nr;
+        EXPECT_GE(g.stationen.size(), 2u) << nr;
+    }
+    EXPECT_TRUE(b.befunde.isEmpty()) << b.befunde.join(u'\n').toStdString();
+}
