@@ -13,6 +13,7 @@
 #include "drivers/ecos/EcosListen.h"
 #include "drivers/ecos/TProtokolEcos.h"
 #include "operation/BetriebsDaten.h"
+#include "operation/ZugVerfolgung.h"
 #include "operation/Zug.h"
 #include "EcosProbe.h"
 #include "drivers/EcosStoerungen.h"
@@ -210,6 +211,47 @@ TEST_P(EcosLoopback, RefusedConnectionGivesExactlyOneErrorAfterTheLastAttempt)
 
 INSTANTIATE_TEST_SUITE_P(Types, EcosLoopback, ::testing::Values(8, 7, 5));
 
+// A hand controller at the station drives, turns and switches the linked locomotive: its train,
+// its panel and its train-tracking row show it.
+TEST(EcosLoopbackHandregler, SpeedDirectionAndFunctionsReachTheTrainItsPanelAndItsRow)
+{
+    Loopback f(8);
+    TZug& zug = *f.fenster->betriebsdaten().ZugListe.front();
+    zug.ZugDatanbankNr = 1;
+    zug.ZugName = QStringLiteral("V 160");
+    TZugVerfolgung& verfolgung = f.fenster->zugVerfolgung();
+    verfolgung.ZugAufnehmen(zug);
+    int gezeichnet = 0;
+    const int beobachter = zug.Beobachten([&gezeichnet] { ++gezeichnet; });
+    f.bus.broadcast(Msg::WM_VERBINDEN, 8, 0);
+    ASSERT_TRUE(WaitFor([&] { return f.betrieb(); }));
+    Sim::EcosControl control(*f.sim);
+
+    EXPECT_EQ(control.execute(QStringLiteral("speed 1002 40")), "OK");
+    ASSERT_TRUE(WaitFor([&] { return zug.ZugSpeed == 40; }));
+    EXPECT_EQ(verfolgung.Zeilen().front().Speed, 40);
+    EXPECT_GT(gezeichnet, 0);
+
+    gezeichnet = 0;
+    EXPECT_EQ(control.execute(QStringLiteral("dir 1002 1")), "OK");
+    ASSERT_TRUE(WaitFor([&] { return zug.ZugRichtung == 1; }));
+    EXPECT_EQ(zug.ZugSpeed, 0) << "the station stopped it to turn it";
+    EXPECT_EQ(verfolgung.Zeilen().front().Speed, 0);
+    EXPECT_GT(gezeichnet, 0);
+
+    gezeichnet = 0;
+    EXPECT_EQ(control.execute(QStringLiteral("func 1002 3 1")), "OK");
+    ASSERT_TRUE(WaitFor([&] { return zug.Funktion[3]; }));
+    EXPECT_GT(gezeichnet, 0);
+    EXPECT_EQ(control.execute(QStringLiteral("func 1002 3 0")), "OK");
+    ASSERT_TRUE(WaitFor([&] { return !zug.Funktion[3]; }));
+
+    // The program's own speed after the hand controller's stop goes out.
+    zug.Set_Speed(40);
+    ASSERT_TRUE(WaitFor([&] { return f.sim->station().loco(1002)->speed == 40; }));
+    zug.NichtMehrBeobachten(beobachter);
+}
+
 // The sign-on against the simulator, with the disturbances of EcosStoerungen.h put into the
 // station's replies by its "inject reply" control, in a loaded project whose settings file the
 // driver writes only after a complete sign-on.
@@ -281,6 +323,7 @@ TEST(EcosSimulator, ScenarioAndControlCommands)
     } rows[] = {
         {"occupy 100 3", "OK"}, {"occupy 100 17", "ERROR unknown object"}, {"free 102 1", "ERROR unknown object"},
         {"state 101 8001", "OK"}, {"speed 1002 30", "OK"}, {"speed 1999 30", "ERROR unknown object"},
+        {"func 1002 3 1", "OK"}, {"func 1002 29 1", "ERROR unknown object"}, {"func 1999 3 1", "ERROR unknown object"},
         {"power go", "OK"}, {"delay 10", "OK"}, {"quit", "BYE"},
     };
     for (const auto& row : rows) {
@@ -289,7 +332,11 @@ TEST(EcosSimulator, ScenarioAndControlCommands)
     EXPECT_TRUE(control.execute(QStringLiteral("jump")).startsWith("ERROR occupy"));
     EXPECT_EQ(server.station().layout().modules[0].state, 4u);
     EXPECT_EQ(server.station().layout().modules[1].state, 0x8001u);
-    EXPECT_EQ(server.station().loco(1002)->speed, 30);
+    EXPECT_EQ(server.station().loco(1002)->func[3], 1);
+    EXPECT_TRUE(control.execute(QStringLiteral("dir 1002 2")).startsWith("ERROR occupy")) << "a direction is 0 or 1";
+    EXPECT_EQ(control.execute(QStringLiteral("dir 1002 1")), "OK");
+    EXPECT_EQ(server.station().loco(1002)->speed, 0) << "turned: the station stops it";
+    EXPECT_EQ(server.station().loco(1002)->dir, 1);
     EXPECT_TRUE(server.station().power());
 
     // Protocol answers of the station itself, without sockets.

@@ -340,6 +340,34 @@ bool EcosStation::handSpeed(int locoId, int speed)
     return true;
 }
 
+bool EcosStation::handDirection(int locoId, int dir)
+{
+    Lok* l = lokById(locoId);
+    if (!l || dir < 0 || dir > 1) {
+        return false;
+    }
+    QStringList changes;
+    if (l->speed != 0) {
+        l->speed = 0;
+        changes << QStringLiteral("%1 speed[0]").arg(locoId);
+    }
+    l->dir = dir;
+    changes << QStringLiteral("%1 dir[%2]").arg(locoId).arg(dir);
+    event(locoId, changes);
+    return true;
+}
+
+bool EcosStation::handFunction(int locoId, int function, bool on)
+{
+    Lok* l = lokById(locoId);
+    if (!l || function < 0 || function >= static_cast<int>(l->func.size())) {
+        return false;
+    }
+    l->func[static_cast<size_t>(function)] = on ? 1 : 0;
+    event(locoId, {QStringLiteral("%1 func[%2, %3]").arg(locoId).arg(function).arg(on ? 1 : 0)});
+    return true;
+}
+
 // ---- server ----------------------------------------------------------------------------------------------
 
 EcosServer::EcosServer(Scenario scenario, QObject* parent)
@@ -555,6 +583,12 @@ QString EcosControl::execute(const QString& line)
     }
     if (c == u"speed" && num(1) && num(2)) {
         return ok(st.handSpeed(*num(1), *num(2)));
+    }
+    if (c == u"dir" && num(1) && num(2) && (*num(2) == 0 || *num(2) == 1)) {
+        return ok(st.handDirection(*num(1), *num(2)));
+    }
+    if (c == u"func" && num(1) && num(2) && num(3) && (*num(3) == 0 || *num(3) == 1)) {
+        return ok(st.handFunction(*num(1), *num(2), *num(3) == 1));
     }
     if (c == u"power" && (w.value(1) == u"go" || w.value(1) == u"stop")) {
         st.setPower(w.value(1) == u"go");

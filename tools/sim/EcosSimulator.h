@@ -53,6 +53,11 @@ public:
     bool setPortDead(int moduleId, int port, bool dead);
     // A hand controller changes a locomotive's speed; false for an unknown id.
     bool handSpeed(int locoId, int speed);
+    // A hand controller turns a locomotive: a running one stops first, as the station does;
+    // false for an unknown id.
+    bool handDirection(int locoId, int dir);
+    // A hand controller switches function 0..28; false for an unknown id or function.
+    bool handFunction(int locoId, int function, bool on);
 
     bool power() const { return power_; }
     const Scenario& layout() const { return s_; }
@@ -146,7 +151,7 @@ class LayoutModel;
 // "status" answers one line per train of the layout, then "OK":
 inline constexpr const char* kControlHelp =
     "occupy <module> <port> | free <module> <port> | state <module> <hex> | dead <module> <port> | "
-    "alive <module> <port> | speed <loco> <n> | "
+    "alive <module> <port> | speed <loco> <n> | dir <loco> <0|1> | func <loco> <f> <0|1> | "
     "power go|stop | drop | delay <ms> | refuse on|off | inject [reply <n>] hex <bytes>|text <text> | status | "
     "place <loco> <element or x/y> <heading> <length> <scale> | advance <ms> | quit";
 
