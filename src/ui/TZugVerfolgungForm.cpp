@@ -61,6 +61,10 @@ TZugVerfolgungForm::TZugVerfolgungForm(TZugVerfolgung& verfolgung, const Fahrzeu
 QWidget* TZugVerfolgungForm::kopfzeile()
 {
     auto* kopf = new QWidget(this);
+    // A little smaller than the grid's text, so each heading fits over its column.
+    QFont schrift = kopf->font();
+    schrift.setPointSizeF(schrift.pointSizeF() * 0.9);
+    kopf->setFont(schrift);
     auto* zeile = new QHBoxLayout(kopf);
     zeile->setContentsMargins(2, 0, 0, 0);
     zeile->setSpacing(0);

@@ -1,6 +1,6 @@
-// Writes pictures of the start window, the four settings pages, the main window and two train
-// panels to the
-// folder given as argument, for looking at the layout. Not a test: nothing is checked.
+// Writes pictures of the start window, the four settings pages, the main window, two train
+// panels and the train tracking over the demo project to the folder given as argument, for
+// looking at the layout. Not a test: nothing is checked.
 #include "common/ScriptedDialogs.h"
 #include "core/Clock.h"
 #include "core/ManualScheduler.h"
@@ -18,6 +18,10 @@
 #include "ui/TTrassolinForm.h"
 #include "ui/TZugPanel.h"
 #include "operation/ZugPanelBilder.h"
+#include "operation/ZugVerfolgung.h"
+#include "core/ProgramFolder.h"
+#include "settings/ParameterFile.h"
+#include "ui/TZugVerfolgungForm.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -26,6 +30,35 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <cstdio>
+
+namespace {
+
+// The demo project opened without command station: its three trains stand in their stations
+// and train tracking lists them.
+bool ZugverfolgungBild(const QString& out)
+{
+    QTemporaryDir dir;
+    CopyFolderTree(QStringLiteral(TRASSOLIN_SOURCE_DIR "/data/Demo"), dir.path() + QStringLiteral("/Projekte/Demo"));
+    QDir().mkpath(dir.path() + QStringLiteral("/data"));
+    WriteParameterFile(dir.path() + u'/', InstallationParameters{}, QStringLiteral("Demo"), nullptr);
+    MessageBus bus;
+    ManualScheduler scheduler;
+    FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(10, 20, 30)));
+    ScriptedDialogs dialogs;
+    dialogs.defaultAnswer = true;
+    Programm programm(bus, scheduler, clock, dialogs, dir.path() + u'/');
+    ProgrammFenster fenster(programm);
+    fenster.info().ShowStartWindow();
+    fenster.info().OpenProject(false);
+    scheduler.advance(10000);
+    TZugVerfolgungForm form(fenster.zugVerfolgung(), fenster.fahrzeuge().bilder);
+    form.resize(1100, 160);
+    form.show();
+    QApplication::processEvents();
+    return form.grab().save(out + QStringLiteral("zugverfolgung.png"));
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -166,5 +199,6 @@ int main(int argc, char** argv)
     }
 
     mainForm.endProgram();
+    ok = ZugverfolgungBild(out) && ok;
     return ok ? 0 : 1;
 }
