@@ -21,6 +21,8 @@
 #include "ui/TTrassolinForm.h"
 #include "ui/TWebHilfeForm.h"
 #include "ui/TZugVerfolgungForm.h"
+#include "ui/TFahrstrasseCheckForm.h"
+#include "operation/FahrstrasseCheck.h"
 #include "operation/ZugVerfolgung.h"
 
 #include <QApplication>
@@ -95,6 +97,9 @@ int main(int argc, char** argv)
     mainForm.setFensterOeffner(QStringLiteral("Zugverfolgung"), [&verfolgung] { verfolgung.Umschalten(); });
     QObject::connect(&verfolgung, &TZugVerfolgung::sichtbarGeaendert, &mainForm,
                      [&mainForm, &verfolgung] { mainForm.setFensterHinweis(QStringLiteral("Zugverfolgung"), verfolgung.TastenHinweis()); });
+    // The route check, from the menu entry "&CheckFahrstrasse"; it checks each time it is shown.
+    TFahrstrasseCheckForm routeCheckForm(fenster.fahrstrasseCheck(), &mainForm);
+    mainForm.setFensterOeffner(QStringLiteral("CheckFahrstrasse"), [&fenster] { fenster.fahrstrasseCheck().Zeigen(); });
     TWebHilfeForm helpForm(programm.programFolder, &mainForm);
     QObject::connect(&trackingForm, &TZugVerfolgungForm::helpRequested, &helpForm, [&helpForm](int topic) { helpForm.showTopic(topic); });
     QObject::connect(&infoForm, &TInfoForm::helpRequested, &helpForm, [&helpForm](int topic) { helpForm.showTopic(topic); });

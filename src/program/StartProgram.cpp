@@ -14,6 +14,7 @@
 #include "operation/Diagnose.h"
 #include "operation/Zugsteuerung.h"
 #include "operation/ZugVerfolgung.h"
+#include "operation/FahrstrasseCheck.h"
 #include "settings/TSystem.h"
 #include "vehicles/LogBuch.h"
 #include "vehicles/LokVerbindenPanel.h"
@@ -67,6 +68,7 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
     system_ = std::make_unique<TSystem>(programm_, *sound_);
     zugsteuerung_ = std::make_unique<TZugsteuerung>(programm_, *gleisbild_, *betriebsdaten_, *diagnose_, *logbuch_, *daten_);
     zugVerfolgung_ = std::make_unique<TZugVerfolgung>(programm_, *betriebsdaten_, *zugsteuerung_);
+    fahrstrasseCheck_ = std::make_unique<TFahrstrasseCheck>(*betriebsdaten_, *gleisbild_);
     hauptfenster_ = std::make_unique<TTrassolin>(programm_, lokLeistenLage_, *gleisbild_, *betriebsdaten_, *fahrzeuge_, *logbuch_,
                                                  *system_, zugsteuerung_->stellwerk());
     info_ = std::make_unique<TInfo>(programm_, *hauptfenster_, *system_, *daten_, *gleisbild_);
@@ -170,6 +172,7 @@ ProgrammFenster::~ProgrammFenster()
     hauptfenster_.reset();
     betriebsdaten_->setZugVerfolgung(nullptr);
     zugsteuerung_->stellwerk().setZugVerfolgung(nullptr);
+    fahrstrasseCheck_.reset();
     zugVerfolgung_.reset();
     zugsteuerung_.reset();
     system_.reset();

@@ -27,6 +27,7 @@ class TProtokolEcos;
 class TDiagnose;
 class TZugsteuerung;
 class TZugVerfolgung;
+class TFahrstrasseCheck;
 class Transport;
 
 // Makes the link of a driver window ("TProtokolEC2", ...). Production: TCP; tests: fakes.
@@ -63,6 +64,7 @@ public:
     SoundBackend& soundBackend() { return *sound_; }
     TZugsteuerung& zugsteuerung() { return *zugsteuerung_; }
     TZugVerfolgung& zugVerfolgung() { return *zugVerfolgung_; }
+    TFahrstrasseCheck& fahrstrasseCheck() { return *fahrstrasseCheck_; }
     TDiagnose& diagnose() { return *diagnose_; }
     // The ECoS-protocol driver of type 5, 7 or 8; nullptr for other types.
     TProtokolEcos* ecosProtokol(int typ);
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<TDiagnose> diagnose_;
     std::unique_ptr<TZugsteuerung> zugsteuerung_;
     std::unique_ptr<TZugVerfolgung> zugVerfolgung_;
+    std::unique_ptr<TFahrstrasseCheck> fahrstrasseCheck_;
     std::vector<std::pair<QString, std::unique_ptr<Transport>>> transports_;
     std::vector<std::unique_ptr<TProtokolEcos>> ecos_;
     std::vector<std::unique_ptr<PendingWindow>> pending_;

@@ -59,6 +59,9 @@ public:
     // WM_DEBUG: 1 shows the "Verbindung" page with the diagnostic labels, 0 the "Anzeige" page.
     QString aktiveSeite = QStringLiteral("Anzeige");
     bool uhrSeiteSichtbar = false;
+    // "Fahrstrasse nach Gleisplan-änderung testen": the main window shows the route check each
+    // time it returns from the editor to run mode. Off at start, never stored.
+    bool FahrstrasseNachGleisplanAenderungTesten = false;
     bool debugAnzeige = false;
     void DebugTaste(); // Ctrl+D: 0 while the "Uhr" page is visible, else 1
 

@@ -353,6 +353,11 @@ QWidget* TSystemForm::buildOptionen()
     continuingLayout->addWidget(optionBox(QStringLiteral("ContinuingRoutesBCheck"), QStringLiteral("B"), s.ContinuingRoutesB, continuing));
     continuingLayout->addStretch(1);
     layout->addWidget(continuing);
+    auto* routeCheck = new QCheckBox(QStringLiteral("Fahrstrasse nach Gleisplan-änderung testen"), page);
+    routeCheck->setObjectName(QStringLiteral("FahrstrasseNachGleisplanAenderungTestenCheck"));
+    connect(routeCheck, &QCheckBox::clicked, this, [this](bool checked) { system_.FahrstrasseNachGleisplanAenderungTesten = checked; });
+    refreshers_.push_back([this, routeCheck] { routeCheck->setChecked(system_.FahrstrasseNachGleisplanAenderungTesten); });
+    layout->addWidget(routeCheck);
     layout->addStretch(1);
     return page;
 }

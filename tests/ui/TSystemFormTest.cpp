@@ -150,6 +150,20 @@ TEST_F(TSystemFormTest, OptionControlsChangeTheSettings)
     EXPECT_EQ(s.FahrstrasseZeitlimit, 45);
 }
 
+// The route-check option holds for this run only: the project's settings do not change.
+TEST_F(TSystemFormTest, RouteCheckOptionIsNotStored)
+{
+    programm.settings.SettingsChanged = false;
+    auto* box = child<QCheckBox>(*form, "FahrstrasseNachGleisplanAenderungTestenCheck");
+    EXPECT_EQ(box->text(), "Fahrstrasse nach Gleisplan-änderung testen");
+    EXPECT_FALSE(box->isChecked());
+    box->click();
+    EXPECT_TRUE(fenster.system().FahrstrasseNachGleisplanAenderungTesten);
+    EXPECT_FALSE(programm.settings.SettingsChanged);
+    box->click();
+    EXPECT_FALSE(fenster.system().FahrstrasseNachGleisplanAenderungTesten);
+}
+
 TEST_F(TSystemFormTest, FolderFieldIsRedWhileTheFolderIsMissing)
 {
     auto* loco = child<QLineEdit>(*form, QStringLiteral("LokBilderVerzeichnisEdit"));
