@@ -22,6 +22,7 @@
 #include "ui/TWebHilfeForm.h"
 #include "ui/TZugVerfolgungForm.h"
 #include "ui/TFahrstrasseCheckForm.h"
+#include "ui/THaltestelleInfoForm.h"
 #include "operation/FahrstrasseCheck.h"
 #include "operation/ZugVerfolgung.h"
 
@@ -100,6 +101,8 @@ int main(int argc, char** argv)
     // The route check, from the menu entry "&CheckFahrstrasse"; it checks each time it is shown.
     TFahrstrasseCheckForm routeCheckForm(fenster.fahrstrasseCheck(), &mainForm);
     mainForm.setFensterOeffner(QStringLiteral("CheckFahrstrasse"), [&fenster] { fenster.fahrstrasseCheck().Zeigen(); });
+    // The station information, from Ctrl + right click on a station's display.
+    THaltestelleInfoForm stationInfoForm(fenster.haltestelleInfo(), fenster.fahrzeuge().bilder, &mainForm);
     TWebHilfeForm helpForm(programm.programFolder, &mainForm);
     QObject::connect(&trackingForm, &TZugVerfolgungForm::helpRequested, &helpForm, [&helpForm](int topic) { helpForm.showTopic(topic); });
     QObject::connect(&infoForm, &TInfoForm::helpRequested, &helpForm, [&helpForm](int topic) { helpForm.showTopic(topic); });

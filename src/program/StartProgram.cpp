@@ -15,6 +15,7 @@
 #include "operation/Zugsteuerung.h"
 #include "operation/ZugVerfolgung.h"
 #include "operation/FahrstrasseCheck.h"
+#include "operation/HaltestelleInfo.h"
 #include "settings/TSystem.h"
 #include "vehicles/LogBuch.h"
 #include "vehicles/LokVerbindenPanel.h"
@@ -72,6 +73,7 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
     hauptfenster_ = std::make_unique<TTrassolin>(programm_, lokLeistenLage_, *gleisbild_, *betriebsdaten_, *fahrzeuge_, *logbuch_,
                                                  *system_, zugsteuerung_->stellwerk());
     info_ = std::make_unique<TInfo>(programm_, *hauptfenster_, *system_, *daten_, *gleisbild_);
+    haltestelleInfo_ = std::make_unique<THaltestelleInfo>(programm_, *betriebsdaten_, *info_);
     lokVerbinden_ = std::make_unique<LokVerbindenPanel>(programm_, *fahrzeuge_);
     for (const auto& [name, variante] : {std::pair{QStringLiteral("TProtokolCS1"), EcosVariante::CS1()},
                                          std::pair{QStringLiteral("TProtokolEC1"), EcosVariante::EC1()},
@@ -107,6 +109,8 @@ void ProgrammFenster::verbinden()
     QObject::connect(haupt, &TTrassolin::dateiSpeichern, info, [info](TInfo::Datei datei) { info->Speichern(datei); });
     QObject::connect(haupt, &TTrassolin::allesSpeichern, info, [info] { info->SaveAll(); });
     QObject::connect(haupt, &TTrassolin::startLog, info, [info](const QString& text) { info->logStar(text); });
+    QObject::connect(haupt, &TTrassolin::haltestellenInfo, haltestelleInfo_.get(),
+                     [stationsInfo = haltestelleInfo_.get()](int nr) { stationsInfo->Zeigen(nr); });
     // The logbook window takes its stored place when a project's settings are read.
     QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, logbuch, [logbuch] { logbuch->FensterGeometrieLaden(); });
     QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, zugVerfolgung_.get(),
@@ -166,6 +170,7 @@ ProgrammFenster::~ProgrammFenster()
     gleisbild_->setFenster(nullptr);
     // Each part goes before those it calls: the reverse of their making.
     lokVerbinden_.reset();
+    haltestelleInfo_.reset();
     ecos_.clear();
     transports_.clear();
     info_.reset();

@@ -28,6 +28,7 @@ class TDiagnose;
 class TZugsteuerung;
 class TZugVerfolgung;
 class TFahrstrasseCheck;
+class THaltestelleInfo;
 class Transport;
 
 // Makes the link of a driver window ("TProtokolEC2", ...). Production: TCP; tests: fakes.
@@ -65,6 +66,7 @@ public:
     TZugsteuerung& zugsteuerung() { return *zugsteuerung_; }
     TZugVerfolgung& zugVerfolgung() { return *zugVerfolgung_; }
     TFahrstrasseCheck& fahrstrasseCheck() { return *fahrstrasseCheck_; }
+    THaltestelleInfo& haltestelleInfo() { return *haltestelleInfo_; }
     TDiagnose& diagnose() { return *diagnose_; }
     // The ECoS-protocol driver of type 5, 7 or 8; nullptr for other types.
     TProtokolEcos* ecosProtokol(int typ);
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<TZugsteuerung> zugsteuerung_;
     std::unique_ptr<TZugVerfolgung> zugVerfolgung_;
     std::unique_ptr<TFahrstrasseCheck> fahrstrasseCheck_;
+    std::unique_ptr<THaltestelleInfo> haltestelleInfo_;
     std::vector<std::pair<QString, std::unique_ptr<Transport>>> transports_;
     std::vector<std::unique_ptr<TProtokolEcos>> ecos_;
     std::vector<std::unique_ptr<PendingWindow>> pending_;

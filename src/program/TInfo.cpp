@@ -431,27 +431,47 @@ void TInfo::OpenProject(bool connect)
 bool TInfo::speichern(Datei datei, QString* error)
 {
     ProjektDaten& daten = daten_;
-    const auto save = [&](bool loaded, bool (ProjektDaten::*saver)(const QString&, QString*), const char* suffix) {
-        return !loaded || (daten.*saver)(programm_.projectFile(QString::fromLatin1(suffix)), error);
+    const auto save = [&](bool (ProjektDaten::*saver)(const QString&, QString*), const char* suffix) {
+        return !geladen(datei) || (daten.*saver)(programm_.projectFile(QString::fromLatin1(suffix)), error);
     };
     switch (datei) {
     case Datei::Gleisplan:
-        return save(planLoaded, &ProjektDaten::SaveTrackPlan, ".da2");
+        return save(&ProjektDaten::SaveTrackPlan, ".da2");
     case Datei::Haltestellen:
-        return save(stationsLoaded && planLoaded, &ProjektDaten::SaveStations, ".hs2");
+        return save(&ProjektDaten::SaveStations, ".hs2");
+    case Datei::Fahrstrassen:
+        return save(&ProjektDaten::SaveRoutes, ".Fs4");
+    case Datei::Zuge:
+        return save(&ProjektDaten::SaveTrains, ".Zug");
+    }
+    return true;
+}
+
+bool TInfo::geladen(Datei datei) const
+{
+    switch (datei) {
+    case Datei::Gleisplan:
+        return planLoaded;
+    case Datei::Haltestellen:
+        return stationsLoaded && planLoaded;
     case Datei::Fahrstrassen:
         // The routes carry one driving-data block per train: without the trains read, writing
         // them would lose every block.
-        return save(routesLoaded && trainsLoaded, &ProjektDaten::SaveRoutes, ".Fs4");
+        return routesLoaded && trainsLoaded;
     case Datei::Zuge:
-        return save(trainsLoaded, &ProjektDaten::SaveTrains, ".Zug");
+        return trainsLoaded;
     }
-    return true;
+    return false;
 }
 
 bool TInfo::Speichern(Datei datei)
 {
     if (!programm_.ProjektDateiGeladen) {
+        return false;
+    }
+    if (!geladen(datei)) {
+        programm_.dialogs.information(
+            QStringLiteral("Die Datei wurde beim Öffnen des Projekts nicht fehlerfrei gelesen und wird nicht überschrieben."));
         return false;
     }
     QString error;

@@ -3,6 +3,7 @@
 // UI thread; TInfoForm shows its state.
 #pragma once
 
+#include "operation/HaltestellenDateiSpeicher.h"
 #include "core/MessageBus.h"
 #include "core/StepSequence.h"
 
@@ -18,7 +19,7 @@ class TGleisBild;
 class TSystem;
 class TTrassolin;
 
-class TInfo : public QObject, public MessageReceiver {
+class TInfo : public QObject, public MessageReceiver, public HaltestellenDateiSpeicher {
     Q_OBJECT
 public:
     struct LogZeile {
@@ -48,7 +49,10 @@ public:
     // Writes one project file at once (after a change made from a menu), under the same rule as
     // SaveAll; a failure is shown. False when it could not be written.
     enum class Datei { Gleisplan, Haltestellen, Fahrstrassen, Zuge };
+    // Writes one file of the open project; false, with the reason shown, when it was not
+    // written: a file not read without error is never overwritten.
     bool Speichern(Datei datei);
+    bool HaltestellenDateiSpeichern() override { return Speichern(Datei::Haltestellen); }
     // The exit key: asks, saves, disconnects and ends the program.
     void EndProgram(bool fromStartWindow);
 
@@ -122,6 +126,7 @@ Q_SIGNALS:
 
 private:
     bool speichern(Datei datei, QString* error);
+    bool geladen(Datei datei) const; // read without error in this run
     void log(const QString& text, bool red = false);
     void setProgress(int position);
     void status(const QString& text);

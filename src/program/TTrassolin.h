@@ -188,13 +188,15 @@ Q_SIGNALS:
     void dateiSpeichern(TInfo::Datei datei);
     void allesSpeichern();
     void startLog(const QString& text);
+    // Ctrl + right click on the display of station `haltestelleNr`: its information is to be shown.
+    void haltestellenInfo(int haltestelleNr);
 
 private:
     // BetriebsDienste: what run-mode clicks ask of the main window.
     void ManuelleFahrstrasseKlick(TGleisBildElement&, bool) override {}
     bool FahrzielAnfahren(TGleisBildElement& start, TZug* zug, TGleisBildElement& ziel) override;
     void AnzeigeMenueOeffnen(TGleisBildElement& display, QPoint pos) override;
-    void HaltestellenInfoOeffnen(int) override {}
+    void HaltestellenInfoOeffnen(int haltestelleNr) override { Q_EMIT haltestellenInfo(haltestelleNr); }
     void ProgrammMenueOeffnen(TGleisBildElement& taste, QPoint pos, bool zuweisen, bool starten, bool zuweisungLoeschen) override;
     int HaltestellenZustand(int haltestelleNr) const override;
     void SignalMitFahrstrasse(TGleisBildElement& display, bool links) override;

@@ -4,6 +4,8 @@
 #include "core/TextFields.h"
 #include "operation/Diagnose.h"
 #include "operation/FahrstrassenDienste.h"
+#include "operation/HaltestelleInfo.h"
+#include "program/TTrassolin.h"
 #include "operation/Zugsteuerung.h"
 
 #include <gtest/gtest.h>
@@ -309,4 +311,56 @@ TEST(DemoProjekt, SwitchingProjectsKeepsEachProjectsOwnFiles)
     EXPECT_TRUE(readFile(zweite + "Zweite.pro").contains("\r\n15472-127.0.0.2\r\n"));
     EXPECT_TRUE(readFile(demo + DemoProjektName + ".pro").contains("\r\n15471-127.0.0.1\r\n"));
     EXPECT_EQ(f.read("data/Trassolin20Parameter.dat").split('\n')[1], DemoProjektName + "\r");
+}
+
+// Ctrl + right click on a station's display shows its information; a new wait time or kind is
+// kept in the station and written to the station file only after "Speichern ?" is answered Yes.
+TEST(DemoProjekt, StationInformationWritesTheStationFileOnlyAfterYes)
+{
+    GeoeffneteDemo f;
+    THaltestelle* station = f.d().HaltestellenListe.front().get();
+    THaltestelleInfo& info = f.fenster->haltestelleInfo();
+    f.fenster->hauptfenster().betrieb().ElementKlick(*station->HaltestelleElement, Qt::RightButton, Qt::ControlModifier);
+    ASSERT_TRUE(info.Sichtbar());
+    EXPECT_EQ(info.NameText, station->HaltestelleName);
+    EXPECT_EQ(info.WarteText, QStringLiteral("Wartezeit bei Halt ") + QString::number(station->HaltestelleWarteZeit));
+    EXPECT_EQ(info.WarteListe().at(info.WarteIndex).toInt(), station->HaltestelleWarteZeit);
+    EXPECT_EQ(info.ArtListe().at(info.ArtIndex), station->HaltestelleArt);
+    ASSERT_EQ(info.Zuge.size(), station->HaltestelleZuge.size());
+    ASSERT_FALSE(info.Zuge.empty());
+    const TZug* erster = station->HaltestelleZuge.front();
+    EXPECT_EQ(info.Zuge.front().Text, erster->ZugName + QStringLiteral(" (") + QString::number(erster->Addr) + u')');
+
+    const QString datei = f.programm->projectFile(QStringLiteral(".hs2"));
+    const QByteArray vorher = readFile(datei);
+    f.dialogs.yesNoAnswers = {false};
+    info.WarteZeitWaehlen(6); // 7000 ms
+    EXPECT_EQ(station->HaltestelleWarteZeit, 7000);
+    EXPECT_EQ(info.WarteText, "7000");
+    EXPECT_EQ(f.dialogs.questions.last(), "Haltestellen-Daten wurden geändert. Speichern ?");
+    EXPECT_EQ(readFile(datei), vorher) << "No: the file stays";
+    f.dialogs.yesNoAnswers = {true};
+    info.ArtWaehlen(1);
+    EXPECT_EQ(station->HaltestelleArt, "Schattenbahnhof");
+    EXPECT_NE(readFile(datei), vorher) << "Yes: written";
+    EXPECT_TRUE(readFile(datei).contains("7000"));
+    info.Schliessen();
+    EXPECT_FALSE(info.Sichtbar());
+}
+
+// A station file that was not read without error is not overwritten when a window asks to save
+// it, and the user is told.
+TEST(DemoProjekt, AStationFileNotReadIsNotOverwrittenAndTheUserIsTold)
+{
+    DemoProgramm f;
+    const QString datei = f.programm->projectFile(QStringLiteral(".hs2"));
+    const QByteArray beschaedigt = readFile(datei).replace("Anzahl Haltestellen : 006", "Anzahl Haltestellen : 003");
+    f.write(QStringLiteral("Projekte/Demo/Demo.hs2"), beschaedigt);
+    f.info().OpenProject(false);
+    f.scheduler.advance(10000);
+    f.dialogs.informations.clear();
+    EXPECT_FALSE(f.info().HaltestellenDateiSpeichern());
+    EXPECT_EQ(readFile(datei), beschaedigt);
+    ASSERT_FALSE(f.dialogs.informations.isEmpty());
+    EXPECT_TRUE(f.dialogs.informations.last().contains("nicht fehlerfrei gelesen")) << f.dialogs.informations.last().toStdString();
 }
