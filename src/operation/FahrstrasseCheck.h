@@ -3,6 +3,8 @@
 // (after the plan was edited the routes may no longer fit it). UI thread.
 #pragma once
 
+#include "core/MessageBus.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -11,7 +13,7 @@
 class BetriebsDaten;
 class TGleisBild;
 
-class TFahrstrasseCheck : public QObject {
+class TFahrstrasseCheck : public QObject, public MessageReceiver {
     Q_OBJECT
 public:
     struct Route {
@@ -25,6 +27,9 @@ public:
 
     // Does not take ownership; both outlive it.
     TFahrstrasseCheck(const BetriebsDaten& daten, const TGleisBild& bild);
+
+    // The window takes no message; it holds its place in the window order.
+    void receive(const CoreMessage&) override {}
 
     // Shows the window, checking first.
     void Zeigen();

@@ -3,6 +3,8 @@
 // A change is kept in the station and, after asking, written to the station file. UI thread.
 #pragma once
 
+#include "core/MessageBus.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -13,7 +15,7 @@ class HaltestellenDateiSpeicher;
 class THaltestelle;
 struct Programm;
 
-class THaltestelleInfo : public QObject {
+class THaltestelleInfo : public QObject, public MessageReceiver {
     Q_OBJECT
 public:
     // One row under "Züge die hier Farhren".
@@ -24,6 +26,9 @@ public:
 
     // Does not take ownership; everything given outlives it.
     THaltestelleInfo(Programm& programm, BetriebsDaten& daten, HaltestellenDateiSpeicher& speicher);
+
+    // The window takes no message; it holds its place in the window order.
+    void receive(const CoreMessage&) override {}
 
     // "1000", "2000", ... "50000" and the four kinds.
     static QStringList WarteListe();

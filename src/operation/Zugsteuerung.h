@@ -39,7 +39,7 @@ class TGleisBildElement;
 class THaltestelle;
 class TZug;
 
-class TZugsteuerung final : public ZugBefehlDienste, public KontaktBeobachter {
+class TZugsteuerung final : public MessageReceiver, public ZugBefehlDienste, public KontaktBeobachter {
 public:
     static constexpr int HiPriorityIntervall = 400;
     static constexpr int LoPriorityIntervall = 500;
@@ -53,6 +53,10 @@ public:
     ~TZugsteuerung() override;
     TZugsteuerung(const TZugsteuerung&) = delete;
     TZugsteuerung& operator=(const TZugsteuerung&) = delete;
+
+    // Automatic control takes no message (the command station's reports go to train tracking);
+    // it holds its place in the window order.
+    void receive(const CoreMessage&) override {}
 
     FahrstrassenStellwerk& stellwerk() { return stellwerk_; }
 

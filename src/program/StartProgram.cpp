@@ -147,7 +147,8 @@ MessageReceiver* ProgrammFenster::empfaenger(const QString& name) const
     const std::pair<const char*, MessageReceiver*> fenster[] = {
         {"TTrassolin", hauptfenster_.get()}, {"TSystem", system_.get()},         {"TInfo", info_.get()},
         {"TLogBuch", logbuch_.get()},        {"TFahrzeug", fahrzeuge_.get()},     {"TZugVerfolgung", zugVerfolgung_.get()},
-        {"TDiagnose", diagnose_.get()},
+        {"TDiagnose", diagnose_.get()},      {"TFahrstrasseCheck", fahrstrasseCheck_.get()},
+        {"THaltestelleInfo", haltestelleInfo_.get()}, {"TZugsteuerung", zugsteuerung_.get()},
     };
     for (const auto& [fensterName, receiver] : fenster) {
         if (name == QLatin1String(fensterName)) {

@@ -1,6 +1,6 @@
 // Program start: the program-wide state, then every window's logic object in the fixed order,
-// each attached to the message bus in that order. Windows whose logic takes no message, or
-// does not exist yet, are held by a `PendingWindow` at their place, so the order stays fixed.
+// each attached to the message bus in that order. Windows whose logic does not exist yet are
+// held by a `PendingWindow` at their place, so the order stays fixed as they arrive.
 #pragma once
 
 #include "core/MessageBus.h"
@@ -34,8 +34,7 @@ class Transport;
 // Makes the link of a driver window ("TProtokolEC2", ...). Production: TCP; tests: fakes.
 using TransportFactory = std::function<std::unique_ptr<Transport>(const QString& window)>;
 
-// A window whose logic takes no message or is not built yet: attached at its place, ignores
-// every message.
+// A window whose logic is not built yet: attached at its place, ignores every message.
 class PendingWindow final : public MessageReceiver {
 public:
     explicit PendingWindow(QString name) : name_(std::move(name)) {}

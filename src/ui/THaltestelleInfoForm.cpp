@@ -28,14 +28,17 @@ THaltestelleInfoForm::THaltestelleInfoForm(THaltestelleInfo& info, const Fahrzeu
     warteListe_ = new QListWidget(this);
     warteListe_->setObjectName(QStringLiteral("WarteListBox"));
     warteListe_->addItems(THaltestelleInfo::WarteListe());
+    warteListe_->setFixedWidth(110);
     artListe_ = new QListWidget(this);
     artListe_->setObjectName(QStringLiteral("ArtListBox"));
     artListe_->addItems(THaltestelleInfo::ArtListe());
+    artListe_->setFixedWidth(140);
     zuge_ = new QWidget;
     zuge_->setObjectName(QStringLiteral("ZugeBox"));
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(zuge_);
     scroll->setWidgetResizable(false);
+    scroll->setMinimumWidth(310);
     auto* schliessen = new QPushButton(QStringLiteral("&Schließen"), this);
     schliessen->setObjectName(QStringLiteral("SchliessenButton"));
 

@@ -1,6 +1,6 @@
 // Writes pictures of the start window, the four settings pages, the main window, two train
-// panels and the train tracking over the demo project to the folder given as argument, for
-// looking at the layout. Not a test: nothing is checked.
+// panels, and train tracking, route check and station information over the demo project to the
+// folder given as argument, for looking at the layout. Not a test: nothing is checked.
 #include "common/ScriptedDialogs.h"
 #include "core/Clock.h"
 #include "core/ManualScheduler.h"
@@ -22,6 +22,11 @@
 #include "core/ProgramFolder.h"
 #include "settings/ParameterFile.h"
 #include "ui/TZugVerfolgungForm.h"
+#include "ui/TFahrstrasseCheckForm.h"
+#include "ui/THaltestelleInfoForm.h"
+#include "operation/BetriebsDaten.h"
+#include "operation/FahrstrasseCheck.h"
+#include "operation/HaltestelleInfo.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -33,9 +38,10 @@
 
 namespace {
 
-// The demo project opened without command station: its three trains stand in their stations
-// and train tracking lists them.
-bool ZugverfolgungBild(const QString& out)
+// The demo project opened without command station: train tracking with its three trains, the
+// route check after one turnout of the plan was redrawn the other way, and the first station's
+// information.
+bool DemoBilder(const QString& out)
 {
     QTemporaryDir dir;
     CopyFolderTree(QStringLiteral(TRASSOLIN_SOURCE_DIR "/data/Demo"), dir.path() + QStringLiteral("/Projekte/Demo"));
@@ -55,7 +61,23 @@ bool ZugverfolgungBild(const QString& out)
     form.resize(1100, 160);
     form.show();
     QApplication::processEvents();
-    return form.grab().save(out + QStringLiteral("zugverfolgung.png"));
+    bool ok = form.grab().save(out + QStringLiteral("zugverfolgung.png"));
+
+    for (const auto& e : fenster.gleisbild().Elemente()) {
+        if (e->GleisBildNr == 62) {
+            e->GleisBildNr = 63;
+            break;
+        }
+    }
+    TFahrstrasseCheckForm check(fenster.fahrstrasseCheck());
+    fenster.fahrstrasseCheck().Zeigen();
+    QApplication::processEvents();
+    ok = check.grab().save(out + QStringLiteral("fahrstrassecheck.png")) && ok;
+
+    THaltestelleInfoForm info(fenster.haltestelleInfo(), fenster.fahrzeuge().bilder);
+    fenster.haltestelleInfo().Zeigen(fenster.betriebsdaten().HaltestellenListe.front()->HaltestelleID);
+    QApplication::processEvents();
+    return info.grab().save(out + QStringLiteral("haltestelleinfo.png")) && ok;
 }
 
 } // namespace
@@ -199,6 +221,6 @@ int main(int argc, char** argv)
     }
 
     mainForm.endProgram();
-    ok = ZugverfolgungBild(out) && ok;
+    ok = DemoBilder(out) && ok;
     return ok ? 0 : 1;
 }
