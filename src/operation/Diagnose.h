@@ -1,4 +1,5 @@
-// The route diagnosis window's logic, as far as automatic operation needs it: the log of
+// The route diagnosis window's logic: the tree of plan elements, stations and sequence programs
+// with the information of the chosen node and the fixing of missing numbers; the log of
 // automatic operation (diagnosis lines) and the simulation of feedback contacts that lets routes
 // run without a command station. Receives core messages on the UI thread (it handles none).
 //
@@ -7,14 +8,18 @@
 #pragma once
 
 #include "core/MessageBus.h"
+#include "operation/DiagnoseBaum.h"
 
 #include <QString>
+#include <array>
 #include <deque>
+#include <optional>
 #include <vector>
 
 struct Programm;
 class BetriebsDaten;
 class TGleisBild;
+class TGleisBildElement;
 
 class TDiagnose final : public MessageReceiver {
 public:
@@ -30,16 +35,75 @@ public:
         bool operator==(const Zeile&) const = default;
     };
 
-    // The contact simulation reports contacts of `bild`; stations come from `daten`.
-    TDiagnose(Programm& programm, TGleisBild& bild, const BetriebsDaten& daten);
+    // One line of an information box.
+    struct InfoZeile {
+        QString Text;
+        bool Rot = false;
+        bool Sichtbar = false;
+    };
+    // The box "Gleisbildelement": four lines, the two "not relevant" boxes, the two "Einfugen"
+    // offers and the number boxes they open.
+    struct ElementInfo {
+        bool Sichtbar = false;
+        QString Caption;
+        std::array<InfoZeile, 4> Zeilen;
+        bool Check1Sichtbar = false, Check2Sichtbar = false;
+        bool Check1 = false, Check2 = false;
+        bool Einfugen1Sichtbar = false, Einfugen2Sichtbar = false;
+        bool KontaktBoxSichtbar = false, MagnetArtBoxSichtbar = false;
+        int KontaktFeld = 0;
+        int MagnetArtFeld = 0;
+    };
+    // The box "Haltestelle ".
+    struct HaltestellenInfo {
+        bool Sichtbar = false;
+        QString Caption;
+        std::array<InfoZeile, 4> Zeilen;
+    };
+    static constexpr int KontaktMax = 512; // the highest contact the number box offers
+
+    // The contact simulation reports contacts of `bild`; stations come from `daten`, whose
+    // routes take a contact number fixed here.
+    TDiagnose(Programm& programm, TGleisBild& bild, BetriebsDaten& daten);
     ~TDiagnose() override;
 
     void receive(const CoreMessage&) override {}
 
-    // The window is shown / hidden; lines sent while it is hidden are lost.
-    void Zeigen() { sichtbar_ = true; }
-    void Verbergen() { sichtbar_ = false; }
+    // The window is shown (the tree is built anew) / hidden (every diagnosis highlight goes);
+    // lines sent while it is hidden are lost.
+    void Zeigen();
+    void Verbergen();
     bool Sichtbar() const { return sichtbar_; }
+
+    // --- the tree
+    // "Alles" (every group) or "Gleisbild-Elemente" (the plan only); builds the tree anew.
+    void BaumBauen(bool alles);
+    const std::vector<DiagnoseKnoten>& Baum() const { return baum_; }
+    // Sequence control's programs, once it exists.
+    void setAblaeufe(const AblaufUebersicht* ablaeufe) { ablaeufe_ = ablaeufe; }
+    // A click on node `index` (-1: nothing chosen).
+    void KnotenWaehlen(int index);
+    const ElementInfo& Element() const { return element_; }
+    const HaltestellenInfo& Haltestelle() const { return station_; }
+    // The sequence-program box: its caption, empty while hidden.
+    const QString& ProgrammCaption() const { return programmCaption_; }
+    const QString& Markiert() const { return markiert_; }
+
+    // --- fixing numbers of the chosen element
+    void Einfugen1Klick();
+    void Einfugen2Klick();
+    void KontaktHoch();
+    void KontaktRunter();
+    void MagnetArtHoch();
+    void MagnetArtRunter();
+    // "Ok": the number typed is written into the element and its node, the plan counts as
+    // changed, the contact lists, the accessory table and the routes take it. A field that holds
+    // no number changes nothing ("Bitte eine Zahl eingeben !").
+    void KontaktOk(const QString& text);
+    void MagnetArtOk(const QString& text);
+    // "Als nicht Relevant markieren" of the contact / of the accessory.
+    void NichtRelevant1Setzen(bool an);
+    void NichtRelevant2Setzen(bool an);
 
     // Appends a line of kind 0 red, 1 green, 2 blue while the window is shown.
     void DiagnoseZeile(const QString& text, int art);
@@ -68,11 +132,28 @@ public:
 
 private:
     void timerStarten();
+    TGleisBildElement* elementVon(const QString& name) const;
+    void markierungEntfernen();
+    void elementZeigen(const DiagnoseKnoten& knoten);
+    void magnetArtZeile(const DiagnoseKnoten& knoten);
+    void anzeigeZeilen(const DiagnoseKnoten& knoten);
+    void haltestelleZeigen(const DiagnoseKnoten& knoten);
+    DiagnoseKnoten* gewaehlt();
+    std::optional<int> zahl(const QString& text) const;
+    void nummerGeschrieben();
 
     Programm& programm_;
     TGleisBild& bild_;
-    const BetriebsDaten& daten_;
+    BetriebsDaten& daten_;
     bool sichtbar_ = false;
+    const AblaufUebersicht* ablaeufe_ = nullptr;
+    bool alles_ = true;
+    std::vector<DiagnoseKnoten> baum_;
+    int gewaehlt_ = -1;
+    QString markiert_;
+    ElementInfo element_;
+    HaltestellenInfo station_;
+    QString programmCaption_;
     std::deque<Zeile> zeilen_;
     int automaticIntervall_ = 0;
     bool simulationAn_ = false;
