@@ -3,6 +3,7 @@
 #include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
+#include "core/TextFields.h"
 
 namespace {
 const QString kSimulationTimer = QStringLiteral("TDiagnose.SimulationTimer");
@@ -347,5 +348,60 @@ void TDiagnose::NichtRelevant2Setzen(bool an)
     if (TGleisBildElement* e = k != nullptr ? elementVon(k->Schluessel) : nullptr) {
         e->NichtRelevant2 = k->NichtRelevant2 = element_.Check2 = an;
         bild_.GleisplanGeaendert = true;
+    }
+}
+
+// ---- "In Automatic" -------------------------------------------------------------------------------------
+
+void TDiagnose::InAutomaticZeigen()
+{
+    logAnsicht_ = true;
+    element_.Sichtbar = false;
+    station_.Sichtbar = false;
+    programmCaption_.clear();
+    if (takt_ != nullptr) {
+        automaticIntervall_ = takt_->TaktIntervall();
+    }
+}
+
+bool TDiagnose::OhneZentrale() const
+{
+    return !programm_.ZentraleVerbunden;
+}
+
+QString TDiagnose::IntervallText() const
+{
+    return ZeroPad4(automaticIntervall_);
+}
+
+void TDiagnose::IntervallHoch()
+{
+    if (takt_ != nullptr && takt_->AutomatikAn() && takt_->TaktIntervall() < 5000) {
+        takt_->TaktIntervallSetzen(takt_->TaktIntervall() + 1000);
+        automaticIntervall_ = takt_->TaktIntervall();
+    }
+}
+
+void TDiagnose::IntervallRunter()
+{
+    if (takt_ != nullptr && takt_->AutomatikAn() && takt_->TaktIntervall() > 2000) {
+        takt_->TaktIntervallSetzen(takt_->TaktIntervall() - 1000);
+        automaticIntervall_ = takt_->TaktIntervall();
+    }
+}
+
+void TDiagnose::PauseKlick()
+{
+    if (takt_ == nullptr || !takt_->AutomatikAn()) {
+        return;
+    }
+    if (takt_->TaktLaeuft()) {
+        takt_->TaktStoppen();
+        pauseCaption_ = QStringLiteral("Weiter");
+        DiagnoseZeile(QStringLiteral("-------------------Pause---------------------------------------------"), ArtRot);
+    } else {
+        takt_->TaktStarten();
+        pauseCaption_ = QStringLiteral("Pause");
+        DiagnoseZeile(QStringLiteral("-------------------Weiter--------------------------------------------"), ArtRot);
     }
 }

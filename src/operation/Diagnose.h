@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/MessageBus.h"
+#include "operation/AutomatikTakt.h"
 #include "operation/DiagnoseBaum.h"
 
 #include <QString>
@@ -115,6 +116,24 @@ public:
     void AutomaticIntervallAnzeigen(int ms) { automaticIntervall_ = ms; }
     int AutomaticIntervall() const { return automaticIntervall_; }
 
+    // --- "In Automatic": the log with the interval keys, the pause key and the simulation
+    // The timer of automatic operation, once automatic control exists.
+    void setAutomatikTakt(AutomatikTakt* takt) { takt_ = takt; }
+    // Shows the log instead of the tree; without a command station the pause key and the
+    // simulation are offered.
+    void InAutomaticZeigen();
+    bool LogAnsicht() const { return logAnsicht_; }
+    bool OhneZentrale() const; // the pause key, the simulation item and its panel are offered
+    // The label beside the interval keys: the interval in effect, four digits.
+    QString IntervallText() const;
+    // Only while automatic operation is on: up by 1000 ms while below 5000, down while above 2000.
+    void IntervallHoch();
+    void IntervallRunter();
+    // Only while automatic operation is on: stops a running timer ("Weiter") or starts a
+    // stopped one ("Pause"), each with its marker line in the log.
+    void PauseKlick();
+    QString PauseCaption() const { return pauseCaption_; }
+
     // --- contact simulation
     // Switches the simulation on (the timer runs; the contact of every station display that
     // holds a train is set occupied) or off (the timer stops; the queue keeps its contacts).
@@ -147,6 +166,9 @@ private:
     BetriebsDaten& daten_;
     bool sichtbar_ = false;
     const AblaufUebersicht* ablaeufe_ = nullptr;
+    AutomatikTakt* takt_ = nullptr;
+    bool logAnsicht_ = false;
+    QString pauseCaption_ = QStringLiteral("Pause");
     bool alles_ = true;
     std::vector<DiagnoseKnoten> baum_;
     int gewaehlt_ = -1;

@@ -49,7 +49,8 @@ TZugsteuerung::TZugsteuerung(Programm& programm, TGleisBild& bild, BetriebsDaten
       diagnose_(diagnose),
       logBuch_(logBuch),
       speicher_(speicher),
-      stellwerk_(programm, bild, daten, logBuch, *this, diagnose)
+      stellwerk_(programm, bild, daten, logBuch, *this, diagnose),
+      automaticIntervall_(std::max(1, programm.settings.Automaticdelay))
 {
     programm_.scheduler.every(HiPriorityIntervall, kHiTimer, [this] { ZugSteuerungHiPriorityTimerTimer(); });
     programm_.scheduler.every(LoPriorityIntervall, kLoTimer, [this] { ZugSteuerungLoPriorityTimerTimer(); });
@@ -781,10 +782,23 @@ void TZugsteuerung::naechsteFahrstrasseAnbieten(THaltestelle& z, TZug& t)
 
 // ---- automatic operation ------------------------------------------------------------------------------
 
+void TZugsteuerung::AutomaticIntervallAusEinstellungen()
+{
+    TaktIntervallSetzen(programm_.settings.Automaticdelay);
+}
+
+void TZugsteuerung::TaktIntervallSetzen(int ms)
+{
+    automaticIntervall_ = std::max(1, ms);
+    if (automaticLaeuft_) {
+        AutomaticTimerStarten();
+    }
+}
+
 void TZugsteuerung::AutomaticTimerStarten()
 {
     programm_.scheduler.cancel(kAutomaticTimer);
-    programm_.scheduler.every(std::max(1, programm_.settings.Automaticdelay), kAutomaticTimer, [this] { AutomaticTimerTimer(); });
+    programm_.scheduler.every(automaticIntervall_, kAutomaticTimer, [this] { AutomaticTimerTimer(); });
     automaticLaeuft_ = true;
 }
 
@@ -811,7 +825,7 @@ void TZugsteuerung::AutomaticTimerTimer()
         return;
     }
     const int max = programm_.settings.MaxZugeInAutomaticAktiv;
-    diagnose_.AutomaticIntervallAnzeigen(std::max(1, programm_.settings.Automaticdelay));
+    diagnose_.AutomaticIntervallAnzeigen(automaticIntervall_);
     diagnose(QStringLiteral("ZugeInAutomaticAktiv ") + QString::number(aktiv) + QStringLiteral(": MaxZugeInAutomaticAktiv ")
                  + QString::number(max),
              2);

@@ -21,6 +21,7 @@
 #include "diagram/GleisKontaktListe.h"
 #include "operation/Fahrstrasse.h"
 #include "operation/FahrstrassenStellwerk.h"
+#include "operation/AutomatikTakt.h"
 #include "operation/ThreatZug.h"
 
 #include <QString>
@@ -39,7 +40,7 @@ class TGleisBildElement;
 class THaltestelle;
 class TZug;
 
-class TZugsteuerung final : public MessageReceiver, public ZugBefehlDienste, public KontaktBeobachter {
+class TZugsteuerung final : public MessageReceiver, public ZugBefehlDienste, public KontaktBeobachter, public AutomatikTakt {
 public:
     static constexpr int HiPriorityIntervall = 400;
     static constexpr int LoPriorityIntervall = 500;
@@ -99,6 +100,9 @@ public:
     void ZugSteuerungLoPriorityTimerTimer();
 
     // --- automatic operation
+    // The timer's interval: the project's `Automaticdelay` when its settings are read or changed;
+    // the diagnosis window's keys change it for this run only.
+    void AutomaticIntervallAusEinstellungen();
     void AutomaticTimerStarten();
     void AutomaticTimerStoppen();
     bool AutomaticTimerLaeuft() const { return automaticLaeuft_; }
@@ -117,6 +121,14 @@ public:
     // target station is free again (the train turns with `wenden` 1), and a train not in
     // automatic operation gets the next route offered on the station's signal.
     void UpdateHaltestelle(int zielHaltestelleID, int startHaltestelleID, int zugNr, int wenden);
+
+    // AutomatikTakt
+    bool AutomatikAn() const override { return AutomatikEingeschaltet && AutomatikEingeschaltet(); }
+    int TaktIntervall() const override { return automaticIntervall_; }
+    void TaktIntervallSetzen(int ms) override;
+    bool TaktLaeuft() const override { return automaticLaeuft_; }
+    void TaktStarten() override { AutomaticTimerStarten(); }
+    void TaktStoppen() override { AutomaticTimerStoppen(); }
 
     // --- debug listing ("HiPriorityButton", "LoPriorityButton" into the window's memo)
     QStringList Memo;
@@ -179,6 +191,7 @@ private:
     bool hiLaeuft_ = false;  // a pass over the high-priority queue runs
     bool hiNochmal_ = false; // a contact came during that pass: look again after it
     int loeschenFahrstrasseID_ = KeineId;
+    int automaticIntervall_ = 2000;
     bool automaticLaeuft_ = false;
     bool imTick_ = false;
     std::set<QString> tags_;

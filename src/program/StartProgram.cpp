@@ -134,11 +134,12 @@ void ProgrammFenster::verbinden()
     });
     QObject::connect(system_.get(), &TSystem::magnetArtikelAnzahlChanged, system_.get(),
                      [bild] { bild->MagnetArtikelListeFullen(); });
-    QObject::connect(system_.get(), &TSystem::automaticdelayChanged, system_.get(), [steuerung] {
-        if (steuerung->AutomaticTimerLaeuft()) {
-            steuerung->AutomaticTimerStarten();
-        }
-    });
+    // The automatic timer's interval comes from the settings when they are read or changed.
+    QObject::connect(system_.get(), &TSystem::automaticdelayChanged, system_.get(),
+                     [steuerung] { steuerung->AutomaticIntervallAusEinstellungen(); });
+    QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, system_.get(),
+                     [steuerung] { steuerung->AutomaticIntervallAusEinstellungen(); });
+    diagnose_->setAutomatikTakt(steuerung);
 }
 
 // The logic object that takes a window's place on the bus; nullptr for one not built yet.

@@ -13,6 +13,7 @@ struct Automatik : Strecke {
         haupt().AutomaticAn = true;
         programm->settings.MaxZugeInAutomaticAktiv = 1;
         programm->settings.Automaticdelay = 1000;
+        steuerung().AutomaticIntervallAusEinstellungen(); // as when the settings are read
         diagnose().Zeigen();
         fenster->zugsteuerung().stellwerk().setAktivAnzeige([this](int n) { angezeigt << n; });
     }
@@ -186,6 +187,7 @@ TEST(AutomaticTimer, ANewDelayTakesEffectAtOnce)
 {
     Automatik s;
     s.programm->settings.Automaticdelay = 2000;
+    s.steuerung().AutomaticIntervallAusEinstellungen();
     s.steuerung().AutomaticTimerStarten();
     s.system().AutomaticdelayDown(); // 1800
     s.diagnose().LogLoeschen();

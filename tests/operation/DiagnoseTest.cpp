@@ -1,3 +1,4 @@
+#include "core/TextFields.h"
 #include "operation/FahrbetriebFixture.h"
 
 #include <gtest/gtest.h>
@@ -273,4 +274,53 @@ TEST(TDiagnose, DisplaysStationsAndTheHighlight)
     d.Verbergen();
     EXPECT_FALSE(s.weiche1->DiagnoseMarkiert) << "closing clears every mark";
     EXPECT_TRUE(d.Markiert().isEmpty());
+}
+
+TEST(TDiagnose, IntervalKeysChangeTheTimerForThisRunOnly)
+{
+    struct Fall {
+        int intervall;
+        bool hoch;
+        int danach;
+    };
+    const Fall faelle[] = {{2000, false, 2000}, {3000, false, 2000}, {4500, true, 5500}, {5500, true, 5500}};
+    for (const Fall& f : faelle) {
+        Strecke s;
+        TDiagnose& d = s.diagnose();
+        bool automatik = false;
+        s.steuerung().AutomatikEingeschaltet = [&automatik] { return automatik; };
+        s.programm->settings.Automaticdelay = f.intervall;
+        s.steuerung().AutomaticIntervallAusEinstellungen();
+        d.Zeigen();
+        d.InAutomaticZeigen();
+        EXPECT_TRUE(d.LogAnsicht());
+        EXPECT_TRUE(d.OhneZentrale());
+        EXPECT_EQ(d.IntervallText(), ZeroPad4(f.intervall));
+        f.hoch ? d.IntervallRunter() : d.IntervallHoch(); // automatic operation is off: nothing
+        EXPECT_EQ(s.steuerung().TaktIntervall(), f.intervall);
+        automatik = true;
+        f.hoch ? d.IntervallHoch() : d.IntervallRunter();
+        EXPECT_EQ(s.steuerung().TaktIntervall(), f.danach) << f.intervall;
+        EXPECT_EQ(d.IntervallText(), ZeroPad4(f.danach)) << "the label shows the interval in effect";
+        EXPECT_EQ(s.programm->settings.Automaticdelay, f.intervall) << "the project keeps its own";
+    }
+}
+
+TEST(TDiagnose, PauseStopsAndRestartsTheAutomaticTimerWithMarkerLines)
+{
+    Strecke s;
+    TDiagnose& d = s.diagnose();
+    s.steuerung().AutomatikEingeschaltet = [] { return true; };
+    d.Zeigen();
+    s.steuerung().AutomaticTimerStarten();
+    d.PauseKlick();
+    EXPECT_FALSE(s.steuerung().AutomaticTimerLaeuft());
+    EXPECT_EQ(d.PauseCaption(), "Weiter");
+    d.PauseKlick();
+    EXPECT_TRUE(s.steuerung().AutomaticTimerLaeuft());
+    EXPECT_EQ(d.PauseCaption(), "Pause");
+    ASSERT_GE(d.Zeilen().size(), 2u);
+    const auto ende = d.Zeilen().end();
+    EXPECT_EQ(*(ende - 2), (TDiagnose::Zeile{"-------------------Pause---------------------------------------------", TDiagnose::ArtRot}));
+    EXPECT_EQ(*(ende - 1), (TDiagnose::Zeile{"-------------------Weiter--------------------------------------------", TDiagnose::ArtRot}));
 }
