@@ -23,6 +23,7 @@
 #include "ui/TZugVerfolgungForm.h"
 #include "ui/TFahrstrasseCheckForm.h"
 #include "ui/THaltestelleInfoForm.h"
+#include "ui/TDiagnoseForm.h"
 #include "operation/FahrstrasseCheck.h"
 #include "operation/ZugVerfolgung.h"
 
@@ -103,6 +104,9 @@ int main(int argc, char** argv)
     mainForm.setFensterOeffner(QStringLiteral("CheckFahrstrasse"), [&fenster] { fenster.fahrstrasseCheck().Zeigen(); });
     // The station information, from Ctrl + right click on a station's display.
     THaltestelleInfoForm stationInfoForm(fenster.haltestelleInfo(), fenster.fahrzeuge().bilder, &mainForm);
+    // The route diagnosis, from the main window's key "Diagnose".
+    TDiagnoseForm diagnoseForm(fenster.diagnose(), &mainForm);
+    mainForm.setFensterOeffner(QStringLiteral("Diagnose"), [&diagnoseForm] { diagnoseForm.zeigen(); });
     TWebHilfeForm helpForm(programm.programFolder, &mainForm);
     QObject::connect(&trackingForm, &TZugVerfolgungForm::helpRequested, &helpForm, [&helpForm](int topic) { helpForm.showTopic(topic); });
     QObject::connect(&infoForm, &TInfoForm::helpRequested, &helpForm, [&helpForm](int topic) { helpForm.showTopic(topic); });

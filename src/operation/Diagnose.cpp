@@ -28,6 +28,7 @@ void TDiagnose::DiagnoseZeile(const QString& text, int art)
     while (zeilen_.size() > static_cast<std::size_t>(MaxZeilen)) {
         zeilen_.pop_front();
     }
+    Q_EMIT logGeaendert();
 }
 
 QString TDiagnose::SimulationMenuText() const

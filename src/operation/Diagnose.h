@@ -11,6 +11,7 @@
 #include "operation/AutomatikTakt.h"
 #include "operation/DiagnoseBaum.h"
 
+#include <QObject>
 #include <QString>
 #include <array>
 #include <deque>
@@ -22,7 +23,8 @@ class BetriebsDaten;
 class TGleisBild;
 class TGleisBildElement;
 
-class TDiagnose final : public MessageReceiver {
+class TDiagnose final : public QObject, public MessageReceiver {
+    Q_OBJECT
 public:
     static constexpr int ArtRot = 0;
     static constexpr int ArtGruen = 1;
@@ -80,6 +82,7 @@ public:
     // "Alles" (every group) or "Gleisbild-Elemente" (the plan only); builds the tree anew.
     void BaumBauen(bool alles);
     const std::vector<DiagnoseKnoten>& Baum() const { return baum_; }
+    bool Alles() const { return alles_; }
     // Sequence control's programs, once it exists.
     void setAblaeufe(const AblaufUebersicht* ablaeufe) { ablaeufe_ = ablaeufe; }
     // A click on node `index` (-1: nothing chosen).
@@ -110,7 +113,11 @@ public:
     void DiagnoseZeile(const QString& text, int art);
     const std::deque<Zeile>& Zeilen() const { return zeilen_; }
     // "Lösschen"
-    void LogLoeschen() { zeilen_.clear(); }
+    void LogLoeschen()
+    {
+        zeilen_.clear();
+        Q_EMIT logGeaendert();
+    }
 
     // The interval of the automatic timer the window shows.
     void AutomaticIntervallAnzeigen(int ms) { automaticIntervall_ = ms; }
@@ -148,6 +155,10 @@ public:
     const std::deque<int>& SimulationQueue() const { return queue_; }
     // One tick: the first contact of the queue becomes occupied.
     void SimulationTimerTimer();
+
+Q_SIGNALS:
+    // A line was appended or the log emptied.
+    void logGeaendert();
 
 private:
     void timerStarten();

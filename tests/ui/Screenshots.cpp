@@ -24,6 +24,9 @@
 #include "ui/TZugVerfolgungForm.h"
 #include "ui/TFahrstrasseCheckForm.h"
 #include "ui/THaltestelleInfoForm.h"
+#include "ui/TDiagnoseForm.h"
+#include "operation/Diagnose.h"
+#include <QTreeWidget>
 #include "operation/BetriebsDaten.h"
 #include "operation/FahrstrasseCheck.h"
 #include "operation/HaltestelleInfo.h"
@@ -73,6 +76,28 @@ bool DemoBilder(const QString& out)
     fenster.fahrstrasseCheck().Zeigen();
     QApplication::processEvents();
     ok = check.grab().save(out + QStringLiteral("fahrstrassecheck.png")) && ok;
+
+    TDiagnoseForm diagnose(fenster.diagnose());
+    diagnose.zeigen();
+    for (const auto& e : fenster.gleisbild().Elemente()) {
+        if (e->GleisBildNr >= 62 && e->GleisBildNr <= 80) {
+            const QList<QTreeWidgetItem*> treffer = diagnose.baum()->findItems(e->Name, Qt::MatchExactly | Qt::MatchRecursive);
+            if (!treffer.isEmpty()) {
+                diagnose.baum()->setCurrentItem(treffer.front());
+                diagnose.baum()->scrollToItem(treffer.front());
+            }
+            break;
+        }
+    }
+    QApplication::processEvents();
+    ok = diagnose.grab().save(out + QStringLiteral("diagnose.png")) && ok;
+    fenster.diagnose().DiagnoseZeile(QStringLiteral("TrassolinAutomatic AN "), TDiagnose::ArtBlau);
+    diagnose.inAutomaticZeigen();
+    fenster.diagnose().DiagnoseZeile(QStringLiteral("ZugInAutomatic : BR 01 -->  Teste Fahrstrasse Nach Mittelberg"), TDiagnose::ArtGruen);
+    fenster.diagnose().DiagnoseZeile(QStringLiteral("Start Kontakt (013) nicht Besetzt"), TDiagnose::ArtRot);
+    QApplication::processEvents();
+    ok = diagnose.grab().save(out + QStringLiteral("diagnose-automatic.png")) && ok;
+    diagnose.close();
 
     THaltestelleInfoForm info(fenster.haltestelleInfo(), fenster.fahrzeuge().bilder);
     fenster.haltestelleInfo().Zeigen(fenster.betriebsdaten().HaltestellenListe.front()->HaltestelleID);
