@@ -96,9 +96,7 @@ int main(int argc, char** argv)
     // what a press does.
     TZugVerfolgung& verfolgung = fenster.zugVerfolgung();
     TZugVerfolgungForm trackingForm(verfolgung, fenster.fahrzeuge().bilder, &mainForm);
-    mainForm.setFensterOeffner(QStringLiteral("Zugverfolgung"), [&verfolgung] { verfolgung.Umschalten(); });
-    QObject::connect(&verfolgung, &TZugVerfolgung::sichtbarGeaendert, &mainForm,
-                     [&mainForm, &verfolgung] { mainForm.setFensterHinweis(QStringLiteral("Zugverfolgung"), verfolgung.TastenHinweis()); });
+    TZugVerfolgungForm::MitHauptfensterVerbinden(mainForm, verfolgung);
     // The route check, from the menu entry "&CheckFahrstrasse"; it checks each time it is shown.
     TFahrstrasseCheckForm routeCheckForm(fenster.fahrstrasseCheck(), &mainForm);
     mainForm.setFensterOeffner(QStringLiteral("CheckFahrstrasse"), [&fenster] { fenster.fahrstrasseCheck().Zeigen(); });

@@ -505,6 +505,13 @@ void TTrassolinForm::refreshMenus()
     // "Drehscheibe" stays hidden until a turntable is placed on the plan.
     const bool drehscheibe = bild_.Drehscheibe().Platziert;
     drehscheibe_->menuAction()->setVisible(drehscheibe && drehscheibe_->menuAction()->isVisible());
+    // A window's entry is enabled unless its control state says otherwise (below) or its window
+    // is not there (at the end): an entry greyed before its window was given comes back.
+    for (const auto& [control, fenster] : fensterControls_) {
+        if (auto* a = qobject_cast<QAction*>(control)) {
+            a->setEnabled(true);
+        }
+    }
     // An entry as its control state sets it, further limited by `enabled` and `visible`.
     const auto steuern = [this](const char* name, const QString& element, bool enabled = true, bool visible = true) {
         const TTrassolin::Steuerung s = logic_.SteuerungVon(element);

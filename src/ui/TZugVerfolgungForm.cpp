@@ -2,6 +2,7 @@
 
 #include "core/ColorText.h"
 #include "operation/ZugVerfolgung.h"
+#include "ui/TTrassolinForm.h"
 #include "ui/ZugVerfolgungModell.h"
 
 #include <QCloseEvent>
@@ -54,6 +55,15 @@ TZugVerfolgungForm::TZugVerfolgungForm(TZugVerfolgung& verfolgung, const Fahrzeu
     connect(&verfolgung_, &TZugVerfolgung::fensterGeometrieGeladen, this, [this](const QRect& rect) { setGeometry(rect); });
     setGeometry(verfolgung_.FensterGeometrie());
     geometrieAktiv_ = true;
+}
+
+void TZugVerfolgungForm::MitHauptfensterVerbinden(TTrassolinForm& hauptfenster, TZugVerfolgung& verfolgung)
+{
+    const QString name = QStringLiteral("Zugverfolgung");
+    hauptfenster.setFensterOeffner(name, [&verfolgung] { verfolgung.Umschalten(); });
+    const auto hinweis = [&hauptfenster, &verfolgung, name] { hauptfenster.setFensterHinweis(name, verfolgung.TastenHinweis()); };
+    QObject::connect(&verfolgung, &TZugVerfolgung::sichtbarGeaendert, &hauptfenster, hinweis);
+    hinweis();
 }
 
 // The headings stand over their columns ("Zug" over the picture and the name); the keys at

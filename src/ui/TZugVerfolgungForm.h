@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QTableView;
+class TTrassolinForm;
 class TZugVerfolgung;
 class ZugVerfolgungModell;
 struct FahrzeugBilder;
@@ -16,6 +17,9 @@ public:
     TZugVerfolgungForm(TZugVerfolgung& verfolgung, const FahrzeugBilder& bilder, QWidget* parent = nullptr);
 
     QTableView* grid() const { return grid_; }
+    // The main window's key and menu entry "Zugverfolgung" show and hide the window; the key's
+    // hint says what a press does, however the window was last shown or hidden.
+    static void MitHauptfensterVerbinden(TTrassolinForm& hauptfenster, TZugVerfolgung& verfolgung);
 
     // The grid's column widths; the last one grows to 750 once the window was resized.
     static constexpr int SpaltenBreiten[] = {90, 300, 50, 45, 60, 120, 450};

@@ -1,4 +1,6 @@
 #include "ui/TTrassolinForm.h"
+#include "ui/TZugVerfolgungForm.h"
+#include "operation/ZugVerfolgung.h"
 #include "settings/TSystem.h"
 
 #include "UiFixture.h"
@@ -289,4 +291,24 @@ TEST_F(TTrassolinFormTest, DisplayMenuOpensWithTheEntriesOfTheLogic)
     offen->actions()[0]->menu()->actions()[0]->trigger();
     EXPECT_TRUE(geklickt);
     offen->close();
+}
+
+// The key "Verfolgung" and the menu entry "Zugverfolgung" show and hide train tracking; the
+// key's hint says what a press does, also when the window's own key hid it.
+TEST_F(TTrassolinFormTest, TheTrackingKeyTogglesTheWindowAndItsHintFollows)
+{
+    TZugVerfolgung& verfolgung = fenster.zugVerfolgung();
+    TZugVerfolgungForm tracking(verfolgung, fenster.fahrzeuge().bilder);
+    TZugVerfolgungForm::MitHauptfensterVerbinden(*form, verfolgung);
+    auto* taste = child<QPushButton>(*form, "ZugverfolgungBtn");
+    EXPECT_TRUE(taste->isEnabled());
+    EXPECT_EQ(taste->toolTip(), "Zugverfolgung Einschalten");
+    taste->click();
+    EXPECT_TRUE(tracking.isVisible());
+    EXPECT_EQ(taste->toolTip(), "Zugverfolgung Ausschalten");
+    child<QPushButton>(tracking, "SpeedBnZugverfolgungAus")->click();
+    EXPECT_FALSE(tracking.isVisible());
+    EXPECT_EQ(taste->toolTip(), "Zugverfolgung Einschalten");
+    child<QAction>(*form, "ZugverfolgungAction")->trigger();
+    EXPECT_TRUE(tracking.isVisible());
 }
