@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <map>
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr int IndexRolle = Qt::UserRole + 1;
 
 // The picture of a node, 22 x 22: the element kind's tile, or a drawn sign for displays,
 // stations, programs, tasks and groups.
-QIcon knotenBild(int bild)
+QIcon knotenBildMalen(int bild)
 {
     QImage img(22, 22, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
@@ -51,6 +52,17 @@ QIcon knotenBild(int bild)
     p.setPen(Qt::white);
     p.drawText(QRect(2, 3, 18, 16), Qt::AlignCenter, QString::fromLatin1(text));
     return QIcon(QPixmap::fromImage(img));
+}
+
+// Each picture is drawn once: a full plan has thousands of nodes but about a hundred pictures.
+QIcon knotenBild(int bild)
+{
+    static std::map<int, QIcon> bilder;
+    auto it = bilder.find(bild);
+    if (it == bilder.end()) {
+        it = bilder.emplace(bild, knotenBildMalen(bild)).first;
+    }
+    return it->second;
 }
 
 QColor textFarbe(DiagnoseFarbe f)
