@@ -298,30 +298,34 @@ std::optional<int> TDiagnose::zahl(const QString& text) const
     return n;
 }
 
+// The chosen node's element, nullptr when none is chosen or its element is gone.
+TGleisBildElement* TDiagnose::gewaehltesElement()
+{
+    const DiagnoseKnoten* k = gewaehlt();
+    return k != nullptr ? elementVon(k->Schluessel) : nullptr;
+}
+
 void TDiagnose::KontaktOk(const QString& text)
 {
-    DiagnoseKnoten* k = gewaehlt();
-    TGleisBildElement* e = k != nullptr ? elementVon(k->Schluessel) : nullptr;
-    const std::optional<int> n = e != nullptr ? zahl(text) : std::nullopt;
-    if (!n) {
-        return;
-    }
-    e->GleisKontaktNr = k->Kontakt = element_.KontaktFeld = *n;
-    nummerGeschrieben();
-    elementZeigen(*k);
+    nummerSchreiben(text, &TGleisBildElement::GleisKontaktNr, &DiagnoseKnoten::Kontakt);
 }
 
 void TDiagnose::MagnetArtOk(const QString& text)
 {
-    DiagnoseKnoten* k = gewaehlt();
-    TGleisBildElement* e = k != nullptr ? elementVon(k->Schluessel) : nullptr;
+    nummerSchreiben(text, &TGleisBildElement::MagnetArtNr, &DiagnoseKnoten::MagnetArt);
+}
+
+void TDiagnose::nummerSchreiben(const QString& text, int TGleisBildElement::*feld, int DiagnoseKnoten::*kopie)
+{
+    TGleisBildElement* e = gewaehltesElement();
     const std::optional<int> n = e != nullptr ? zahl(text) : std::nullopt;
     if (!n) {
         return;
     }
-    e->MagnetArtNr = k->MagnetArt = element_.MagnetArtFeld = *n;
+    DiagnoseKnoten& k = *gewaehlt();
+    e->*feld = k.*kopie = *n;
     nummerGeschrieben();
-    elementZeigen(*k);
+    elementZeigen(k);
 }
 
 // The plan changed: the contact lists, the accessory table and the routes' contacts follow,
@@ -336,18 +340,18 @@ void TDiagnose::nummerGeschrieben()
 
 void TDiagnose::NichtRelevant1Setzen(bool an)
 {
-    DiagnoseKnoten* k = gewaehlt();
-    if (TGleisBildElement* e = k != nullptr ? elementVon(k->Schluessel) : nullptr) {
-        e->NichtRelevant1 = k->NichtRelevant1 = element_.Check1 = an;
-        bild_.GleisplanGeaendert = true;
-    }
+    nichtRelevantSetzen(an, &TGleisBildElement::NichtRelevant1, &DiagnoseKnoten::NichtRelevant1, element_.Check1);
 }
 
 void TDiagnose::NichtRelevant2Setzen(bool an)
 {
-    DiagnoseKnoten* k = gewaehlt();
-    if (TGleisBildElement* e = k != nullptr ? elementVon(k->Schluessel) : nullptr) {
-        e->NichtRelevant2 = k->NichtRelevant2 = element_.Check2 = an;
+    nichtRelevantSetzen(an, &TGleisBildElement::NichtRelevant2, &DiagnoseKnoten::NichtRelevant2, element_.Check2);
+}
+
+void TDiagnose::nichtRelevantSetzen(bool an, bool TGleisBildElement::*feld, bool DiagnoseKnoten::*kopie, bool& box)
+{
+    if (TGleisBildElement* e = gewaehltesElement()) {
+        e->*feld = gewaehlt()->*kopie = box = an;
         bild_.GleisplanGeaendert = true;
     }
 }

@@ -169,6 +169,9 @@ private:
     void anzeigeZeilen(const DiagnoseKnoten& knoten);
     void haltestelleZeigen(const DiagnoseKnoten& knoten);
     DiagnoseKnoten* gewaehlt();
+    TGleisBildElement* gewaehltesElement();
+    void nummerSchreiben(const QString& text, int TGleisBildElement::*feld, int DiagnoseKnoten::*kopie);
+    void nichtRelevantSetzen(bool an, bool TGleisBildElement::*feld, bool DiagnoseKnoten::*kopie, bool& box);
     std::optional<int> zahl(const QString& text) const;
     void nummerGeschrieben();
 

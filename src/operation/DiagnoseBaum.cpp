@@ -5,11 +5,20 @@
 
 namespace {
 
-int gruppe(std::vector<DiagnoseKnoten>& baum, const char* text)
+// A node with its text (also its key), kind, picture and parent.
+DiagnoseKnoten knoten(const QString& text, DiagnoseKnotenArt art, int bild, int eltern)
 {
     DiagnoseKnoten k;
-    k.Text = k.Schluessel = QString::fromLatin1(text);
-    baum.push_back(k);
+    k.Text = k.Schluessel = text;
+    k.Art = art;
+    k.Bild = bild;
+    k.Eltern = eltern;
+    return k;
+}
+
+int gruppe(std::vector<DiagnoseKnoten>& baum, const char* text)
+{
+    baum.push_back(knoten(QString::fromLatin1(text), DiagnoseKnotenArt::Gruppe, 0, -1));
     return static_cast<int>(baum.size()) - 1;
 }
 
@@ -17,12 +26,9 @@ void elemente(std::vector<DiagnoseKnoten>& baum, const TGleisBild& bild)
 {
     const int eltern = gruppe(baum, "Gleisplan");
     for (const auto& e : bild.Elemente()) {
-        DiagnoseKnoten k;
-        k.Text = k.Schluessel = e->Name;
-        k.Eltern = eltern;
         const bool anzeige = e->GleisBildNr > 98;
-        k.Art = anzeige ? DiagnoseKnotenArt::LokAnzeige : DiagnoseKnotenArt::Element;
-        k.Bild = anzeige ? DiagnoseBildLokAnzeige : e->GleisBildNr;
+        DiagnoseKnoten k = knoten(e->Name, anzeige ? DiagnoseKnotenArt::LokAnzeige : DiagnoseKnotenArt::Element,
+                                  anzeige ? DiagnoseBildLokAnzeige : e->GleisBildNr, eltern);
         k.ElementArt = e->GleisBildNr;
         k.ElementKategorie = e->Kategorie;
         k.ElementVariante = e->LokAnzeigeVariante;
@@ -39,11 +45,7 @@ void stationen(std::vector<DiagnoseKnoten>& baum, const BetriebsDaten& daten)
 {
     const int eltern = gruppe(baum, "Haltestellen");
     for (const auto& s : daten.HaltestellenListe) {
-        DiagnoseKnoten k;
-        k.Text = k.Schluessel = s->HaltestelleName;
-        k.Eltern = eltern;
-        k.Art = DiagnoseKnotenArt::Haltestelle;
-        k.Bild = DiagnoseBildHaltestelle;
+        DiagnoseKnoten k = knoten(s->HaltestelleName, DiagnoseKnotenArt::Haltestelle, DiagnoseBildHaltestelle, eltern);
         if (const TGleisBildElement* e = s->HaltestelleElement) {
             k.HatElement = true;
             k.ElementArt = e->GleisBildNr;
@@ -66,20 +68,12 @@ void programme(std::vector<DiagnoseKnoten>& baum, const AblaufUebersicht* ablaeu
         return;
     }
     for (const AblaufProgrammEintrag& p : ablaeufe->AblaufProgramme()) {
-        DiagnoseKnoten k;
-        k.Text = k.Schluessel = p.Name;
-        k.Eltern = eltern;
-        k.Art = DiagnoseKnotenArt::Programm;
-        k.Bild = DiagnoseBildProgramm;
+        DiagnoseKnoten k = knoten(p.Name, DiagnoseKnotenArt::Programm, DiagnoseBildProgramm, eltern);
         k.ProgramNumber = p.ProgramNumber;
         baum.push_back(k);
         const int programm = static_cast<int>(baum.size()) - 1;
         for (const QString& aufgabe : p.Aufgaben) {
-            DiagnoseKnoten a;
-            a.Text = a.Schluessel = aufgabe;
-            a.Eltern = programm;
-            a.Art = DiagnoseKnotenArt::Aufgabe;
-            a.Bild = DiagnoseBildAufgabe;
+            DiagnoseKnoten a = knoten(aufgabe, DiagnoseKnotenArt::Aufgabe, DiagnoseBildAufgabe, programm);
             a.ProgramNumber = p.ProgramNumber;
             baum.push_back(a);
         }

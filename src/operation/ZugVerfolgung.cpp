@@ -154,6 +154,19 @@ void TZugVerfolgung::ZugEntfernen(TZug& zug)
 
 void TZugVerfolgung::ZugAnzeigen(TZug& zug, int restWartezeit, const QString& angebot)
 {
+    zeileAnzeigen(zug, restWartezeit, angebot);
+    aktiveZaehlen();
+}
+
+void TZugVerfolgung::aktiveZaehlen()
+{
+    if (steuerung_.AutomatikAn()) {
+        steuerung_.AktivZaehlen();
+    }
+}
+
+void TZugVerfolgung::zeileAnzeigen(TZug& zug, int restWartezeit, const QString& angebot)
+{
     for (size_t i = 0; i < liste_.size(); ++i) {
         if (liste_[i] != zug.ZugDatanbankNr) {
             continue;
@@ -168,19 +181,16 @@ void TZugVerfolgung::ZugAnzeigen(TZug& zug, int restWartezeit, const QString& an
         zustandSetzen(zug, zeile, restWartezeit, angebot);
         Q_EMIT zeileGeaendert(static_cast<int>(i));
     }
-    if (steuerung_.AutomatikEingeschaltet && steuerung_.AutomatikEingeschaltet()) {
-        steuerung_.AktivZaehlen();
-    }
 }
 
 void TZugVerfolgung::alleAnzeigen()
 {
-    const std::vector<int> liste = liste_; // a row update may not change the list, but be safe
-    for (int nr : liste) {
+    for (int nr : liste_) {
         if (TZug* zug = daten_.ZugVonDatenbankNr(nr)) {
-            ZugAnzeigen(*zug);
+            zeileAnzeigen(*zug, 0, {});
         }
     }
+    aktiveZaehlen();
 }
 
 // "Haltestelle" and "Nächste Halt" by the train's state in its station.

@@ -97,6 +97,9 @@ private:
     void funktionGemeldet(const Auswahl& passt, qint64 wert);
     void soundGemeldet(qint64 slot, int bits);
     void alleAnzeigen();
+    void zeileAnzeigen(TZug& zug, int restWartezeit, const QString& angebot);
+    // While automatic operation is on: the count of active trains shown again.
+    void aktiveZaehlen();
     void zustandSetzen(TZug& zug, ZugVerfolgungZeile& zeile, int restWartezeit, const QString& angebot);
     QString naechsterHalt(TZug& zug, int haltestelleID);
     QString stationsName(int haltestelleID) const;

@@ -284,8 +284,8 @@ QWidget* TDiagnoseForm::automaticBox()
 
 void TDiagnoseForm::zeigen()
 {
-    diagnose_.Zeigen();
-    baumFuellen(diagnose_.Alles());
+    diagnose_.Zeigen(); // builds the tree
+    baumZeigen();
     show();
     raise();
 }
@@ -293,6 +293,11 @@ void TDiagnoseForm::zeigen()
 void TDiagnoseForm::baumFuellen(bool alles)
 {
     diagnose_.BaumBauen(alles);
+    baumZeigen();
+}
+
+void TDiagnoseForm::baumZeigen()
+{
     logSeite_->hide();
     baumSeite_->show();
     baum_->clear();

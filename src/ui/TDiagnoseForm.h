@@ -38,7 +38,8 @@ private:
     QWidget* haltestelleBox();
     QWidget* automaticBox();
     QWidget* nummerBox(const QString& name, bool kontakt);
-    void baumFuellen(bool alles);
+    void baumFuellen(bool alles); // "Alles" / "Gleisbild-Elemente": built anew
+    void baumZeigen();            // the tree the logic holds
     void auswahl();
     void auswahlFarbe();
     void boxenAuffrischen();

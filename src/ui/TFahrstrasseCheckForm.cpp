@@ -1,5 +1,6 @@
 #include "ui/TFahrstrasseCheckForm.h"
 
+#include "ui/FensterSichtbar.h"
 #include "operation/FahrstrasseCheck.h"
 
 #include <QCloseEvent>
@@ -26,14 +27,7 @@ TFahrstrasseCheckForm::TFahrstrasseCheckForm(TFahrstrasseCheck& check, QWidget* 
     layout->addWidget(baum_, 1);
 
     connect(&check_, &TFahrstrasseCheck::geprueft, this, &TFahrstrasseCheckForm::anzeigen);
-    connect(&check_, &TFahrstrasseCheck::sichtbarGeaendert, this, [this](bool sichtbar) {
-        if (sichtbar) {
-            show();
-            raise();
-        } else {
-            hide();
-        }
-    });
+    connect(&check_, &TFahrstrasseCheck::sichtbarGeaendert, this, [this](bool sichtbar) { FensterSichtbar(*this, sichtbar); });
 }
 
 void TFahrstrasseCheckForm::anzeigen()

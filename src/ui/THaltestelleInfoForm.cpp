@@ -1,5 +1,6 @@
 #include "ui/THaltestelleInfoForm.h"
 
+#include "ui/FensterSichtbar.h"
 #include "operation/HaltestelleInfo.h"
 #include "vehicles/FahrzeugBilder.h"
 
@@ -65,14 +66,7 @@ THaltestelleInfoForm::THaltestelleInfoForm(THaltestelleInfo& info, const Fahrzeu
     });
     connect(schliessen, &QPushButton::clicked, this, [this] { info_.Schliessen(); });
     connect(&info_, &THaltestelleInfo::changed, this, &THaltestelleInfoForm::anzeigen);
-    connect(&info_, &THaltestelleInfo::sichtbarGeaendert, this, [this](bool sichtbar) {
-        if (sichtbar) {
-            show();
-            raise();
-        } else {
-            hide();
-        }
-    });
+    connect(&info_, &THaltestelleInfo::sichtbarGeaendert, this, [this](bool sichtbar) { FensterSichtbar(*this, sichtbar); });
 }
 
 void THaltestelleInfoForm::anzeigen()

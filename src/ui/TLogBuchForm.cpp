@@ -1,5 +1,6 @@
 #include "ui/TLogBuchForm.h"
 
+#include "ui/FensterSichtbar.h"
 #include "vehicles/LogBuch.h"
 
 #include <QCloseEvent>
@@ -35,14 +36,7 @@ TLogBuchForm::TLogBuchForm(TLogBuch& logbuch, QWidget* parent)
     });
     connect(&logbuch_, &TLogBuch::zeileHinzugefuegt, this,
             [this](const TLogBuch::Zeile& zeile) { zeileAnhaengen(zeile.text, zeile.kind); });
-    connect(&logbuch_, &TLogBuch::sichtbarGeaendert, this, [this](bool sichtbar) {
-        if (sichtbar) {
-            show();
-            raise();
-        } else {
-            hide();
-        }
-    });
+    connect(&logbuch_, &TLogBuch::sichtbarGeaendert, this, [this](bool sichtbar) { FensterSichtbar(*this, sichtbar); });
 
     connect(&logbuch_, &TLogBuch::fensterGeometrieGeladen, this, [this](const QRect& rect) { setGeometry(rect); });
     setGeometry(logbuch_.FensterGeometrie());

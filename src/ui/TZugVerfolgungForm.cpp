@@ -1,5 +1,6 @@
 #include "ui/TZugVerfolgungForm.h"
 
+#include "ui/FensterSichtbar.h"
 #include "core/ColorText.h"
 #include "operation/ZugVerfolgung.h"
 #include "ui/TTrassolinForm.h"
@@ -44,14 +45,7 @@ TZugVerfolgungForm::TZugVerfolgungForm(TZugVerfolgung& verfolgung, const Fahrzeu
 
     connect(&verfolgung_, &TZugVerfolgung::zeilenGeaendert, modell_, &ZugVerfolgungModell::neuLaden);
     connect(&verfolgung_, &TZugVerfolgung::zeileGeaendert, modell_, &ZugVerfolgungModell::zeileGeaendert);
-    connect(&verfolgung_, &TZugVerfolgung::sichtbarGeaendert, this, [this](bool sichtbar) {
-        if (sichtbar) {
-            show();
-            raise();
-        } else {
-            hide();
-        }
-    });
+    connect(&verfolgung_, &TZugVerfolgung::sichtbarGeaendert, this, [this](bool sichtbar) { FensterSichtbar(*this, sichtbar); });
     connect(&verfolgung_, &TZugVerfolgung::fensterGeometrieGeladen, this, [this](const QRect& rect) { setGeometry(rect); });
     setGeometry(verfolgung_.FensterGeometrie());
     geometrieAktiv_ = true;
