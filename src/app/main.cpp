@@ -59,10 +59,10 @@ int main(int argc, char** argv)
     programm.userName = qEnvironmentVariable("USER");
 
     ProgrammFenster fenster(programm);
-    TTrassolinForm mainForm(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
-                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
-    TSystemForm systemForm(programm, fenster.system(), &mainForm);
-    TInfoForm infoForm(programm, fenster.info(), &mainForm);
+    TTrassolinForm mainForm(programm.settings, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                            fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
+    TSystemForm systemForm(programm.settings, fenster.system(), &mainForm);
+    TInfoForm infoForm(programm.dialogs, programm, programm.settings, fenster.info(), &mainForm);
     dialogs.setParent(&mainForm);
 
     TSystem& system = fenster.system();
@@ -74,7 +74,7 @@ int main(int argc, char** argv)
 
     TLogBuchForm logbookForm(fenster.logbuch(), &mainForm);
     QObject::connect(&mainForm, &TTrassolinForm::logbookRequested, &logbookForm, [&fenster] { fenster.logbuch().Zeigen(); });
-    TFahrzeugForm vehicleForm(programm, fenster.fahrzeuge(), fenster.lokVerbinden(), &mainForm);
+    TFahrzeugForm vehicleForm(programm.dialogs, programm, fenster.fahrzeuge(), fenster.lokVerbinden(), &mainForm);
     QObject::connect(&mainForm, &TTrassolinForm::vehicleDatabaseRequested, &vehicleForm, [&vehicleForm] {
         vehicleForm.show();
         vehicleForm.raise();

@@ -19,7 +19,12 @@ constexpr std::array<QPoint, RichtungAnzahl> kVersatz{
 
 } // namespace
 
-TGleisBild::TGleisBild(Programm& programm) : programm_(programm) {}
+TGleisBild::TGleisBild(MessageBus& bus, Dialogs& dialogs, const ProjectSettings& settings)
+    : bus_(bus),
+      dialogs_(dialogs),
+      settings_(settings)
+{
+}
 
 TGleisBild::~TGleisBild() = default;
 
@@ -119,7 +124,7 @@ TGleisBildElement* TGleisBild::CreateGridElement(const GridElementDaten& d)
         const int zellen = variante == 0 ? 4 : 6;
         // The display's own cell is checked too: it must not cover another element.
         if (!zellenFrei(d.PosX, d.PosY, zellen, nullptr)) {
-            programm_.dialogs.confirmation(QStringLiteral("Einfugen nicht möglich!!"));
+            dialogs_.confirmation(QStringLiteral("Einfugen nicht möglich!!"));
             return nullptr;
         }
         e = std::make_unique<TGleisBildElement>(*this, LokAnzeigeArt);
@@ -383,7 +388,7 @@ void TGleisBild::ClearJumpMarks()
 void TGleisBild::MagnetArtikelListeFullen()
 {
     magnetArt_ = {};
-    const int anzahl = std::clamp(programm_.settings.MagnetArtikelAnzahl, 0, MagnetArtTabelleMax);
+    const int anzahl = std::clamp(settings_.MagnetArtikelAnzahl, 0, MagnetArtTabelleMax);
     const auto eintragen = [this, anzahl](int adresse, TGleisBildElement* e) {
         if (adresse >= 1 && adresse <= anzahl) {
             magnetArt_[adresse] = e;
@@ -402,7 +407,7 @@ void TGleisBild::MagnetArtikelListeFullen()
 
 TGleisBildElement* TGleisBild::MagnetArtElement(int adresse) const
 {
-    const int anzahl = std::clamp(programm_.settings.MagnetArtikelAnzahl, 0, MagnetArtTabelleMax);
+    const int anzahl = std::clamp(settings_.MagnetArtikelAnzahl, 0, MagnetArtTabelleMax);
     return adresse >= 1 && adresse <= anzahl ? magnetArt_[adresse] : nullptr;
 }
 

@@ -24,7 +24,9 @@
 #include <memory>
 #include <vector>
 
-struct Programm;
+class MessageBus;
+class Dialogs;
+struct ProjectSettings;
 
 inline constexpr int SprungmarkenAnzahl = 8;
 inline constexpr int MagnetArtTabelleMax = 250;
@@ -52,7 +54,7 @@ struct GridElementDaten {
 class TGleisBild : public QObject {
     Q_OBJECT
 public:
-    explicit TGleisBild(Programm& programm);
+    TGleisBild(MessageBus& bus, Dialogs& dialogs, const ProjectSettings& settings);
     ~TGleisBild() override;
 
     // --- grid elements
@@ -131,7 +133,10 @@ public:
     TrainServices& trains() const { return *trains_; }
     // The window showing the plan; not owned. nullptr: none.
     void setFenster(GleisbildFenster* fenster) { fenster_ = fenster; }
-    Programm& programm() const { return programm_; }
+    // The services the plan's elements switch, ask and read through.
+    MessageBus& bus() const { return bus_; }
+    Dialogs& dialogs() const { return dialogs_; }
+    const ProjectSettings& settings() const { return settings_; }
     // The showing window's control mode (NichtVerbunden while there is no window).
     BildModus Modus() const;
     // A normal (0) or coloured logbook line (signal logBuchZeile).
@@ -158,7 +163,9 @@ private:
     void verlinken(TGleisBildElement* element);
     static void platzieren(TGleisBildElement* element, int x, int y);
 
-    Programm& programm_;
+    MessageBus& bus_;
+    Dialogs& dialogs_;
+    const ProjectSettings& settings_;
     NoTrainServices keineZuege_;
     TrainServices* trains_ = &keineZuege_;
     GleisbildFenster* fenster_ = nullptr;

@@ -1,6 +1,7 @@
 #include "diagram/GleisBildElement.h"
 
-#include "settings/Programm.h"
+#include "core/Dialogs.h"
+#include "core/MessageBus.h"
 #include "diagram/GleisBild.h"
 
 #include <algorithm>
@@ -175,7 +176,7 @@ void TGleisBildElement::Schalten(int stellung)
 {
     Stellung = stellung;
     if (MagnetArtNr != 0) {
-        bild_.programm().bus.broadcast(Msg::WM_MAG, MagnetArtNr, gesendeteStellung(Stellung, StellungDrehen));
+        bild_.bus().broadcast(Msg::WM_MAG, MagnetArtNr, gesendeteStellung(Stellung, StellungDrehen));
     }
     const QString nr = QString::number(MagnetArtNr);
     if (IstSignal(GleisBildNr)) {
@@ -247,7 +248,7 @@ void TGleisBildElement::signalSetzen(bool links, int state, bool senden)
     const int adresse = links ? MagnetArtNr0 : MagnetArtNr1;
     const bool drehen = links ? StellungDrehen0 : StellungDrehen1;
     if (senden && adresse != 0) {
-        bild_.programm().bus.broadcast(Msg::WM_MAG, adresse, gesendeteStellung(state, drehen));
+        bild_.bus().broadcast(Msg::WM_MAG, adresse, gesendeteStellung(state, drehen));
     }
     geaendert();
     statusText(QStringLiteral("Signal ") + QString::number(adresse)
@@ -262,7 +263,7 @@ void TGleisBildElement::ZugZuweisen(TZug* zug)
     TrainServices& zuege = bild_.trains();
     Zug = zug;
     if (zuege.OhneSlot(*zug)) {
-        bild_.programm().bus.broadcast(Msg::WM_LOK_IN_SLOT, zuege.ZugNr(*zug), 0);
+        bild_.bus().broadcast(Msg::WM_LOK_IN_SLOT, zuege.ZugNr(*zug), 0);
     }
     zuege.SetZugHaltestelle(*zug, HaltestelleNr);
     zuege.SetZugKontakt(*zug, GleisKontaktNr);
@@ -280,7 +281,7 @@ void TGleisBildElement::ZugEntfernen(bool ask)
     if (ask && HaltestelleNr != KeineHaltestelle && zuege.HaltestelleVorhanden(HaltestelleNr)) {
         const QString frage = QStringLiteral("Zug : ") + zuege.ZugName(*Zug) + QStringLiteral(" wird aus Haltestelle ")
             + zuege.HaltestelleName(HaltestelleNr) + QStringLiteral(" entfernt");
-        if (!bild_.programm().dialogs.yesNo(frage)) {
+        if (!bild_.dialogs().yesNo(frage)) {
             return;
         }
     }

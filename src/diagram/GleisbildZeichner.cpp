@@ -274,7 +274,7 @@ void paletteRahmen(QPainter& p, int w, int h, bool imPalette, bool ausgewaehlt)
 
 ZeichenOptionen ZeichenOptionenVon(const TGleisBild& bild)
 {
-    const ProjectSettings& s = bild.programm().settings;
+    const ProjectSettings& s = bild.settings();
     ZeichenOptionen o;
     o.inFarbe = s.GleisplanInFarbe;
     o.raster = s.RasterAnzeigen;
@@ -662,7 +662,7 @@ QString GleisbildHinweis(const TGleisBild& bild, QPoint pixel)
 
 void SignalTastenAktualisieren(TGleisBild& bild)
 {
-    const bool alle = bild.programm().settings.ShowUnnumberedSignals;
+    const bool alle = bild.settings().ShowUnnumberedSignals;
     for (const auto& e : bild.Elemente()) {
         if (!e->istLokAnzeige() || e->LokAnzeigeVariante == 0) {
             continue;

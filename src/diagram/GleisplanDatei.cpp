@@ -4,7 +4,9 @@
 #include "core/FileSave.h"
 #include "core/FontStyleText.h"
 #include "core/LineFile.h"
-#include "settings/Programm.h"
+#include "core/MessageBus.h"
+#include "core/Dialogs.h"
+#include "settings/ProjectSettings.h"
 #include "core/TextFields.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"
@@ -109,7 +111,13 @@ QString zahl(qint64 value)
 }
 } // namespace
 
-GleisplanDatei::GleisplanDatei(Programm& programm, TGleisBild& bild) : programm_(programm), bild_(bild) {}
+GleisplanDatei::GleisplanDatei(MessageBus& bus, Dialogs& dialogs, const ProjectSettings& settings, TGleisBild& bild)
+    : bus_(bus),
+      dialogs_(dialogs),
+      settings_(settings),
+      bild_(bild)
+{
+}
 
 QStringList GleisplanDatei::EmptyPlanLines()
 {
@@ -131,7 +139,7 @@ bool GleisplanDatei::LoadTrackPlan(const QString& path)
     if (const auto lines = LineReader::ReadLinesCreating(FindPathNoCase(path), EmptyPlanLines(), &error)) {
         read(*lines);
     } else {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
         GleisplanLadeFehler = true;
     }
 
@@ -140,7 +148,7 @@ bool GleisplanDatei::LoadTrackPlan(const QString& path)
     bild.RebuildGrid();
     Q_EMIT bild.allesNeuZeichnen();
     Q_EMIT bild.startLog(QStringLiteral(" MagnetArt Liste erstellen"));
-    programm_.bus.broadcast(Msg::WM_OPEN_MAGNETARTLISTE, 1, programm_.ZentraleTyp());
+    bus_.broadcast(Msg::WM_OPEN_MAGNETARTLISTE, 1, settings_.ZentraleTyp);
     return !GleisplanLadeFehler;
 }
 
@@ -151,7 +159,7 @@ void GleisplanDatei::read(const QStringList& lines)
     QString name; // the block being read, for the messages
     const auto melden = [this, &name](const QString& kopf, const QString& fehler, const QString& schluss) {
         GleisplanLadeFehler = true;
-        programm_.dialogs.information(kopf + name + kCR + fehler + (fehler.isEmpty() ? QString() : kCR) + schluss);
+        dialogs_.information(kopf + name + kCR + fehler + (fehler.isEmpty() ? QString() : kCR) + schluss);
     };
     if (LineReader text(lines); !text.textOnly()) {
         melden(QStringLiteral("Gleisplan kann nicht geladen werden. ! "), text.errorText(), kFehler);

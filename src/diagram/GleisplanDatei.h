@@ -12,11 +12,13 @@
 #include <QStringList>
 
 class TGleisBild;
-struct Programm;
+class MessageBus;
+class Dialogs;
+struct ProjectSettings;
 
 class GleisplanDatei {
 public:
-    GleisplanDatei(Programm& programm, TGleisBild& bild);
+    GleisplanDatei(MessageBus& bus, Dialogs& dialogs, const ProjectSettings& settings, TGleisBild& bild);
 
     // Clears the plan, creates the empty file when `path` is missing, reads it, rebuilds the
     // grid and asks the driver for its accessory list. False when reading reported an error.
@@ -35,6 +37,8 @@ public:
 private:
     void read(const QStringList& lines);
 
-    Programm& programm_;
+    MessageBus& bus_;
+    Dialogs& dialogs_;
+    const ProjectSettings& settings_;
     TGleisBild& bild_;
 };

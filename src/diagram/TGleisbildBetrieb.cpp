@@ -8,7 +8,16 @@
 #include <QDir>
 #include <QFileInfo>
 
-TGleisbildBetrieb::TGleisbildBetrieb(Programm& programm, TGleisBild& bild) : programm_(programm), bild_(bild) {}
+TGleisbildBetrieb::TGleisbildBetrieb(MessageBus& bus, Dialogs& dialogs, const OffenesProjekt& projekt,
+                                     ProjectSettings& settings, const ZentraleZustand& zentrale, TGleisBild& bild)
+    : bus_(bus),
+      dialogs_(dialogs),
+      projekt_(projekt),
+      settings_(settings),
+      zentrale_(zentrale),
+      bild_(bild)
+{
+}
 
 void TGleisbildBetrieb::setDienste(BetriebsDienste* dienste)
 {
@@ -29,7 +38,7 @@ TGleisBildElement* TGleisbildBetrieb::element(const QString& name) const
 void TGleisbildBetrieb::senden(int adresse, int stellung)
 {
     if (adresse != 0) {
-        programm_.bus.broadcast(Msg::WM_MAG, adresse, stellung);
+        bus_.broadcast(Msg::WM_MAG, adresse, stellung);
     }
 }
 
@@ -131,7 +140,7 @@ void TGleisbildBetrieb::lokAnzeigeKlick(TGleisBildElement& e, Qt::MouseButton bu
             Fahrziel = {};
             TGleisBildElement* start = element(von.start);
             if (start != nullptr && start != &e && !dienste_->FahrzielAnfahren(*start, von.zug, e)) {
-                programm_.dialogs.information(QStringLiteral("Keine Fahrstrasse hierher gefunden"));
+                dialogs_.information(QStringLiteral("Keine Fahrstrasse hierher gefunden"));
             }
         } else if (!ctrl && station) {
             dienste_->AnzeigeMenueOeffnen(e, QPoint(e.rect.left() + e.rect.width() + 5, e.rect.top() + 65));
@@ -159,8 +168,8 @@ void TGleisbildBetrieb::zugAbsetzen(TGleisBildElement& display)
     }
     TrainServices& zuege = bild().trains();
     if (display.Zug != nullptr
-        && !programm_.dialogs.yesNo(QStringLiteral("Zug : ") + zuege.ZugName(*display.Zug) + QStringLiteral(" in Haltestelle ")
-                                    + zuege.HaltestelleName(display.HaltestelleNr) + QStringLiteral(" ersetzen"))) {
+        && !dialogs_.yesNo(QStringLiteral("Zug : ") + zuege.ZugName(*display.Zug) + QStringLiteral(" in Haltestelle ")
+                           + zuege.HaltestelleName(display.HaltestelleNr) + QStringLiteral(" ersetzen"))) {
         return;
     }
     if (display.Zug != nullptr) {
@@ -177,7 +186,7 @@ void TGleisbildBetrieb::zugAbsetzen(TGleisBildElement& display)
 // Without a command station a right click plays the feedback contact of the element.
 void TGleisbildBetrieb::kontaktSimulieren(TGleisBildElement& e)
 {
-    if (e.GleisKontaktNr != 0 && !programm_.ZentraleVerbunden) {
+    if (e.GleisKontaktNr != 0 && !zentrale_.ZentraleVerbunden) {
         bild().SetContactState(e.GleisKontaktNr, e.GleiskontaktBesetzt ? 0 : 1);
     }
 }
@@ -186,7 +195,7 @@ void TGleisbildBetrieb::RichtungTauschenKlick(bool tauschen)
 {
     TGleisBildElement* e = element(Umkehr.element);
     Umkehr.sichtbar = false;
-    if (e != nullptr && programm_.dialogs.yesNo(QStringLiteral("Stell-Richtung der Weiche ändern?"))) {
+    if (e != nullptr && dialogs_.yesNo(QStringLiteral("Stell-Richtung der Weiche ändern?"))) {
         e->SetStellungDrehen(tauschen);
     }
 }
@@ -210,7 +219,7 @@ void TGleisbildBetrieb::SignalTasteKlick(TGleisBildElement& display, bool links)
         umschalten();
     } else if (dienste_->HaltestellenZustand(display.HaltestelleNr) < 2) {
         umschalten();
-        if (programm_.settings.SignalSchalten) {
+        if (settings_.SignalSchalten) {
             dienste_->SignalMitFahrstrasse(display, links);
         }
     }
@@ -295,10 +304,10 @@ void TGleisbildBetrieb::SoundSchalterKlick(TSoundSchalterElement& sound, Qt::Mou
 
 void TGleisbildBetrieb::SoundDateiWaehlen()
 {
-    const QString folder = programm_.programFolder + QStringLiteral("Projekte/sound");
+    const QString folder = projekt_.programFolder + QStringLiteral("Projekte/sound");
     QDir().mkpath(folder);
-    const auto file = programm_.dialogs.openFile(QStringLiteral("Sound Datei"), folder,
-                                                 QStringLiteral("Trassolin Dateien (*.mp3)|*.wav"));
+    const auto file =
+        dialogs_.openFile(QStringLiteral("Sound Datei"), folder, QStringLiteral("Trassolin Dateien (*.mp3)|*.wav"));
     if (file && QFileInfo(*file).isFile()) {
         Sound.datei = QFileInfo(*file).fileName();
         Sound.okEnabled = true;
@@ -348,9 +357,9 @@ void TGleisbildBetrieb::Meldung(const CoreMessage& m)
     }
 }
 
-static bool adresseInTabelle(const Programm& programm, const TGleisBild& bild, int adresse)
+static bool adresseInTabelle(const ProjectSettings& settings, const TGleisBild& bild, int adresse)
 {
-    const int anzahl = std::min(programm.settings.MagnetArtikelAnzahl, MagnetArtTabelleMax);
+    const int anzahl = std::min(settings.MagnetArtikelAnzahl, MagnetArtTabelleMax);
     return bild.MagnetArtTabelleGefuellt && adresse >= 1 && adresse <= anzahl;
 }
 
@@ -358,7 +367,7 @@ static bool adresseInTabelle(const Programm& programm, const TGleisBild& bild, i
 // the logbook says the report failed.
 void TGleisbildBetrieb::magnetArtMelden(int adresse, int stellung)
 {
-    if (!adresseInTabelle(programm_, bild(), adresse)) {
+    if (!adresseInTabelle(settings_, bild(), adresse)) {
         return;
     }
     TGleisBildElement* e = bild().MagnetArtElement(adresse);
@@ -377,7 +386,7 @@ void TGleisbildBetrieb::magnetArtMelden(int adresse, int stellung)
 
 void TGleisbildBetrieb::magnetArtNamen(int adresse, const QString& name)
 {
-    const int anzahl = std::min(programm_.settings.MagnetArtikelAnzahl, MagnetArtTabelleMax);
+    const int anzahl = std::min(settings_.MagnetArtikelAnzahl, MagnetArtTabelleMax);
     if (!bild().MagnetArtTabelleGefuellt) {
         return;
     }

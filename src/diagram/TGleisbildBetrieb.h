@@ -14,12 +14,17 @@
 #include <QString>
 #include <functional>
 
-struct Programm;
+class MessageBus;
+class Dialogs;
+struct OffenesProjekt;
+struct ProjectSettings;
+class ZentraleZustand;
 class TGleisBild;
 
 class TGleisbildBetrieb final : public GleisbildEingabe {
 public:
-    TGleisbildBetrieb(Programm& programm, TGleisBild& bild);
+    TGleisbildBetrieb(MessageBus& bus, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
+                      const ZentraleZustand& zentrale, TGleisBild& bild);
 
     // GleisbildEingabe
     void ElementKlick(TGleisBildElement& element, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) override;
@@ -97,7 +102,11 @@ private:
     void senden(int adresse, int stellung);
     TGleisBild& bild() const { return bild_; }
 
-    Programm& programm_;
+    MessageBus& bus_;
+    Dialogs& dialogs_;
+    const OffenesProjekt& projekt_;
+    ProjectSettings& settings_;
+    const ZentraleZustand& zentrale_;
     TGleisBild& bild_;
     KeineBetriebsDienste keineDienste_;
     BetriebsDienste* dienste_ = &keineDienste_;

@@ -1,6 +1,5 @@
 #include "operation/AnzeigeMenue.h"
 
-#include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 #include "diagram/GleisBildElement.h"
 #include "operation/BetriebsDaten.h"
@@ -48,8 +47,10 @@ MenueEintrag eintrag(const QString& text, int bild, std::function<void()> aktion
 }
 } // namespace
 
-TAnzeigeMenue::TAnzeigeMenue(Programm& programm, TGleisBild& bild, BetriebsDaten& daten, FahrstrassenDienste& fahrstrassen)
-    : programm_(programm), bild_(bild), daten_(daten), fahrstrassen_(fahrstrassen)
+TAnzeigeMenue::TAnzeigeMenue(TGleisBild& bild, BetriebsDaten& daten, FahrstrassenDienste& fahrstrassen)
+    : bild_(bild),
+      daten_(daten),
+      fahrstrassen_(fahrstrassen)
 {
 }
 

@@ -7,7 +7,6 @@
 
 #include <functional>
 
-struct Programm;
 class BetriebsDaten;
 class TGleisBild;
 class FahrstrassenDienste;
@@ -19,7 +18,7 @@ struct TZugDaten;
 
 class TAnzeigeMenue {
 public:
-    TAnzeigeMenue(Programm& programm, TGleisBild& bild, BetriebsDaten& daten, FahrstrassenDienste& fahrstrassen);
+    TAnzeigeMenue(TGleisBild& bild, BetriebsDaten& daten, FahrstrassenDienste& fahrstrassen);
 
     // The entries for `display` (after the opening's effects on it).
     Menue Oeffnen(TGleisBildElement& display);
@@ -46,7 +45,6 @@ private:
     FahrstrassenDienste& fahrstrassen() const;
     THaltestelle* station(int id) const;
 
-    Programm& programm_;
     TGleisBild& bild_;
     BetriebsDaten& daten_;
     FahrstrassenDienste& fahrstrassen_;

@@ -1,6 +1,8 @@
 #include "operation/BetriebsDaten.h"
 
-#include "settings/Programm.h"
+#include "core/MessageBus.h"
+#include "core/Dialogs.h"
+#include "settings/ProjectSettings.h"
 #include "core/TextFields.h"
 #include "diagram/GleisBild.h"
 #include "vehicles/FahrzeugDatenbank.h"
@@ -8,8 +10,13 @@
 
 #include <set>
 
-BetriebsDaten::BetriebsDaten(Programm& programm, const TGleisBild& bild, const FahrzeugBilder& bilder)
-    : programm_(programm), bild_(bild), bilder_(bilder)
+BetriebsDaten::BetriebsDaten(MessageBus& bus, Dialogs& dialogs, const ProjectSettings& settings, const TGleisBild& bild,
+                             const FahrzeugBilder& bilder)
+    : bus_(bus),
+      dialogs_(dialogs),
+      settings_(settings),
+      bild_(bild),
+      bilder_(bilder)
 {
     DummyNeueFahrstrasseHaltestelle.HaltestelleName = QStringLiteral("DummyNeueFahrstrasseHaltestelle");
     DummyFahrstrasseWeiterHaltestelle.HaltestelleName = QStringLiteral("DummyFahrstrasseWeiterHaltestelle");
@@ -118,7 +125,7 @@ TZug* BetriebsDaten::ZugVonDatenbankNr(int datenbankNr) const
 THaltestelle* BetriebsDaten::HaltestelleNeu(const QString& name)
 {
     if (name.contains(u' ')) {
-        programm_.dialogs.information(QStringLiteral("Haltestelle darf keine Leerzeichen enthalten"));
+        dialogs_.information(QStringLiteral("Haltestelle darf keine Leerzeichen enthalten"));
         return nullptr;
     }
     if (HaltestelleVonName(name) != nullptr) {
@@ -277,7 +284,7 @@ void BetriebsDaten::ZugAktualisieren(const FahrzeugDaten& fahrzeug)
     }
     TZug* zug = ZugVonDatenbankNr(fahrzeug.VehicleId);
     if (zug == nullptr) {
-        ZugListe.push_back(std::make_unique<TZug>(&programm_));
+        ZugListe.push_back(std::make_unique<TZug>(&bus_, &settings_));
         zug = ZugListe.back().get();
         zug->ZugNr = static_cast<int>(ZugListe.size()) - 1;
         ZugAusFahrzeug(*zug, fahrzeug);

@@ -15,14 +15,17 @@
 
 struct FahrzeugDaten;
 class FahrzeugDatenbank;
-struct Programm;
+class MessageBus;
+class Dialogs;
+struct ProjectSettings;
 class TGleisBild;
 struct FahrzeugBilder;
 
 class BetriebsDaten final : public TrainServices {
 public:
     // `bild`: the plan whose contacts the routes take; `bilder`: the trains' pictures.
-    BetriebsDaten(Programm& programm, const TGleisBild& bild, const FahrzeugBilder& bilder);
+    BetriebsDaten(MessageBus& bus, Dialogs& dialogs, const ProjectSettings& settings, const TGleisBild& bild,
+                  const FahrzeugBilder& bilder);
 
     // What the track diagram asks of trains and stations.
     int ZugNr(const TZug& zug) const override { return zug.ZugNr; }
@@ -104,7 +107,9 @@ public:
     void HaltestellenLeeren();
 
 private:
-    Programm& programm_;
+    MessageBus& bus_;
+    Dialogs& dialogs_;
+    const ProjectSettings& settings_;
     const TGleisBild& bild_;
     const FahrzeugBilder& bilder_;
     ZugVerfolgungAnzeige* verfolgung_ = nullptr;

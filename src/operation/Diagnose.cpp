@@ -9,14 +9,20 @@ namespace {
 const QString kSimulationTimer = QStringLiteral("TDiagnose.SimulationTimer");
 }
 
-TDiagnose::TDiagnose(Programm& programm, TGleisBild& bild, BetriebsDaten& daten)
-    : programm_(programm), bild_(bild), daten_(daten)
+TDiagnose::TDiagnose(Scheduler& scheduler, Dialogs& dialogs, const ProjectSettings& settings,
+                     const ZentraleZustand& zentrale, TGleisBild& bild, BetriebsDaten& daten)
+    : scheduler_(scheduler),
+      dialogs_(dialogs),
+      settings_(settings),
+      zentrale_(zentrale),
+      bild_(bild),
+      daten_(daten)
 {
 }
 
 TDiagnose::~TDiagnose()
 {
-    programm_.scheduler.cancel(kSimulationTimer);
+    scheduler_.cancel(kSimulationTimer);
 }
 
 void TDiagnose::DiagnoseZeile(const QString& text, int art)
@@ -51,13 +57,13 @@ void TDiagnose::SimulationEinschalten()
 void TDiagnose::SimulationAusschalten()
 {
     simulationAn_ = false;
-    programm_.scheduler.cancel(kSimulationTimer);
+    scheduler_.cancel(kSimulationTimer);
 }
 
 void TDiagnose::timerStarten()
 {
-    programm_.scheduler.cancel(kSimulationTimer);
-    programm_.scheduler.every(SimulationIntervall, kSimulationTimer, [this] { SimulationTimerTimer(); });
+    scheduler_.cancel(kSimulationTimer);
+    scheduler_.every(SimulationIntervall, kSimulationTimer, [this] { SimulationTimerTimer(); });
 }
 
 void TDiagnose::SimulationKontakt(int kontakt)
@@ -275,7 +281,7 @@ void TDiagnose::KontaktRunter()
 
 void TDiagnose::MagnetArtHoch()
 {
-    if (element_.MagnetArtFeld < programm_.settings.MagnetArtikelAnzahl) {
+    if (element_.MagnetArtFeld < settings_.MagnetArtikelAnzahl) {
         ++element_.MagnetArtFeld;
     }
 }
@@ -292,7 +298,7 @@ std::optional<int> TDiagnose::zahl(const QString& text) const
     bool ok = false;
     const int n = text.trimmed().toInt(&ok);
     if (!ok || n < 0) {
-        programm_.dialogs.information(QStringLiteral("Bitte eine Zahl eingeben !"));
+        dialogs_.information(QStringLiteral("Bitte eine Zahl eingeben !"));
         return std::nullopt;
     }
     return n;
@@ -371,7 +377,7 @@ void TDiagnose::InAutomaticZeigen()
 
 bool TDiagnose::OhneZentrale() const
 {
-    return !programm_.ZentraleVerbunden;
+    return !zentrale_.ZentraleVerbunden;
 }
 
 QString TDiagnose::IntervallText() const

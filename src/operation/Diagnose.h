@@ -18,7 +18,10 @@
 #include <optional>
 #include <vector>
 
-struct Programm;
+class Scheduler;
+class Dialogs;
+struct ProjectSettings;
+class ZentraleZustand;
 class BetriebsDaten;
 class TGleisBild;
 class TGleisBildElement;
@@ -67,7 +70,8 @@ public:
 
     // The contact simulation reports contacts of `bild`; stations come from `daten`, whose
     // routes take a contact number fixed here.
-    TDiagnose(Programm& programm, TGleisBild& bild, BetriebsDaten& daten);
+    TDiagnose(Scheduler& scheduler, Dialogs& dialogs, const ProjectSettings& settings, const ZentraleZustand& zentrale,
+              TGleisBild& bild, BetriebsDaten& daten);
     ~TDiagnose() override;
 
     void receive(const CoreMessage&) override {}
@@ -175,7 +179,10 @@ private:
     std::optional<int> zahl(const QString& text) const;
     void nummerGeschrieben();
 
-    Programm& programm_;
+    Scheduler& scheduler_;
+    Dialogs& dialogs_;
+    const ProjectSettings& settings_;
+    const ZentraleZustand& zentrale_;
     TGleisBild& bild_;
     BetriebsDaten& daten_;
     bool sichtbar_ = false;

@@ -42,9 +42,18 @@ void signaleZuruecksetzen(TGleisBildElement& e)
 }
 } // namespace
 
-FahrstrassenStellwerk::FahrstrassenStellwerk(Programm& programm, TGleisBild& bild, BetriebsDaten& daten,
+FahrstrassenStellwerk::FahrstrassenStellwerk(Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt,
+                                             const ProjectSettings& settings, TGleisBild& bild, BetriebsDaten& daten,
                                              LogBuchSchreiber& logBuch, TZugsteuerung& steuerung, TDiagnose& diagnose)
-    : programm_(programm), bild_(bild), daten_(daten), logBuch_(logBuch), steuerung_(steuerung), diagnose_(diagnose)
+    : scheduler_(scheduler),
+      dialogs_(dialogs),
+      projekt_(projekt),
+      settings_(settings),
+      bild_(bild),
+      daten_(daten),
+      logBuch_(logBuch),
+      steuerung_(steuerung),
+      diagnose_(diagnose)
 {
 }
 
@@ -547,7 +556,7 @@ bool FahrstrassenStellwerk::setzen(TFahrstrasse& route, bool ohneSound)
     const int fId = route.FahrstrasseID;
     const int zugNr = zug->ZugNr;
     const QStringList gruppen = magnetArtikelGruppen(route);
-    TThreatMagnetArtCheck::Starten(programm_, bild_, daten_, logBuch_, {sId, fId, zugNr}, tag(route),
+    TThreatMagnetArtCheck::Starten(scheduler_, bild_, daten_, logBuch_, {sId, fId, zugNr}, tag(route),
                                    [this, sId, fId, zugNr, gruppen] { magnetArtikelSchalten(sId, fId, zugNr, gruppen); });
     return true;
 }
@@ -566,8 +575,8 @@ void FahrstrassenStellwerk::magnetArtikelSchalten(int sId, int fId, int zugNr, Q
     }
     const QString gruppe = gruppen.takeFirst();
     ausfuehrenOderMelden(befehl(*r, BefehlKlasse::MagnetArtikel, *feld(gruppe, 5, 5), 0, 0, 0, *feld(gruppe, 1, 3)));
-    programm_.scheduler.after(programm_.settings.WartezeitzwischenMagnetArt, tag(*r),
-                              [this, sId, fId, zugNr, gruppen] { magnetArtikelSchalten(sId, fId, zugNr, gruppen); });
+    scheduler_.after(settings_.WartezeitzwischenMagnetArt, tag(*r),
+                     [this, sId, fId, zugNr, gruppen] { magnetArtikelSchalten(sId, fId, zugNr, gruppen); });
 }
 
 // Everything is switched: the exit signal turns green, the commands of the run are queued and
@@ -600,7 +609,7 @@ void FahrstrassenStellwerk::abfahren(int sId, int fId, int zugNr)
         }
     }
     abfahrtBefehleAusfuehren(*r);
-    waechterStarten(*r, startVerzoegerung + 1000 * std::clamp(programm_.settings.FahrstrasseZeitlimit, 10, 999));
+    waechterStarten(*r, startVerzoegerung + 1000 * std::clamp(settings_.FahrstrasseZeitlimit, 10, 999));
 }
 
 void FahrstrassenStellwerk::zielAnkuendigen(const TFahrstrasse& route, THaltestelle& z, const TZug& zug)
@@ -643,7 +652,7 @@ QString FahrstrassenStellwerk::soundPfad(const QString& datei) const
         return datei;
     }
     const QString name = datei.section(u'\\', -1).section(u'/', -1);
-    const QString pfad = FindFileNoCase(programm_.programFolder + QStringLiteral("Projekte/sound"), name);
+    const QString pfad = FindFileNoCase(projekt_.programFolder + QStringLiteral("Projekte/sound"), name);
     return QFileInfo(pfad).isFile() ? pfad : QString();
 }
 
@@ -685,7 +694,7 @@ void FahrstrassenStellwerk::abfahrtBefehleAusfuehren(const TFahrstrasse& route)
         if (b.WarteZeit > 0 && b.ZugOderMag == BefehlKlasse::Lok) {
             steuerung_.ThreatZugStarten(b, b.BefehlText);
         } else if (b.WarteZeit > 0) {
-            programm_.scheduler.after(b.WarteZeit, tag(route), [this, b] { ausfuehrenOderMelden(b); });
+            scheduler_.after(b.WarteZeit, tag(route), [this, b] { ausfuehrenOderMelden(b); });
         } else {
             ausfuehrenOderMelden(b);
         }
@@ -740,7 +749,7 @@ void FahrstrassenStellwerk::ZugIstAngekommen(TFahrstrasse& route)
     z->WartezeitVorbei = false;
     z->HaltestelleStatus = HaltestellenBetrieb::Ankunft;
     route.FahrstrasseZugAngekommen = true;
-    programm_.scheduler.cancel(WaechterTag(route));
+    scheduler_.cancel(WaechterTag(route));
     // What is left of the run (a braking contact never seen, a switching on the way) must not
     // act on the standing train or on the next one.
     steuerung_.DeleteFahrstrasse(route.StartHaltestelleID, route.FahrstrasseID);
@@ -748,7 +757,7 @@ void FahrstrassenStellwerk::ZugIstAngekommen(TFahrstrasse& route)
         steuerung_.AddFahrstrassenBefehl(b);
     }
     const TZug* zug = route.AktuelleZugDaten != nullptr ? zugVon(*route.AktuelleZugDaten) : nullptr;
-    if (programm_.settings.AlleLokfunktionenausschalten && z->HaltestelleArt == QStringLiteral("Schattenbahnhof") && zug != nullptr) {
+    if (settings_.AlleLokfunktionenausschalten && z->HaltestelleArt == QStringLiteral("Schattenbahnhof") && zug != nullptr) {
         steuerung_.AddFahrstrassenBefehl(befehl(route, BefehlKlasse::Lok, 6, 0, 0, 0, zug->ZugNr));
     }
     THaltestelle* s = daten().HaltestelleVonId(route.StartHaltestelleID);
@@ -795,7 +804,7 @@ void FahrstrassenStellwerk::zielZuruecksetzen(const TFahrstrasse& route)
 void FahrstrassenStellwerk::FahrstrasseFreigeben(TFahrstrasse& route)
 {
     const bool angekommen = route.FahrstrasseZugAngekommen;
-    programm_.scheduler.cancel(WaechterTag(route));
+    scheduler_.cancel(WaechterTag(route));
     route.FahrstrasseStatus = FahrstrassenZustand::Frei;
     route.FahrstrasseAngehalten = false;
     route.FahrstrasseZugAngekommen = false;
@@ -859,8 +868,8 @@ void FahrstrassenStellwerk::FahrstrasseLoeschen(TFahrstrasse& route)
     }
     const bool lief = route.FahrstrasseStatus == FahrstrassenZustand::Befahren;
     const bool aktiv = route.FahrstrasseStatus != FahrstrassenZustand::Frei;
-    programm_.scheduler.cancel(tag(route));
-    programm_.scheduler.cancel(WaechterTag(route));
+    scheduler_.cancel(tag(route));
+    scheduler_.cancel(WaechterTag(route));
     s->HaltestelleBelegt = false;
     routenElementeLeeren(route, true);
     if (s->AktiveFahrstrasse == &route) {
@@ -912,10 +921,10 @@ QString FahrstrassenStellwerk::WaechterTag(const TFahrstrasse& route) const
 void FahrstrassenStellwerk::waechterStarten(const TFahrstrasse& route, int ms)
 {
     const QString t = WaechterTag(route);
-    programm_.scheduler.cancel(t);
+    scheduler_.cancel(t);
     const int sId = route.StartHaltestelleID;
     const int fId = route.FahrstrasseID;
-    programm_.scheduler.after(ms, t, [this, sId, fId] { waechterAbgelaufen(sId, fId); });
+    scheduler_.after(ms, t, [this, sId, fId] { waechterAbgelaufen(sId, fId); });
 }
 
 void FahrstrassenStellwerk::KontaktErreicht(const TFahrstrassenBefehl& b)
@@ -925,9 +934,9 @@ void FahrstrassenStellwerk::KontaktErreicht(const TFahrstrassenBefehl& b)
         return;
     }
     if (b.BefehlText == QStringLiteral("Ziel") || b.BefehlText == QStringLiteral("Nachste")) {
-        programm_.scheduler.cancel(WaechterTag(*r)); // the train is at its target
+        scheduler_.cancel(WaechterTag(*r)); // the train is at its target
     } else {
-        waechterStarten(*r, 1000 * std::clamp(programm_.settings.FahrstrasseZeitlimit, 10, 999));
+        waechterStarten(*r, 1000 * std::clamp(settings_.FahrstrasseZeitlimit, 10, 999));
     }
 }
 
@@ -950,8 +959,8 @@ void FahrstrassenStellwerk::waechterAbgelaufen(int sId, int fId)
 
 void FahrstrassenStellwerk::FahrstrasseAnhalten(TFahrstrasse& route, bool stoppen)
 {
-    programm_.scheduler.cancel(tag(route));
-    programm_.scheduler.cancel(WaechterTag(route));
+    scheduler_.cancel(tag(route));
+    scheduler_.cancel(WaechterTag(route));
     steuerung_.DeleteFahrstrasse(route.StartHaltestelleID, route.FahrstrasseID);
     route.FahrstrasseAngehalten = true;
     THaltestelle* s = daten().HaltestelleVonId(route.StartHaltestelleID);
@@ -1058,7 +1067,7 @@ void FahrstrassenStellwerk::offerteVerwerfen(TGleisBildElement& display, bool li
     display.FahrstrasseRechts = {};
     (links ? display.ImageLinks : display.ImageRechts).Hint = kSignal;
     display.geaendert();
-    programm_.dialogs.information(meldung);
+    dialogs_.information(meldung);
 }
 
 void FahrstrassenStellwerk::SignalMitFahrstrasse(TGleisBildElement& display, bool links)
@@ -1144,8 +1153,8 @@ void FahrstrassenStellwerk::ZugverfolgungAktualisieren(TZug& zug, int restWartez
 
 void FahrstrassenStellwerk::DeleteFahrstrasse(int haltestelleID, int fahrstrasseID)
 {
-    programm_.scheduler.cancel(steuerung_.FahrstrassenTag(haltestelleID, fahrstrasseID));
-    programm_.scheduler.cancel(steuerung_.FahrstrassenTag(haltestelleID, fahrstrasseID, QStringLiteral("Waechter")));
+    scheduler_.cancel(steuerung_.FahrstrassenTag(haltestelleID, fahrstrasseID));
+    scheduler_.cancel(steuerung_.FahrstrassenTag(haltestelleID, fahrstrasseID, QStringLiteral("Waechter")));
     steuerung_.DeleteFahrstrasse(haltestelleID, fahrstrasseID);
 }
 

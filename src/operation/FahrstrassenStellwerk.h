@@ -22,7 +22,10 @@
 #include <map>
 #include <vector>
 
-struct Programm;
+class Scheduler;
+class Dialogs;
+struct OffenesProjekt;
+struct ProjectSettings;
 class LogBuchSchreiber;
 class BetriebsDaten;
 class TDiagnose;
@@ -34,7 +37,8 @@ class TZugsteuerung;
 
 class FahrstrassenStellwerk final : public FahrstrassenDienste {
 public:
-    FahrstrassenStellwerk(Programm& programm, TGleisBild& bild, BetriebsDaten& daten, LogBuchSchreiber& logBuch,
+    FahrstrassenStellwerk(Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt,
+                          const ProjectSettings& settings, TGleisBild& bild, BetriebsDaten& daten, LogBuchSchreiber& logBuch,
                           TZugsteuerung& steuerung, TDiagnose& diagnose);
 
     // --- FahrstrassenDienste
@@ -145,7 +149,10 @@ private:
     void offerteVerwerfen(TGleisBildElement& display, bool links, const QString& meldung);
     void signalUmschalten(TGleisBildElement& display, bool links);
 
-    Programm& programm_;
+    Scheduler& scheduler_;
+    Dialogs& dialogs_;
+    const OffenesProjekt& projekt_;
+    const ProjectSettings& settings_;
     TGleisBild& bild_;
     BetriebsDaten& daten_;
     LogBuchSchreiber& logBuch_;

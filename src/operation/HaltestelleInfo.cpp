@@ -2,10 +2,12 @@
 
 #include "operation/BetriebsDaten.h"
 #include "operation/HaltestellenDateiSpeicher.h"
-#include "settings/Programm.h"
+#include "core/Dialogs.h"
 
-THaltestelleInfo::THaltestelleInfo(Programm& programm, BetriebsDaten& daten, HaltestellenDateiSpeicher& speicher)
-    : programm_(programm), daten_(daten), speicher_(speicher)
+THaltestelleInfo::THaltestelleInfo(Dialogs& dialogs, BetriebsDaten& daten, HaltestellenDateiSpeicher& speicher)
+    : dialogs_(dialogs),
+      daten_(daten),
+      speicher_(speicher)
 {
 }
 
@@ -78,7 +80,7 @@ void THaltestelleInfo::ArtWaehlen(int index)
 void THaltestelleInfo::geaendert()
 {
     Q_EMIT changed();
-    if (programm_.dialogs.yesNo(QStringLiteral("Haltestellen-Daten wurden geändert. Speichern ?"))) {
+    if (dialogs_.yesNo(QStringLiteral("Haltestellen-Daten wurden geändert. Speichern ?"))) {
         speicher_.HaltestellenDateiSpeichern();
     }
 }

@@ -13,7 +13,7 @@
 class BetriebsDaten;
 class HaltestellenDateiSpeicher;
 class THaltestelle;
-struct Programm;
+class Dialogs;
 
 class THaltestelleInfo : public QObject, public MessageReceiver {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     };
 
     // Does not take ownership; everything given outlives it.
-    THaltestelleInfo(Programm& programm, BetriebsDaten& daten, HaltestellenDateiSpeicher& speicher);
+    THaltestelleInfo(Dialogs& dialogs, BetriebsDaten& daten, HaltestellenDateiSpeicher& speicher);
 
     // The window takes no message; it holds its place in the window order.
     void receive(const CoreMessage&) override {}
@@ -58,7 +58,7 @@ Q_SIGNALS:
 private:
     void geaendert();
 
-    Programm& programm_;
+    Dialogs& dialogs_;
     BetriebsDaten& daten_;
     HaltestellenDateiSpeicher& speicher_;
     THaltestelle* station_ = nullptr;

@@ -2,7 +2,8 @@
 
 #include "core/FileSave.h"
 #include "core/LineFile.h"
-#include "settings/Programm.h"
+#include "core/Dialogs.h"
+#include "settings/ProjectSettings.h"
 #include "core/TextFields.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
@@ -47,14 +48,19 @@ QString bit(bool b)
 }
 } // namespace
 
-HaltestellenDatei::HaltestellenDatei(Programm& programm, BetriebsDaten& daten, const TGleisBild& bild, LogBuchSchreiber& logBuch)
-    : programm_(programm), daten_(daten), bild_(bild), logBuch_(logBuch)
+HaltestellenDatei::HaltestellenDatei(Dialogs& dialogs, const InstallationParameters& parameters, BetriebsDaten& daten,
+                                     const TGleisBild& bild, LogBuchSchreiber& logBuch)
+    : dialogs_(dialogs),
+      parameters_(parameters),
+      daten_(daten),
+      bild_(bild),
+      logBuch_(logBuch)
 {
 }
 
 QString HaltestellenDatei::version() const
 {
-    return f3(ParseInt(programm_.parameters.ProgramVersion).value_or(41));
+    return f3(ParseInt(parameters_.ProgramVersion).value_or(41));
 }
 
 // ---- stations -----------------------------------------------------------------------------------
@@ -76,7 +82,7 @@ bool HaltestellenDatei::OpenHaltestellen(const QString& path)
                               QStringLiteral("Anzahl Haltestellen : 000")},
                              &error);
     if (!lines) {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
         d.HaltestellenFehler = true;
         return false;
     }
@@ -87,8 +93,8 @@ bool HaltestellenDatei::OpenHaltestellen(const QString& path)
 
 void HaltestellenDatei::stationsFehler(const QString& text)
 {
-    programm_.dialogs.information(QStringLiteral("Haltestellen können nicht geladen werden. ! ") + kCR + text + kCR
-                                  + QStringLiteral(" Fehler im Haltestellen Datei.  "));
+    dialogs_.information(QStringLiteral("Haltestellen können nicht geladen werden. ! ") + kCR + text + kCR
+                         + QStringLiteral(" Fehler im Haltestellen Datei.  "));
     daten().HaltestellenFehler = true;
 }
 
@@ -139,8 +145,8 @@ void HaltestellenDatei::readStations(const QStringList& lines)
             r.next();
         }
         if (!r.ok()) {
-            programm_.dialogs.information(QStringLiteral("Haltestellen können nicht geladen werden. ! ") + kCR
-                                          + r.errorText() + kCR + QStringLiteral(" Fehler im Haltestellen Datei.  "));
+            dialogs_.information(QStringLiteral("Haltestellen können nicht geladen werden. ! ") + kCR + r.errorText() + kCR
+                                 + QStringLiteral(" Fehler im Haltestellen Datei.  "));
             d.HaltestellenFehler = true;
             return;
         }
@@ -213,7 +219,7 @@ bool HaltestellenDatei::OpenFahrstrassen(const QString& path)
                               QStringLiteral("***************** Fahrstrassen *********************"), QStringLiteral("000 Haltestellen")},
                              &error);
     if (!lines) {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
         d.Fahrstrasse_Err = true;
         return false;
     }
@@ -383,9 +389,9 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
             const QString countLine = r.next();
             const auto bloecke = ParseInt(Columns(countLine, 1, 3));
             if (!bloecke || *bloecke < 0) {
-                programm_.dialogs.information(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + kCR
-                                              + QStringLiteral("*6* ZugDatenListeCount ") + countLine + kCR
-                                              + QStringLiteral(" Fehler im Fahrstrasse.  "));
+                dialogs_.information(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + kCR
+                                     + QStringLiteral("*6* ZugDatenListeCount ") + countLine + kCR
+                                     + QStringLiteral(" Fehler im Fahrstrasse.  "));
                 d.Fahrstrasse_Err = true;
                 return;
             }
@@ -401,9 +407,9 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
                 const QString funcLine = r.next();
                 const auto funcs = ParseInt(Columns(funcLine, 1, 3));
                 if (!funcs || *funcs < 0) {
-                    programm_.dialogs.information(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + kCR
-                                                  + QStringLiteral("*12* AnzFunc ") + funcLine + kCR
-                                                  + QStringLiteral(" Fehler im Fahrstrasse.  "));
+                    dialogs_.information(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + kCR
+                                         + QStringLiteral("*12* AnzFunc ") + funcLine + kCR
+                                         + QStringLiteral(" Fehler im Fahrstrasse.  "));
                     d.Fahrstrasse_Err = true;
                     return;
                 }
@@ -465,8 +471,8 @@ void HaltestellenDatei::readRoutes(const QStringList& lines)
 
 void HaltestellenDatei::routenFehler(const QString& text)
 {
-    programm_.dialogs.information(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + kCR + text + kCR
-                                  + QStringLiteral(" Fehler im Fahrstrasse.  "));
+    dialogs_.information(QStringLiteral("Fahrsrassen können nicht geladen werden. ! ") + kCR + text + kCR
+                         + QStringLiteral(" Fehler im Fahrstrasse.  "));
     daten().Fahrstrasse_Err = true;
 }
 

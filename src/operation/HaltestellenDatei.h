@@ -6,7 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-struct Programm;
+class Dialogs;
+struct InstallationParameters;
 class LogBuchSchreiber;
 class TGleisBild;
 class BetriebsDaten;
@@ -14,7 +15,8 @@ class BetriebsDaten;
 class HaltestellenDatei {
 public:
     // Reads into and writes from `daten`; the routes take their contacts from `bild`.
-    HaltestellenDatei(Programm& programm, BetriebsDaten& daten, const TGleisBild& bild, LogBuchSchreiber& logBuch);
+    HaltestellenDatei(Dialogs& dialogs, const InstallationParameters& parameters, BetriebsDaten& daten,
+                      const TGleisBild& bild, LogBuchSchreiber& logBuch);
 
     // Reads the stations (creating the empty file when it is missing). False on an error,
     // which is reported and blocks writing.
@@ -38,7 +40,8 @@ private:
     QString version() const;
     BetriebsDaten& daten() const { return daten_; }
 
-    Programm& programm_;
+    Dialogs& dialogs_;
+    const InstallationParameters& parameters_;
     BetriebsDaten& daten_;
     const TGleisBild& bild_;
     LogBuchSchreiber& logBuch_;

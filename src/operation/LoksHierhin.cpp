@@ -1,13 +1,19 @@
 #include "operation/LoksHierhin.h"
 
-#include "settings/Programm.h"
+#include "core/Dialogs.h"
+#include "settings/ProjectSettings.h"
 #include "diagram/GleisBildElement.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/LokLeiste.h"
 
 #include <algorithm>
 
-TLoksHierhin::TLoksHierhin(Programm& programm, BetriebsDaten& daten) : programm_(programm), daten_(daten) {}
+TLoksHierhin::TLoksHierhin(Dialogs& dialogs, ProjectSettings& settings, BetriebsDaten& daten)
+    : dialogs_(dialogs),
+      settings_(settings),
+      daten_(daten)
+{
+}
 
 void TLoksHierhin::ErlaubteZuegeOeffnen(THaltestelle& station)
 {
@@ -60,7 +66,7 @@ bool TLoksHierhin::erlaubt(const TZug& zug) const
 // The kind pages with trains sorted by kind, otherwise the one page "Zuge".
 void TLoksHierhin::seitenAufbauen()
 {
-    const bool sortiert = programm_.settings.LoksEinteilen;
+    const bool sortiert = settings_.LoksEinteilen;
     const struct {
         const char* seite;
         const char* art;
@@ -70,7 +76,7 @@ void TLoksHierhin::seitenAufbauen()
         Seite seite{QString::fromUtf8(a.seite), sortiert == (a.art != nullptr), {}};
         for (const auto& zug : daten_.ZugListe) {
             const bool passt = a.art == nullptr || zug->ZugArt == QString::fromUtf8(a.art);
-            if (passt && TLokLeiste::Angeboten(*zug, programm_.settings, programm_.ZentraleTyp())) {
+            if (passt && TLokLeiste::Angeboten(*zug, settings_, settings_.ZentraleTyp)) {
                 seite.zeilen.push_back({zug.get(), zug->ZugName + QStringLiteral(" (") + QString::number(zug->Addr) + u')', erlaubt(*zug)});
             }
         }
@@ -116,13 +122,13 @@ void TLoksHierhin::BildKlick(TZug& zug)
         gruende << zug.ZugName + QStringLiteral(" ist noch in Automatic");
     }
     if (!gruende.isEmpty()) {
-        programm_.dialogs.information(gruende.join(u'\r'));
+        dialogs_.information(gruende.join(u'\r'));
         return;
     }
     THaltestelle* andere = daten_.HaltestelleVonId(zug.ZugHaltestelleID);
     if (andere != nullptr && andere != station_ && andere->HaltestelleElement != nullptr && andere->HaltestelleElement->Zug == &zug) {
-        if (!programm_.dialogs.yesNo(QStringLiteral("Zug : ") + zug.ZugName + QStringLiteral(" in Haltestelle ")
-                                     + andere->HaltestelleName + QStringLiteral(" ersetzen"))) {
+        if (!dialogs_.yesNo(QStringLiteral("Zug : ") + zug.ZugName + QStringLiteral(" in Haltestelle ")
+                            + andere->HaltestelleName + QStringLiteral(" ersetzen"))) {
             return;
         }
         andere->HaltestelleElement->ZugEntfernen(false);

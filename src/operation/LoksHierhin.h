@@ -8,7 +8,8 @@
 #include <functional>
 #include <vector>
 
-struct Programm;
+class Dialogs;
+struct ProjectSettings;
 class BetriebsDaten;
 class TGleisBildElement;
 class THaltestelle;
@@ -29,7 +30,7 @@ public:
         std::vector<Zeile> zeilen;
     };
 
-    TLoksHierhin(Programm& programm, BetriebsDaten& daten);
+    TLoksHierhin(Dialogs& dialogs, ProjectSettings& settings, BetriebsDaten& daten);
 
     void ErlaubteZuegeOeffnen(THaltestelle& station);
     void ZugEinfuegenOeffnen(THaltestelle& station, TGleisBildElement& display);
@@ -59,7 +60,8 @@ private:
     void seitenAufbauen();
     bool erlaubt(const TZug& zug) const;
 
-    Programm& programm_;
+    Dialogs& dialogs_;
+    ProjectSettings& settings_;
     BetriebsDaten& daten_;
     Modus modus_ = Modus::Keiner;
     THaltestelle* station_ = nullptr;

@@ -1,6 +1,6 @@
 #include "operation/ThreatHaltestelle.h"
 
-#include "settings/Programm.h"
+#include "core/Scheduler.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/Zugsteuerung.h"
@@ -9,7 +9,7 @@
 
 namespace {
 struct Lauf {
-    Programm& programm;
+    Scheduler& scheduler;
     const BetriebsDaten& daten;
     TZugsteuerung& steuerung;
     TThreatHaltestelle::Auftrag auftrag;
@@ -34,7 +34,7 @@ void sekunde(const std::shared_ptr<Lauf>& lauf)
         lauf->steuerung.ZugverfolgungMelden(*zug, lauf->rest);
     }
     lauf->rest -= 1000;
-    lauf->programm.scheduler.after(1000, lauf->tag, [lauf] {
+    lauf->scheduler.after(1000, lauf->tag, [lauf] {
         if (lauf->rest >= 1000) {
             sekunde(lauf);
         } else {
@@ -44,15 +44,15 @@ void sekunde(const std::shared_ptr<Lauf>& lauf)
 }
 } // namespace
 
-void TThreatHaltestelle::Starten(Programm& programm, const BetriebsDaten& daten, TZugsteuerung& steuerung, const Auftrag& auftrag,
-                                 const QString& tag)
+void TThreatHaltestelle::Starten(Scheduler& scheduler, const BetriebsDaten& daten, TZugsteuerung& steuerung,
+                                 const Auftrag& auftrag, const QString& tag)
 {
-    auto lauf = std::make_shared<Lauf>(Lauf{programm, daten, steuerung, auftrag, tag, auftrag.WarteZeit});
-    programm.scheduler.after(0, tag, [lauf] {
+    auto lauf = std::make_shared<Lauf>(Lauf{scheduler, daten, steuerung, auftrag, tag, auftrag.WarteZeit});
+    scheduler.after(0, tag, [lauf] {
         if (lauf->zugInHaltestelle() != nullptr) {
             sekunde(lauf);
         } else {
-            lauf->programm.scheduler.after(lauf->auftrag.WarteZeit, lauf->tag, [lauf] { lauf->ende(); });
+            lauf->scheduler.after(lauf->auftrag.WarteZeit, lauf->tag, [lauf] { lauf->ende(); });
         }
     });
 }

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-struct Programm;
+class Scheduler;
 class BetriebsDaten;
 class TZugsteuerung;
 
@@ -22,6 +22,6 @@ public:
     };
 
     // Starts the chain under `tag`; its first step runs from the event loop, never inline.
-    static void Starten(Programm& programm, const BetriebsDaten& daten, TZugsteuerung& steuerung, const Auftrag& auftrag,
+    static void Starten(Scheduler& scheduler, const BetriebsDaten& daten, TZugsteuerung& steuerung, const Auftrag& auftrag,
                         const QString& tag);
 };

@@ -1,6 +1,7 @@
 #include "operation/ThreatMagnetArtCheck.h"
 
-#include "settings/Programm.h"
+#include "core/Scheduler.h"
+#include "settings/ProjectSettings.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
@@ -11,7 +12,7 @@
 
 namespace {
 struct Lauf {
-    Programm& programm;
+    Scheduler& scheduler;
     TGleisBild& bild;
     const BetriebsDaten& daten;
     LogBuchSchreiber& logBuch;
@@ -113,8 +114,7 @@ void schritt(const std::shared_ptr<Lauf>& lauf)
         const std::size_t i = lauf->index++;
         const int richtung = FahrstrassenStellwerk::Richtungscode(elemente[i - 1], elemente[i]);
         if (schalten(*lauf, elemente[i], richtung)) {
-            lauf->programm.scheduler.after(lauf->programm.settings.WartezeitzwischenMagnetArt, lauf->tag,
-                                           [lauf] { schritt(lauf); });
+            lauf->scheduler.after(lauf->bild.settings().WartezeitzwischenMagnetArt, lauf->tag, [lauf] { schritt(lauf); });
             return;
         }
     }
@@ -124,9 +124,10 @@ void schritt(const std::shared_ptr<Lauf>& lauf)
 }
 } // namespace
 
-void TThreatMagnetArtCheck::Starten(Programm& programm, TGleisBild& bild, const BetriebsDaten& daten, LogBuchSchreiber& logBuch,
-                                    const Auftrag& auftrag, const QString& tag, std::function<void()> fertig)
+void TThreatMagnetArtCheck::Starten(Scheduler& scheduler, TGleisBild& bild, const BetriebsDaten& daten,
+                                    LogBuchSchreiber& logBuch, const Auftrag& auftrag, const QString& tag,
+                                    std::function<void()> fertig)
 {
-    auto lauf = std::make_shared<Lauf>(Lauf{programm, bild, daten, logBuch, auftrag, tag, std::move(fertig)});
-    programm.scheduler.after(0, tag, [lauf] { schritt(lauf); });
+    auto lauf = std::make_shared<Lauf>(Lauf{scheduler, bild, daten, logBuch, auftrag, tag, std::move(fertig)});
+    scheduler.after(0, tag, [lauf] { schritt(lauf); });
 }

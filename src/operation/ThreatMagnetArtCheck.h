@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-struct Programm;
+class Scheduler;
 class BetriebsDaten;
 class LogBuchSchreiber;
 class TGleisBild;
@@ -23,6 +23,6 @@ public:
     };
 
     // Starts the chain under `tag`; its first step runs from the event loop, never inline.
-    static void Starten(Programm& programm, TGleisBild& bild, const BetriebsDaten& daten, LogBuchSchreiber& logBuch,
+    static void Starten(Scheduler& scheduler, TGleisBild& bild, const BetriebsDaten& daten, LogBuchSchreiber& logBuch,
                         const Auftrag& auftrag, const QString& tag, std::function<void()> fertig = {});
 };

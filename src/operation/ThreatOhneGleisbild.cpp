@@ -1,12 +1,13 @@
 #include "operation/ThreatOhneGleisbild.h"
 
-#include "settings/Programm.h"
+#include "core/MessageBus.h"
+#include "core/Scheduler.h"
 
-void TThreatOhneGleisbild::Starten(Programm& programm, const Auftrag& auftrag, const QString& tag)
+void TThreatOhneGleisbild::Starten(Scheduler& scheduler, MessageBus& bus, const Auftrag& auftrag, const QString& tag)
 {
-    programm.scheduler.after(auftrag.Delay, tag, [&programm, auftrag] {
+    scheduler.after(auftrag.Delay, tag, [&bus, auftrag] {
         if (auftrag.Adresse != 0) {
-            programm.bus.broadcast(Msg::WM_MAG, auftrag.Adresse, auftrag.Stellung);
+            bus.broadcast(Msg::WM_MAG, auftrag.Adresse, auftrag.Stellung);
         }
     });
 }

@@ -5,7 +5,8 @@
 
 #include <QString>
 
-struct Programm;
+class MessageBus;
+class Scheduler;
 
 class TThreatOhneGleisbild {
 public:
@@ -15,5 +16,5 @@ public:
         int Stellung = 0;
     };
 
-    static void Starten(Programm& programm, const Auftrag& auftrag, const QString& tag);
+    static void Starten(Scheduler& scheduler, MessageBus& bus, const Auftrag& auftrag, const QString& tag);
 };

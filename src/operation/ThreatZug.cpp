@@ -1,6 +1,7 @@
 #include "operation/ThreatZug.h"
 
-#include "settings/Programm.h"
+#include "core/Scheduler.h"
+#include "settings/ProjectSettings.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 
@@ -11,7 +12,7 @@ const QString kZuKontakt = QStringLiteral("Zu Kontakt");
 const QString kVorfahren = QStringLiteral("Zug vorfahren");
 
 struct Lauf {
-    Programm& programm;
+    Scheduler& scheduler;
     const TGleisBild& bild;
     const BetriebsDaten& daten;
     ZugBefehlDienste& dienste;
@@ -34,7 +35,7 @@ void ausfuehren(const std::shared_ptr<Lauf>& lauf);
 
 void gestuftWarten(const std::shared_ptr<Lauf>& lauf)
 {
-    lauf->programm.scheduler.after(TThreatZug::GestufteWartezeit(lauf->auftrag.Delay), lauf->tag, [lauf] { ausfuehren(lauf); });
+    lauf->scheduler.after(TThreatZug::GestufteWartezeit(lauf->auftrag.Delay), lauf->tag, [lauf] { ausfuehren(lauf); });
 }
 
 void kontaktAbwarten(const std::shared_ptr<Lauf>& lauf)
@@ -43,7 +44,7 @@ void kontaktAbwarten(const std::shared_ptr<Lauf>& lauf)
         gestuftWarten(lauf);
         return;
     }
-    lauf->programm.scheduler.after(500, lauf->tag, [lauf] { kontaktAbwarten(lauf); });
+    lauf->scheduler.after(500, lauf->tag, [lauf] { kontaktAbwarten(lauf); });
 }
 
 void schalten(TZug& zug, int funktion, bool an)
@@ -98,7 +99,7 @@ void ausfuehren(const std::shared_ptr<Lauf>& lauf)
     case 5: {
         schalten(*zug, a.Wert, true);
         // Off again after the settings' on/off delay, as a step of the same chain.
-        lauf->programm.scheduler.after(lauf->programm.settings.FunktionenOnOffDelay, lauf->tag, [lauf] {
+        lauf->scheduler.after(lauf->bild.settings().FunktionenOnOffDelay, lauf->tag, [lauf] {
             if (TZug* z = lauf->zug()) {
                 schalten(*z, lauf->auftrag.Wert, false);
                 if (lauf->auftrag.AblaufFortsetzen) {
@@ -128,18 +129,18 @@ int TThreatZug::GestufteWartezeit(int delay)
     return wartezeit;
 }
 
-void TThreatZug::Starten(Programm& programm, const TGleisBild& bild, const BetriebsDaten& daten, ZugBefehlDienste& dienste,
+void TThreatZug::Starten(Scheduler& scheduler, const TGleisBild& bild, const BetriebsDaten& daten, ZugBefehlDienste& dienste,
                          const Auftrag& auftrag, const QString& tag)
 {
     const quint64 stand = bild.Kontakte().Besetztmeldungen(auftrag.ZielKontakt);
-    auto lauf = std::make_shared<Lauf>(Lauf{programm, bild, daten, dienste, auftrag, tag, stand});
+    auto lauf = std::make_shared<Lauf>(Lauf{scheduler, bild, daten, dienste, auftrag, tag, stand});
     if (auftrag.Text == kZuKontakt && auftrag.ZielKontakt != 0 && !auftrag.ZielKontaktErreicht) {
-        programm.scheduler.after(0, tag, [lauf] { kontaktAbwarten(lauf); });
+        scheduler.after(0, tag, [lauf] { kontaktAbwarten(lauf); });
     } else if (auftrag.Text == kVorfahren) {
-        programm.scheduler.after(auftrag.Delay, tag, [lauf] { gestuftWarten(lauf); });
+        scheduler.after(auftrag.Delay, tag, [lauf] { gestuftWarten(lauf); });
     } else if (auftrag.Text == kZuKontakt) {
-        programm.scheduler.after(0, tag, [lauf] { gestuftWarten(lauf); });
+        scheduler.after(0, tag, [lauf] { gestuftWarten(lauf); });
     } else {
-        programm.scheduler.after(auftrag.Delay, tag, [lauf] { ausfuehren(lauf); });
+        scheduler.after(auftrag.Delay, tag, [lauf] { ausfuehren(lauf); });
     }
 }

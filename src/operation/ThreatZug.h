@@ -6,7 +6,7 @@
 
 #include <QString>
 
-struct Programm;
+class Scheduler;
 class BetriebsDaten;
 class TGleisBild;
 class TZug;
@@ -48,7 +48,7 @@ public:
     };
 
     // Starts the chain under `tag`; its first step runs from the event loop, never inline.
-    static void Starten(Programm& programm, const TGleisBild& bild, const BetriebsDaten& daten, ZugBefehlDienste& dienste,
+    static void Starten(Scheduler& scheduler, const TGleisBild& bild, const BetriebsDaten& daten, ZugBefehlDienste& dienste,
                         const Auftrag& auftrag, const QString& tag);
 
     // The stepped wait of "Zu Kontakt" and "Zug vorfahren": while more than 500 ms remain,

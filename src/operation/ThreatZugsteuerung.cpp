@@ -1,26 +1,27 @@
 #include "operation/ThreatZugsteuerung.h"
 
-#include "settings/Programm.h"
+#include "core/Scheduler.h"
+#include "settings/ProjectSettings.h"
 #include "diagram/GleisBild.h"
 
 #include <algorithm>
 
-TGleisBildElement* MagnetArtElementImPlan(const Programm& programm, const TGleisBild& bild, int adresse)
+TGleisBildElement* MagnetArtElementImPlan(const TGleisBild& bild, int adresse)
 {
-    const int anzahl = std::min(programm.settings.MagnetArtikelAnzahl, MagnetArtTabelleMax);
+    const int anzahl = std::min(bild.settings().MagnetArtikelAnzahl, MagnetArtTabelleMax);
     if (adresse < 1 || adresse > anzahl) {
         return nullptr;
     }
     return bild.MagnetArtElement(adresse);
 }
 
-void TThreatZugsteuerung::Starten(Programm& programm, TGleisBild& bild, const Auftrag& auftrag, const QString& tag)
+void TThreatZugsteuerung::Starten(Scheduler& scheduler, TGleisBild& bild, const Auftrag& auftrag, const QString& tag)
 {
-    programm.scheduler.after(auftrag.Delay, tag, [&programm, &bild, auftrag] {
+    scheduler.after(auftrag.Delay, tag, [&bild, auftrag] {
         if (auftrag.Adresse == 0) {
             return;
         }
-        TGleisBildElement* e = MagnetArtElementImPlan(programm, bild, auftrag.Adresse);
+        TGleisBildElement* e = MagnetArtElementImPlan(bild, auftrag.Adresse);
         if (e == nullptr) {
             return;
         }

@@ -6,13 +6,13 @@
 
 #include <QString>
 
-struct Programm;
+class Scheduler;
 class TGleisBild;
 class TGleisBildElement;
 
 // The plan element of accessory `adresse`: only addresses 1 .. `MagnetArtikelAnzahl` (at most
 // 250) have one; nullptr otherwise.
-TGleisBildElement* MagnetArtElementImPlan(const Programm& programm, const TGleisBild& bild, int adresse);
+TGleisBildElement* MagnetArtElementImPlan(const TGleisBild& bild, int adresse);
 
 class TThreatZugsteuerung {
 public:
@@ -24,5 +24,5 @@ public:
         int FahrstrasseID = 999;
     };
 
-    static void Starten(Programm& programm, TGleisBild& bild, const Auftrag& auftrag, const QString& tag);
+    static void Starten(Scheduler& scheduler, TGleisBild& bild, const Auftrag& auftrag, const QString& tag);
 };

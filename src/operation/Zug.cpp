@@ -1,10 +1,11 @@
 #include "operation/Zug.h"
 
-#include "settings/Programm.h"
+#include "core/MessageBus.h"
+#include "settings/ProjectSettings.h"
 
 int TZug::typ() const
 {
-    return programm_ ? programm_->ZentraleTyp() : 0;
+    return settings_ ? settings_->ZentraleTyp : 0;
 }
 
 Param TZug::LokKey(int zentraleTyp) const
@@ -45,8 +46,8 @@ int TZug::SndBits() const
 
 void TZug::senden(Msg id, const Param& wert) const
 {
-    if (programm_) {
-        programm_->bus.broadcast(id, LokKey(typ()), wert);
+    if (bus_) {
+        bus_->broadcast(id, LokKey(typ()), wert);
     }
 }
 
@@ -197,8 +198,7 @@ void TZug::AutomaticAktivSetzen(bool b)
 void TZug::Neuzeichnen()
 {
     // A Central Station 1 set to drive in speed steps limits the speed to the decoder's steps.
-    if (programm_ && programm_->settings.ZentraleTyp == 5 && programm_->settings.CS1_Fahren_mit_Fahrstufen
-        && Fahrstufen > 0) {
+    if (settings_ && settings_->ZentraleTyp == 5 && settings_->CS1_Fahren_mit_Fahrstufen && Fahrstufen > 0) {
         MaxSpeed = Fahrstufen;
     }
     // A watcher may unregister itself or another one while it is told.

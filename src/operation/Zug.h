@@ -12,7 +12,8 @@
 #include <map>
 #include <vector>
 
-struct Programm;
+class MessageBus;
+struct ProjectSettings;
 
 // Where a train stands with its route; not stored.
 enum class ZugZustand {
@@ -27,7 +28,8 @@ inline constexpr int KeinLocoNetSlot = 999;
 
 class TZug {
 public:
-    explicit TZug(Programm* programm = nullptr) : programm_(programm) {}
+    // Without a bus and settings (a train only read from or written to a file) nothing is sent.
+    explicit TZug(MessageBus* bus = nullptr, const ProjectSettings* settings = nullptr) : bus_(bus), settings_(settings) {}
 
     // Driving: each change goes to the command station of the active type with the train's
     // locomotive key. A speed equal to the last one requested sends nothing.
@@ -127,6 +129,7 @@ private:
     void funktionSenden(int n, bool on) const;
     int typ() const;
 
-    Programm* programm_;
+    MessageBus* bus_;
+    const ProjectSettings* settings_;
     Beobachter beobachter_;
 };

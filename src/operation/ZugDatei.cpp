@@ -2,7 +2,8 @@
 
 #include "core/FileSave.h"
 #include "core/LineFile.h"
-#include "settings/Programm.h"
+#include "core/Dialogs.h"
+#include "settings/ProjectSettings.h"
 #include "core/TextFields.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/LokLeiste.h"
@@ -23,8 +24,11 @@ QString f3(qint64 n)
 }
 } // namespace
 
-ZugDatei::ZugDatei(Programm& programm, BetriebsDaten& daten, LokLeistenLage& lage)
-    : programm_(programm), daten_(daten), lage_(lage)
+ZugDatei::ZugDatei(Dialogs& dialogs, const InstallationParameters& parameters, BetriebsDaten& daten, LokLeistenLage& lage)
+    : dialogs_(dialogs),
+      parameters_(parameters),
+      daten_(daten),
+      lage_(lage)
 {
 }
 
@@ -33,7 +37,7 @@ bool ZugDatei::OpenZuge(const QString& path)
     BetriebsDaten& d = daten_;
     d.ZugeGelesen = false;
     d.ZugeFehler = false;
-    const QString version = f3(ParseInt(programm_.parameters.ProgramVersion).value_or(41));
+    const QString version = f3(ParseInt(parameters_.ProgramVersion).value_or(41));
     const QStringList leer = {version + QStringLiteral("****************** Zugdaten  ********************"),
                               kAnzahlZuge + QStringLiteral("000"), kBtnPanel, QStringLiteral("ZugBtnPanel Left : 008"),
                               QStringLiteral("ZugBtnPanel Top  : 880"), QStringLiteral("LokLeisteSichtbar"), kHaltestellen,
@@ -41,7 +45,7 @@ bool ZugDatei::OpenZuge(const QString& path)
     QString error;
     const auto lines = LineReader::ReadLinesCreating(FindPathNoCase(path), leer, &error);
     if (!lines) {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
         d.ZugeFehler = true;
         return false;
     }
@@ -160,8 +164,8 @@ void ZugDatei::read(const QStringList& lines)
         r.onlyBlankLinesLeft(QStringLiteral("mehr Zuge oder Haltestellen als die Anzahlen angeben"));
     }
     if (!r.ok()) {
-        programm_.dialogs.information(QStringLiteral("Zuge können nicht geladen werden. ! ") + kCR + r.errorText() + kCR
-                                      + QStringLiteral(" Fehler im Zug Datei.  "));
+        dialogs_.information(QStringLiteral("Zuge können nicht geladen werden. ! ") + kCR + r.errorText() + kCR
+                             + QStringLiteral(" Fehler im Zug Datei.  "));
         d.ZugeFehler = true;
     }
 }
@@ -169,7 +173,7 @@ void ZugDatei::read(const QStringList& lines)
 QStringList ZugDatei::ZugLines() const
 {
     const BetriebsDaten& d = daten_;
-    QStringList out = {f3(ParseInt(programm_.parameters.ProgramVersion).value_or(41))
+    QStringList out = {f3(ParseInt(parameters_.ProgramVersion).value_or(41))
                            + QStringLiteral("****************** Zugdaten  ********************"),
                        QStringLiteral("Anzahl Zuge : ") + f3(static_cast<qint64>(d.ZugListe.size()))};
     for (const auto& z : d.ZugListe) {

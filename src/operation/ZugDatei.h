@@ -7,7 +7,8 @@
 #include <QStringList>
 
 struct LokLeistenLage;
-struct Programm;
+class Dialogs;
+struct InstallationParameters;
 class BetriebsDaten;
 
 class LineReader;
@@ -15,7 +16,7 @@ class LineReader;
 class ZugDatei {
 public:
     // `lage`: the locomotive bar's place, read from and written to the file.
-    ZugDatei(Programm& programm, BetriebsDaten& daten, LokLeistenLage& lage);
+    ZugDatei(Dialogs& dialogs, const InstallationParameters& parameters, BetriebsDaten& daten, LokLeistenLage& lage);
 
     // Reads the file (creating the empty one when missing) into the trains and stations; the
     // trains must exist (vehicle database) and the stations be read. False on an error.
@@ -30,7 +31,8 @@ private:
     void readTrains(LineReader& r);
     void readPanel(LineReader& r);
     void readStationTrains(LineReader& r);
-    Programm& programm_;
+    Dialogs& dialogs_;
+    const InstallationParameters& parameters_;
     BetriebsDaten& daten_;
     LokLeistenLage& lage_;
 };

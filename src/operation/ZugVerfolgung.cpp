@@ -5,10 +5,12 @@
 #include "operation/BetriebsDaten.h"
 #include "operation/FahrstrassenStellwerk.h"
 #include "operation/Zugsteuerung.h"
-#include "settings/Programm.h"
+#include "settings/ProjectSettings.h"
 
-TZugVerfolgung::TZugVerfolgung(Programm& programm, BetriebsDaten& daten, TZugsteuerung& steuerung)
-    : programm_(programm), daten_(daten), steuerung_(steuerung)
+TZugVerfolgung::TZugVerfolgung(ProjectSettings& settings, BetriebsDaten& daten, TZugsteuerung& steuerung)
+    : settings_(settings),
+      daten_(daten),
+      steuerung_(steuerung)
 {
 }
 
@@ -284,7 +286,7 @@ void TZugVerfolgung::sichtbarSetzen(bool sichtbar)
 {
     sichtbar_ = sichtbar;
     if (fensterGeladen_) {
-        programm_.settings.TrainTrackingVisible = sichtbar;
+        settings_.TrainTrackingVisible = sichtbar;
     }
     Q_EMIT sichtbarGeaendert(sichtbar);
 }
@@ -293,29 +295,29 @@ void TZugVerfolgung::FensterLaden()
 {
     fensterGeladen_ = true;
     Q_EMIT fensterGeometrieGeladen(FensterGeometrie());
-    sichtbarSetzen(programm_.settings.TrainTrackingVisible);
+    sichtbarSetzen(settings_.TrainTrackingVisible);
 }
 
 void TZugVerfolgung::FensterGeaendert(const QRect& geometrie)
 {
     if (fensterGeladen_ && geometrie.width() > 0 && geometrie.height() > 0) {
-        programm_.settings.TrainTrackingWindow = geometrie;
+        settings_.TrainTrackingWindow = geometrie;
     }
 }
 
 // The stored place; a window of 1100 x 300 at (100, 100) when none is stored.
 QRect TZugVerfolgung::FensterGeometrie() const
 {
-    const QRect& r = programm_.settings.TrainTrackingWindow;
+    const QRect& r = settings_.TrainTrackingWindow;
     return r.width() > 0 && r.height() > 0 ? r : QRect(100, 100, 1100, 300);
 }
 
 TColor TZugVerfolgung::FensterFarbe() const
 {
-    return StringToColor(programm_.settings.PanelColor).value_or(clBtnFace);
+    return StringToColor(settings_.PanelColor).value_or(clBtnFace);
 }
 
 TColor TZugVerfolgung::AutomatikFarbe() const
 {
-    return StringToColor(programm_.settings.PanelColorAutomatic).value_or(clBtnFace);
+    return StringToColor(settings_.PanelColorAutomatic).value_or(clBtnFace);
 }

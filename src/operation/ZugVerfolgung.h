@@ -19,7 +19,7 @@
 class BetriebsDaten;
 class TZug;
 class TZugsteuerung;
-struct Programm;
+struct ProjectSettings;
 
 // One row of the grid "ZugStringGrid".
 struct ZugVerfolgungZeile {
@@ -47,7 +47,7 @@ class TZugVerfolgung : public QObject, public MessageReceiver, public ZugVerfolg
 public:
     // Does not take ownership; everything given outlives it. `steuerung`: whether a route is
     // set, and the count of active trains while automatic operation is on.
-    TZugVerfolgung(Programm& programm, BetriebsDaten& daten, TZugsteuerung& steuerung);
+    TZugVerfolgung(ProjectSettings& settings, BetriebsDaten& daten, TZugsteuerung& steuerung);
 
     void receive(const CoreMessage& m) override;
 
@@ -105,7 +105,7 @@ private:
     QString stationsName(int haltestelleID) const;
     void sichtbarSetzen(bool sichtbar);
 
-    Programm& programm_;
+    ProjectSettings& settings_;
     BetriebsDaten& daten_;
     TZugsteuerung& steuerung_;
     std::vector<int> liste_;

@@ -41,30 +41,34 @@ bool istZiel(const QString& text)
 }
 } // namespace
 
-TZugsteuerung::TZugsteuerung(Programm& programm, TGleisBild& bild, BetriebsDaten& daten, TDiagnose& diagnose,
+TZugsteuerung::TZugsteuerung(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt,
+                             const ProjectSettings& settings, TGleisBild& bild, BetriebsDaten& daten, TDiagnose& diagnose,
                              LogBuchSchreiber& logBuch, HaltestellenSpeicher& speicher)
-    : programm_(programm),
+    : bus_(bus),
+      scheduler_(scheduler),
+      projekt_(projekt),
+      settings_(settings),
       bild_(bild),
       daten_(daten),
       diagnose_(diagnose),
       logBuch_(logBuch),
       speicher_(speicher),
-      stellwerk_(programm, bild, daten, logBuch, *this, diagnose),
-      automaticIntervall_(std::max(1, programm.settings.Automaticdelay))
+      stellwerk_(scheduler, dialogs, projekt, settings, bild, daten, logBuch, *this, diagnose),
+      automaticIntervall_(std::max(1, settings.Automaticdelay))
 {
-    programm_.scheduler.every(HiPriorityIntervall, kHiTimer, [this] { ZugSteuerungHiPriorityTimerTimer(); });
-    programm_.scheduler.every(LoPriorityIntervall, kLoTimer, [this] { ZugSteuerungLoPriorityTimerTimer(); });
+    scheduler_.every(HiPriorityIntervall, kHiTimer, [this] { ZugSteuerungHiPriorityTimerTimer(); });
+    scheduler_.every(LoPriorityIntervall, kLoTimer, [this] { ZugSteuerungLoPriorityTimerTimer(); });
     bild_.Kontakte().Beobachten(this);
 }
 
 TZugsteuerung::~TZugsteuerung()
 {
     bild_.Kontakte().NichtMehrBeobachten(this);
-    programm_.scheduler.cancel(kHiTimer);
-    programm_.scheduler.cancel(kLoTimer);
-    programm_.scheduler.cancel(kAutomaticTimer);
+    scheduler_.cancel(kHiTimer);
+    scheduler_.cancel(kLoTimer);
+    scheduler_.cancel(kAutomaticTimer);
     for (const QString& tag : tags_) {
-        programm_.scheduler.cancel(tag);
+        scheduler_.cancel(tag);
     }
 }
 
@@ -204,7 +208,7 @@ void TZugsteuerung::ThreatZugStarten(const TFahrstrassenBefehl& b, const QString
     a.Text = text;
     a.ZielKontakt = zielKontakt;
     a.ZielKontaktErreicht = erreicht;
-    TThreatZug::Starten(programm_, bild_, daten_, *this, a, FahrstrassenTag(b.BefehlHaltestelleID, b.BefehlFahrstrasseID));
+    TThreatZug::Starten(scheduler_, bild_, daten_, *this, a, FahrstrassenTag(b.BefehlHaltestelleID, b.BefehlFahrstrasseID));
 }
 
 // ---- carrying out a command at once -----------------------------------------------------------------
@@ -238,12 +242,12 @@ bool TZugsteuerung::lokBefehl(const TFahrstrassenBefehl& b)
         t->Set_Funk(b.Speed, true);
         const int nr = b.Addresse;
         const int funktion = b.Speed;
-        programm_.scheduler.after(programm_.settings.FunktionenOnOffDelay,
-                                  FahrstrassenTag(b.BefehlHaltestelleID, b.BefehlFahrstrasseID), [this, nr, funktion] {
-                                      if (TZug* z = zug(nr)) {
-                                          z->Set_Funk(funktion, false);
-                                      }
-                                  });
+        scheduler_.after(settings_.FunktionenOnOffDelay, FahrstrassenTag(b.BefehlHaltestelleID, b.BefehlFahrstrasseID),
+                         [this, nr, funktion] {
+                             if (TZug* z = zug(nr)) {
+                                 z->Set_Funk(funktion, false);
+                             }
+                         });
         return true;
     }
     default:
@@ -266,7 +270,7 @@ bool TZugsteuerung::fremdReserviert(const TGleisBildElement* e, const TFahrstras
 bool TZugsteuerung::magnetArtBefehl(const TFahrstrassenBefehl& b)
 {
     const bool stellung01 = b.BefehlAuswahl == 0 || b.BefehlAuswahl == 1;
-    TGleisBildElement* e = MagnetArtElementImPlan(programm_, bild_, b.Addresse);
+    TGleisBildElement* e = MagnetArtElementImPlan(bild_, b.Addresse);
     if (fremdReserviert(e, b)) {
         return false;
     }
@@ -281,7 +285,7 @@ bool TZugsteuerung::magnetArtBefehl(const TFahrstrassenBefehl& b)
     if (e != nullptr) {
         e->Schalten(b.BefehlAuswahl);
     } else {
-        programm_.bus.broadcast(Msg::WM_MAG, b.Addresse, b.BefehlAuswahl);
+        bus_.broadcast(Msg::WM_MAG, b.Addresse, b.BefehlAuswahl);
     }
     return true;
 }
@@ -289,7 +293,7 @@ bool TZugsteuerung::magnetArtBefehl(const TFahrstrassenBefehl& b)
 void TZugsteuerung::Set_StellungfurMagArtOhneGeisbildElement(int adresse, int stellung)
 {
     if (adresse != 0) {
-        programm_.bus.broadcast(Msg::WM_MAG, adresse, stellung);
+        bus_.broadcast(Msg::WM_MAG, adresse, stellung);
     }
     const QString text = QStringLiteral("MagnetArtNr ") + QString::number(adresse) + QStringLiteral(" Stellung ")
         + QString::number(stellung);
@@ -544,7 +548,7 @@ bool TZugsteuerung::magnetArtAusfuehrbar(const Eintrag& eintrag) const
     if (b.Addresse == 0) {
         return false;
     }
-    const TGleisBildElement* e = MagnetArtElementImPlan(programm_, bild_, b.Addresse);
+    const TGleisBildElement* e = MagnetArtElementImPlan(bild_, b.Addresse);
     if (e != nullptr && e->istLokAnzeige()) {
         return true;
     }
@@ -558,10 +562,10 @@ bool TZugsteuerung::magnetArtAusfuehrbar(const Eintrag& eintrag) const
 void TZugsteuerung::magnetArtAusfuehren(const TFahrstrassenBefehl& b)
 {
     const QString tag = FahrstrassenTag(b.BefehlHaltestelleID, b.BefehlFahrstrasseID);
-    TGleisBildElement* e = MagnetArtElementImPlan(programm_, bild_, b.Addresse);
+    TGleisBildElement* e = MagnetArtElementImPlan(bild_, b.Addresse);
     if (e == nullptr) {
         if (b.WarteZeit > 0) {
-            TThreatOhneGleisbild::Starten(programm_, {b.Addresse, b.WarteZeit, b.BefehlAuswahl}, tag);
+            TThreatOhneGleisbild::Starten(scheduler_, bus_, {b.Addresse, b.WarteZeit, b.BefehlAuswahl}, tag);
         } else {
             Set_StellungfurMagArtOhneGeisbildElement(b.Addresse, b.BefehlAuswahl);
         }
@@ -573,8 +577,9 @@ void TZugsteuerung::magnetArtAusfuehren(const TFahrstrassenBefehl& b)
     if (IstBahnuebergangHaelfte(e->GleisBildNr)) {
         bild_.BahnuebergangAnfordern(*e, b.BefehlAuswahl);
     } else if (b.WarteZeit > 0) {
-        TThreatZugsteuerung::Starten(programm_, bild_, {b.Addresse, b.WarteZeit, b.BefehlAuswahl, b.BefehlHaltestelleID, b.BefehlFahrstrasseID},
-                                     tag);
+        TThreatZugsteuerung::Starten(
+            scheduler_, bild_, {b.Addresse, b.WarteZeit, b.BefehlAuswahl, b.BefehlHaltestelleID, b.BefehlFahrstrasseID},
+            tag);
     } else if (b.BefehlAuswahl == 0 || b.BefehlAuswahl == 1) {
         e->Schalten(b.BefehlAuswahl);
         logbuch(QStringLiteral("MagnetArtNr ") + QString::number(e->MagnetArtNr) + QStringLiteral(" Stellung ")
@@ -634,8 +639,9 @@ void TZugsteuerung::ankunft(const TFahrstrassenBefehl& b)
     haltestellenDateiSchreiben();
     const QString tag = QStringLiteral("TThreatHaltestelle.%1").arg(z->HaltestelleID);
     tags_.insert(tag);
-    TThreatHaltestelle::Starten(programm_, daten_, *this,
-                                {z->HaltestelleID, s->HaltestelleID, z->HaltestelleWarteZeit, t->ZugNr, b.BefehlAuswahl}, tag);
+    TThreatHaltestelle::Starten(scheduler_, daten_, *this,
+                                {z->HaltestelleID, s->HaltestelleID, z->HaltestelleWarteZeit, t->ZugNr, b.BefehlAuswahl},
+                                tag);
 }
 
 // The button on the departure side shows the arrived train (picture 22 left, 23 right); the
@@ -665,7 +671,7 @@ void TZugsteuerung::haltestellenDateiSchreiben()
         return;
     }
     QString fehler;
-    if (!speicher_.SaveStations(programm_.projectFile(QStringLiteral(".hs2")), &fehler)) {
+    if (!speicher_.SaveStations(projekt_.projectFile(QStringLiteral(".hs2")), &fehler)) {
         logbuch(fehler, TLogBuch::ArtFehler);
     }
 }
@@ -683,7 +689,7 @@ void TZugsteuerung::UpdateHaltestelle(int zielHaltestelleID, int startHaltestell
             continue;
         }
         zielHaltestelleFreigeben(*z, t, wenden);
-        if (t != nullptr && programm_.settings.SignalSchalten && !t->ZugInAutomatic) {
+        if (t != nullptr && settings_.SignalSchalten && !t->ZugInAutomatic) {
             naechsteFahrstrasseAnbieten(*z, *t);
         }
     }
@@ -784,7 +790,7 @@ void TZugsteuerung::naechsteFahrstrasseAnbieten(THaltestelle& z, TZug& t)
 
 void TZugsteuerung::AutomaticIntervallAusEinstellungen()
 {
-    TaktIntervallSetzen(programm_.settings.Automaticdelay);
+    TaktIntervallSetzen(settings_.Automaticdelay);
 }
 
 void TZugsteuerung::TaktIntervallSetzen(int ms)
@@ -797,14 +803,14 @@ void TZugsteuerung::TaktIntervallSetzen(int ms)
 
 void TZugsteuerung::AutomaticTimerStarten()
 {
-    programm_.scheduler.cancel(kAutomaticTimer);
-    programm_.scheduler.every(automaticIntervall_, kAutomaticTimer, [this] { AutomaticTimerTimer(); });
+    scheduler_.cancel(kAutomaticTimer);
+    scheduler_.every(automaticIntervall_, kAutomaticTimer, [this] { AutomaticTimerTimer(); });
     automaticLaeuft_ = true;
 }
 
 void TZugsteuerung::AutomaticTimerStoppen()
 {
-    programm_.scheduler.cancel(kAutomaticTimer);
+    scheduler_.cancel(kAutomaticTimer);
     automaticLaeuft_ = false;
 }
 
@@ -824,7 +830,7 @@ void TZugsteuerung::AutomaticTimerTimer()
         }
         return;
     }
-    const int max = programm_.settings.MaxZugeInAutomaticAktiv;
+    const int max = settings_.MaxZugeInAutomaticAktiv;
     diagnose_.AutomaticIntervallAnzeigen(automaticIntervall_);
     diagnose(QStringLiteral("ZugeInAutomaticAktiv ") + QString::number(aktiv) + QStringLiteral(": MaxZugeInAutomaticAktiv ")
                  + QString::number(max),

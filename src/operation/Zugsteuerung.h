@@ -30,7 +30,11 @@
 #include <set>
 #include <vector>
 
-struct Programm;
+class MessageBus;
+class Scheduler;
+class Dialogs;
+struct OffenesProjekt;
+struct ProjectSettings;
 class BetriebsDaten;
 class HaltestellenSpeicher;
 class LogBuchSchreiber;
@@ -49,8 +53,9 @@ public:
 
     // Watches the contacts of `bild`; trains and stations come from `daten`; a train that
     // changed station is written to the station file through `speicher`.
-    TZugsteuerung(Programm& programm, TGleisBild& bild, BetriebsDaten& daten, TDiagnose& diagnose, LogBuchSchreiber& logBuch,
-                  HaltestellenSpeicher& speicher);
+    TZugsteuerung(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt,
+                  const ProjectSettings& settings, TGleisBild& bild, BetriebsDaten& daten, TDiagnose& diagnose,
+                  LogBuchSchreiber& logBuch, HaltestellenSpeicher& speicher);
     ~TZugsteuerung() override;
     TZugsteuerung(const TZugsteuerung&) = delete;
     TZugsteuerung& operator=(const TZugsteuerung&) = delete;
@@ -179,7 +184,10 @@ private:
     bool zugStarten(TZug& zug, THaltestelle& station, int& aktiv);
     void naechsteFahrstrasseAnbieten(THaltestelle& station, TZug& zug);
 
-    Programm& programm_;
+    MessageBus& bus_;
+    Scheduler& scheduler_;
+    const OffenesProjekt& projekt_;
+    const ProjectSettings& settings_;
     TGleisBild& bild_;
     BetriebsDaten& daten_;
     TDiagnose& diagnose_;

@@ -11,8 +11,10 @@
 #include "core/MessageBus.h"
 #include "settings/Programm.h"
 #include "diagram/GleisBild.h"
+#include "diagram/GleisplanDatei.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/HaltestellenDatei.h"
+#include "operation/ZugDatei.h"
 #include "vehicles/FahrzeugBilder.h"
 #include "vehicles/FahrzeugDatenbank.h"
 #include "vehicles/LogBuchSchreiber.h"
@@ -23,7 +25,9 @@
 
 struct KopflosesProgramm {
     explicit KopflosesProgramm(const QString& programFolder)
-        : programm(bus, scheduler, clock, dialogs, programFolder), bild(programm), daten(programm, bild, bilder)
+        : programm(bus, scheduler, clock, dialogs, programFolder),
+          bild(bus, dialogs, programm.settings),
+          daten(bus, dialogs, programm.settings, bild, bilder)
     {
         bild.setTrainServices(&daten);
     }
@@ -43,6 +47,10 @@ struct KopflosesProgramm {
         return stationen.OpenHaltestellen(FindFileNoCase(folder, project + QStringLiteral(".hs2")));
     }
 
+    // The plan and train files of this program's plan and trains.
+    GleisplanDatei gleisplan() { return GleisplanDatei(bus, dialogs, programm.settings, bild); }
+    ZugDatei zugDatei(LokLeistenLage& lage) { return ZugDatei(dialogs, programm.parameters, daten, lage); }
+
     MessageBus bus;
     ManualScheduler scheduler;
     SystemClock clock;
@@ -52,6 +60,6 @@ struct KopflosesProgramm {
     FahrzeugBilder bilder; // none: nothing is drawn
     TGleisBild bild;
     BetriebsDaten daten;
-    HaltestellenDatei stationen{programm, daten, bild, logBuch};
+    HaltestellenDatei stationen{dialogs, programm.parameters, daten, bild, logBuch};
 };
 

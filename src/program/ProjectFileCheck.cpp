@@ -5,7 +5,6 @@
 #include "program/KopflosesProgramm.h"
 #include "diagram/GleisplanDatei.h"
 #include "core/ManualScheduler.h"
-#include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/HaltestellenDatei.h"
@@ -81,7 +80,7 @@ struct Kopf : KopflosesProgramm {
 ProjectFileResult readPlan(const QString& path, const QString&, const QString& programFolder)
 {
     Kopf k(programFolder);
-    GleisplanDatei datei(k.programm, k.bild);
+    GleisplanDatei datei = k.gleisplan();
     if (!datei.LoadTrackPlan(path) || !k.bild.Gleisplan_Geladen) {
         return k.fehler();
     }
@@ -101,7 +100,7 @@ ProjectFileResult readTrains(const QString& path, const QString& project, const 
 {
     Kopf k(programFolder);
     LokLeistenLage lage;
-    ZugDatei datei(k.programm, k.daten, lage);
+    ZugDatei datei = k.zugDatei(lage);
     if (!k.zugeUndStationen(QFileInfo(path).absolutePath(), project)) {
         return Kopf::folgefehler(project);
     }
@@ -116,7 +115,7 @@ ProjectFileResult readRoutes(const QString& path, const QString& project, const 
     Kopf k(programFolder);
     const QString folder = QFileInfo(path).absolutePath();
     LokLeistenLage lage;
-    ZugDatei zuege(k.programm, k.daten, lage);
+    ZugDatei zuege = k.zugDatei(lage);
     const QString zug = FindFileNoCase(folder, project + QStringLiteral(".Zug"));
     if (!k.zugeUndStationen(folder, project) || (QFileInfo::exists(zug) && !zuege.OpenZuge(zug))) {
         return Kopf::folgefehler(project);

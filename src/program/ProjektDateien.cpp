@@ -1,18 +1,18 @@
 #include "program/ProjektDateien.h"
 
-#include "settings/Programm.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
 #include "vehicles/TFahrzeug.h"
 
-ProjektDateien::ProjektDateien(Programm& programm, LokLeistenLage& lokLeistenLage, TGleisBild& bild, BetriebsDaten& daten,
-                               const TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch)
+ProjektDateien::ProjektDateien(MessageBus& bus, Dialogs& dialogs, ProjectSettings& settings,
+                               InstallationParameters& parameters, LokLeistenLage& lokLeistenLage, TGleisBild& bild,
+                               BetriebsDaten& daten, const TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch)
     : bild_(bild),
       daten_(daten),
       fahrzeuge_(fahrzeuge),
-      gleisplan_(programm, bild),
-      haltestellen_(programm, daten, bild, logBuch),
-      zuege_(programm, daten, lokLeistenLage)
+      gleisplan_(bus, dialogs, settings, bild),
+      haltestellen_(dialogs, parameters, daten, bild, logBuch),
+      zuege_(dialogs, parameters, daten, lokLeistenLage)
 {
 }
 

@@ -9,7 +9,10 @@
 #include "operation/HaltestellenDatei.h"
 #include "operation/ZugDatei.h"
 
-struct Programm;
+class MessageBus;
+class Dialogs;
+struct ProjectSettings;
+struct InstallationParameters;
 class BetriebsDaten;
 class LogBuchSchreiber;
 class TFahrzeug;
@@ -17,8 +20,9 @@ class TGleisBild;
 
 class ProjektDateien final : public ProjektDaten {
 public:
-    ProjektDateien(Programm& programm, LokLeistenLage& lokLeistenLage, TGleisBild& bild, BetriebsDaten& daten,
-                   const TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch);
+    ProjektDateien(MessageBus& bus, Dialogs& dialogs, ProjectSettings& settings, InstallationParameters& parameters,
+                   LokLeistenLage& lokLeistenLage, TGleisBild& bild, BetriebsDaten& daten, const TFahrzeug& fahrzeuge,
+                   LogBuchSchreiber& logBuch);
 
     Geladen LoadStations(const QString& path) override;
     Geladen LoadTrackPlan(const QString& path) override;

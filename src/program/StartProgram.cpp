@@ -59,28 +59,34 @@ ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports
 // Every part gets what it calls at its construction, so each is made after those it calls.
 void ProgrammFenster::erstellen(const TransportFactory& transports)
 {
-    gleisbild_ = std::make_unique<TGleisBild>(programm_);
-    logbuch_ = std::make_unique<TLogBuch>(programm_);
-    fahrzeuge_ = std::make_unique<TFahrzeug>(programm_, *logbuch_);
-    betriebsdaten_ = std::make_unique<BetriebsDaten>(programm_, *gleisbild_, fahrzeuge_->bilder);
+    Programm& p = programm_;
+    gleisbild_ = std::make_unique<TGleisBild>(p.bus, p.dialogs, p.settings);
+    logbuch_ = std::make_unique<TLogBuch>(p.clock, p.settings);
+    fahrzeuge_ = std::make_unique<TFahrzeug>(p.bus, p.clock, p.dialogs, p, p.settings, p.parameters, *logbuch_);
+    betriebsdaten_ = std::make_unique<BetriebsDaten>(p.bus, p.dialogs, p.settings, *gleisbild_, fahrzeuge_->bilder);
     projektZuege_ = std::make_unique<BetriebsZuege>(*betriebsdaten_);
-    daten_ = std::make_unique<ProjektDateien>(programm_, lokLeistenLage_, *gleisbild_, *betriebsdaten_, *fahrzeuge_, *logbuch_);
-    diagnose_ = std::make_unique<TDiagnose>(programm_, *gleisbild_, *betriebsdaten_);
-    system_ = std::make_unique<TSystem>(programm_, *sound_);
-    zugsteuerung_ = std::make_unique<TZugsteuerung>(programm_, *gleisbild_, *betriebsdaten_, *diagnose_, *logbuch_, *daten_);
-    zugVerfolgung_ = std::make_unique<TZugVerfolgung>(programm_, *betriebsdaten_, *zugsteuerung_);
+    daten_ = std::make_unique<ProjektDateien>(p.bus, p.dialogs, p.settings, p.parameters, lokLeistenLage_, *gleisbild_,
+                                              *betriebsdaten_, *fahrzeuge_, *logbuch_);
+    diagnose_ = std::make_unique<TDiagnose>(p.scheduler, p.dialogs, p.settings, p.zentrale, *gleisbild_, *betriebsdaten_);
+    system_ = std::make_unique<TSystem>(p.bus, p.clock, p.dialogs, p, p.settings, p.parameters, *sound_);
+    zugsteuerung_ = std::make_unique<TZugsteuerung>(p.bus, p.scheduler, p.dialogs, p, p.settings, *gleisbild_,
+                                                    *betriebsdaten_, *diagnose_, *logbuch_, *daten_);
+    zugVerfolgung_ = std::make_unique<TZugVerfolgung>(p.settings, *betriebsdaten_, *zugsteuerung_);
     fahrstrasseCheck_ = std::make_unique<TFahrstrasseCheck>(*betriebsdaten_, *gleisbild_);
-    hauptfenster_ = std::make_unique<TTrassolin>(programm_, lokLeistenLage_, *gleisbild_, *betriebsdaten_, *fahrzeuge_, *logbuch_,
-                                                 *system_, zugsteuerung_->stellwerk());
-    info_ = std::make_unique<TInfo>(programm_, *hauptfenster_, *system_, *daten_, *gleisbild_);
-    haltestelleInfo_ = std::make_unique<THaltestelleInfo>(programm_, *betriebsdaten_, *info_);
-    lokVerbinden_ = std::make_unique<LokVerbindenPanel>(programm_, *fahrzeuge_);
+    hauptfenster_ =
+        std::make_unique<TTrassolin>(p.bus, p.dialogs, p, p.settings, p.parameters, p.zentrale, lokLeistenLage_, *gleisbild_,
+                                     *betriebsdaten_, *fahrzeuge_, *logbuch_, *system_, zugsteuerung_->stellwerk());
+    info_ = std::make_unique<TInfo>(p.bus, p.scheduler, p.clock, p.dialogs, p, p.settings, p.parameters, p.zentrale,
+                                    p.userName, *hauptfenster_, *system_, *daten_, *gleisbild_);
+    haltestelleInfo_ = std::make_unique<THaltestelleInfo>(p.dialogs, *betriebsdaten_, *info_);
+    lokVerbinden_ = std::make_unique<LokVerbindenPanel>(p.dialogs, p.settings, p.zentrale, *fahrzeuge_);
     for (const auto& [name, variante] : {std::pair{QStringLiteral("TProtokolCS1"), EcosVariante::CS1()},
                                          std::pair{QStringLiteral("TProtokolEC1"), EcosVariante::EC1()},
                                          std::pair{QStringLiteral("TProtokolEC2"), EcosVariante::EC2()}}) {
         transports_.emplace_back(name, transports(name));
-        programm_.TreiberTypen.insert(variante.typ);
-        ecos_.push_back(std::make_unique<TProtokolEcos>(programm_, *transports_.back().second, *hauptfenster_, *projektZuege_,
+        p.zentrale.TreiberTypen.insert(variante.typ);
+        ecos_.push_back(std::make_unique<TProtokolEcos>(p.bus, p.scheduler, p.dialogs, p, p.settings, p.zentrale,
+                                                        *transports_.back().second, *hauptfenster_, *projektZuege_,
                                                         *fahrzeuge_, *system_, variante));
         lokVerbinden_->QuelleSetzen(variante.typ, ecos_.back().get());
     }

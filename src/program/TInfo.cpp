@@ -32,9 +32,23 @@ bool copyIfExists(const QString& fromFolder, const QString& fromName, const QStr
 }
 } // namespace
 
-TInfo::TInfo(Programm& programm, TTrassolin& haupt, TSystem& system, ProjektDaten& daten, TGleisBild& bild)
-    : programm_(programm), haupt_(haupt), system_(system), daten_(daten), bild_(bild), opening_(programm.scheduler, QStringLiteral("TInfo.OpenProject")),
-      ending_(programm.scheduler, QStringLiteral("TInfo.Ende"))
+TInfo::TInfo(MessageBus& bus, Scheduler& scheduler, const Clock& clock, Dialogs& dialogs, const OffenesProjekt& projekt,
+             ProjectSettings& settings, InstallationParameters& parameters, ZentraleZustand& zentrale,
+             const QString& benutzer, TTrassolin& haupt, TSystem& system, ProjektDaten& daten, TGleisBild& bild)
+    : bus_(bus),
+      clock_(clock),
+      dialogs_(dialogs),
+      projekt_(projekt),
+      settings_(settings),
+      parameters_(parameters),
+      zentrale_(zentrale),
+      benutzer_(benutzer),
+      haupt_(haupt),
+      system_(system),
+      daten_(daten),
+      bild_(bild),
+      opening_(scheduler, QStringLiteral("TInfo.OpenProject")),
+      ending_(scheduler, QStringLiteral("TInfo.Ende"))
 {
 }
 
@@ -54,12 +68,12 @@ void TInfo::log(const QString& text, bool red)
 
 void TInfo::logStar(const QString& text)
 {
-    log(QStringLiteral("* ") + programm_.clock.timeText() + text);
+    log(QStringLiteral("* ") + clock_.timeText() + text);
 }
 
 void TInfo::logPlain(const QString& text)
 {
-    log(QStringLiteral("*") + programm_.clock.timeText() + text);
+    log(QStringLiteral("*") + clock_.timeText() + text);
 }
 
 QStringList TInfo::logTexts() const
@@ -96,37 +110,37 @@ void TInfo::ShowStartWindow()
     }
     TTrassolin& haupt = haupt_;
     haupt.setSteuerzustand(TTrassolin::Steuerzustand::Gesperrt);
-    caption = programm_.userName.isEmpty() ? QStringLiteral("Trassolin") : QStringLiteral("Trassolin fur ") + programm_.userName;
+    caption = benutzer_.isEmpty() ? QStringLiteral("Trassolin") : QStringLiteral("Trassolin fur ") + benutzer_;
     system_.ReadParameterFile();
 
     log_.clear();
     log(kAsterisks);
-    log(QStringLiteral("*** Trassolin gestartet um ") + programm_.clock.timeText() + QStringLiteral(" ************"));
+    log(QStringLiteral("*** Trassolin gestartet um ") + clock_.timeText() + QStringLiteral(" ************"));
     log(kAsterisks);
     logStar(QStringLiteral(" SystemDatei geöffnet"));
     log(kAsterisks);
     log(QStringLiteral("*** Trassolin Sound ******************************"));
     projectListVisible = false;
 
-    if (system_.LoadProjectSettings(programm_.projectFile(QStringLiteral(".pro")))) {
-        versionText = QStringLiteral("v") + programm_.parameters.ProgramVersion;
-        zentraleText = ZentraleName(programm_.ZentraleTyp());
+    if (system_.LoadProjectSettings(projekt_.projectFile(QStringLiteral(".pro")))) {
+        versionText = QStringLiteral("v") + parameters_.ProgramVersion;
+        zentraleText = ZentraleName(settings_.ZentraleTyp);
     }
-    InfoFensterGeometrie = programm_.settings.InfoWindowGeometry;
+    InfoFensterGeometrie = settings_.InfoWindowGeometry;
 
     haupt.ZeigePower(0);
-    haupt.setStatusPanel(TTrassolin::StatusFeld::Zentrale, ZentraleName(programm_.ZentraleTyp()));
-    programm_.ZentraleVerbunden = false;
+    haupt.setStatusPanel(TTrassolin::StatusFeld::Zentrale, ZentraleName(settings_.ZentraleTyp));
+    zentrale_.ZentraleVerbunden = false;
 
-    const int typ = programm_.ZentraleTyp();
+    const int typ = settings_.ZentraleTyp;
     logStar(QStringLiteral(" Lade Lokdatenbank ***************"));
-    programm_.bus.broadcast(Msg::WM_LADE_LOKDATENBANK, 0, typ);
+    bus_.broadcast(Msg::WM_LADE_LOKDATENBANK, 0, typ);
     logStar(QStringLiteral(" Open Lokliste *******************"));
-    programm_.bus.broadcast(Msg::WM_OPEN_LOKLISTE, typ, programm_.ProjektName);
+    bus_.broadcast(Msg::WM_OPEN_LOKLISTE, typ, projekt_.ProjektName);
     logStar(QStringLiteral(" Open Magnetartikel *************"));
-    programm_.bus.broadcast(Msg::WM_OPEN_MAGNETARTLISTE, programm_.ProjektName, typ);
-    programm_.bus.broadcast(Msg::WM_OPEN_S88_MAX, programm_.settings.GleiskontaktAnzahl, typ);
-    programm_.bus.broadcast(Msg::WM_DEBUG, 0, 0);
+    bus_.broadcast(Msg::WM_OPEN_MAGNETARTLISTE, projekt_.ProjektName, typ);
+    bus_.broadcast(Msg::WM_OPEN_S88_MAX, settings_.GleiskontaktAnzahl, typ);
+    bus_.broadcast(Msg::WM_DEBUG, 0, 0);
     system_.ApplyPanelColor();
     Q_EMIT changed();
 }
@@ -135,11 +149,11 @@ void TInfo::ShowStartWindow()
 
 void TInfo::receive(const CoreMessage& message)
 {
-    const int typ = programm_.ZentraleTyp();
+    const int typ = settings_.ZentraleTyp;
     switch (message.id) {
     case Msg::WM_LOKDATENBANK_OK: {
         logStar(QStringLiteral(" Lokdatenbank geladen in FahrzeugForm"));
-        const QString alternative = programm_.settings.AlternativeVehicleDatabase;
+        const QString alternative = settings_.AlternativeVehicleDatabase;
         lokdatenbankText = QStringLiteral("Lokdatenbank : ")
             + (alternative.isEmpty() ? QStringLiteral("Fahrzeuge20.lda") : FileNameOfStoredPath(alternative));
         Q_EMIT changed();
@@ -203,12 +217,12 @@ void TInfo::receive(const CoreMessage& message)
 // The project folder as the list lines name it.
 QString TInfo::listenOrdner() const
 {
-    return programm_.projectFolder().chopped(1);
+    return projekt_.projectFolder().chopped(1);
 }
 
 void TInfo::MessageRecieveOPEN_LOKLISTE_OK(const CoreMessage& message)
 {
-    const int typ = programm_.ZentraleTyp();
+    const int typ = settings_.ZentraleTyp;
     const QString folder = listenOrdner();
     if (message.l.toNumber() != 0) {
         const QString text = TextFuerTyp(typ, {"", " LokListe geladen aus Fahrzeugdatenbank", " LokListe geladen aus Fahrzeugdatenbank",
@@ -218,7 +232,7 @@ void TInfo::MessageRecieveOPEN_LOKLISTE_OK(const CoreMessage& message)
         if (!text.isEmpty()) {
             logStar(text.startsWith(u'/') ? QStringLiteral(" ") + folder + text : text);
         }
-        programm_.bus.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, typ);
+        bus_.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, typ);
         return;
     }
     const QString text = TextFuerTyp(typ, {"", "", "", "", " 4 Dummy Loks erstellt", " lokomotive.cs2 nicht gefunden",
@@ -240,9 +254,9 @@ void TInfo::MessageRecieveOPEN_MAGNETARTLISTE_OK(const CoreMessage& message)
         }
         return;
     }
-    const QString text = TextFuerTyp(programm_.ZentraleTyp(), {"", "", "", "", " 4 Dummy Weichen erstellt",
-                                                          " magnetArtikel.cs2 nicht gefunden", " 4 Dummy Weichen erstellt",
-                                                          " 4 Dummy Weichen erstellt", ""});
+    const QString text =
+        TextFuerTyp(settings_.ZentraleTyp, {"", "", "", "", " 4 Dummy Weichen erstellt", " magnetArtikel.cs2 nicht gefunden",
+                                            " 4 Dummy Weichen erstellt", " 4 Dummy Weichen erstellt", ""});
     if (!text.isEmpty()) {
         logStar(text);
     }
@@ -257,27 +271,27 @@ void TInfo::MessageRecieveOPEN_S88_MAX_OK(const CoreMessage& message)
     if (!text.isEmpty()) {
         logStar(text);
     }
-    if (programm_.ZentraleVerbunden) {
-        programm_.bus.broadcast(Msg::WM_S88_ANZ_ABFRAGE, 0, message.l);
+    if (zentrale_.ZentraleVerbunden) {
+        bus_.broadcast(Msg::WM_S88_ANZ_ABFRAGE, 0, message.l);
     }
 }
 
 void TInfo::MessageRecieveVERBUNDEN()
 {
-    const int typ = programm_.ZentraleTyp();
+    const int typ = settings_.ZentraleTyp;
     logPlain(TextFuerTyp(typ, {"** Verbunden mit Twin-Center", "** Verbunden mit Intellybox 1", "** Verbunden mit Intellybox 2",
                           "** Verbunden mit IB-COM", "** Verbunden mit Marklin Central Station 1",
                           "** Verbunden mit Marklin Central Station 2", "** Verbunden mit Ecos 1",
                           "** Verbunden mit Ecos 2", "** Verbunden mit Z21"}));
     setProgress(11);
-    const QString date = programm_.clock.dateText();
-    programm_.parameters.LastConnectedDate = date;
+    const QString date = clock_.dateText();
+    parameters_.LastConnectedDate = date;
     system_.setLetztesMalVerbunden(
         QStringLiteral("Letztes Mal Verbunden mit ")
         + TextFuerTyp(typ, {"Twin-Center ", "Intellybox 1 ", "Intellybox 2 ", "IB-COM ", "Marklin Central Station 1 ",
                        "Marklin Central Station 2 ", "Ecos 1 ", "Ecos 2 ", "Z21 "})
         + QStringLiteral(" am ") + date);
-    system_.WriteParameterFile(programm_.ProjektName);
+    system_.WriteParameterFile(projekt_.ProjektName);
 }
 
 // ---- opening the project --------------------------------------------------------------------
@@ -294,7 +308,7 @@ void TInfo::OpenProject(bool connect)
 
     const qint64 wait = 500;
     StepSequence& s = opening_.reset();
-    const bool loadFiles = programm_.ProjektDateiGeladen;
+    const bool loadFiles = projekt_.ProjektDateiGeladen;
     if (loadFiles) {
         s.then([this, &haupt, connect] {
             haupt.HintergrundSichtbar = false;
@@ -305,7 +319,7 @@ void TInfo::OpenProject(bool connect)
         });
         s.wait(wait);
         s.check([this, &daten] {
-            const ProjektDaten::Geladen stations = daten.LoadStations(programm_.projectFile(QStringLiteral(".hs2")));
+            const ProjektDaten::Geladen stations = daten.LoadStations(projekt_.projectFile(QStringLiteral(".hs2")));
             stationsLoaded = stations.ok;
             if (stations.ok) {
                 logStar(QStringLiteral(" Haltestellen geöffnet - V") + stations.version);
@@ -321,7 +335,7 @@ void TInfo::OpenProject(bool connect)
         });
         s.wait(wait);
         s.check([this, &daten, &haupt] {
-            const ProjektDaten::Geladen plan = daten.LoadTrackPlan(programm_.projectFile(QStringLiteral(".da2")));
+            const ProjektDaten::Geladen plan = daten.LoadTrackPlan(projekt_.projectFile(QStringLiteral(".da2")));
             planLoaded = plan.ok;
             if (!plan.ok) {
                 return false;
@@ -335,7 +349,7 @@ void TInfo::OpenProject(bool connect)
         });
         s.wait(wait);
         s.then([this, &daten] {
-            const ProjektDaten::Geladen trains = daten.LoadTrains(programm_.projectFile(QStringLiteral(".Zug")));
+            const ProjektDaten::Geladen trains = daten.LoadTrains(projekt_.projectFile(QStringLiteral(".Zug")));
             trainsLoaded = trains.ok;
             logStar(QStringLiteral(" Züge erstellt - V ") + trains.version);
             status(QStringLiteral("Züge erstellt"));
@@ -345,9 +359,9 @@ void TInfo::OpenProject(bool connect)
         s.then([this, &daten] {
             // After the vehicle database fell back to the default one no routes are loaded (and
             // so none are written back over the project's file).
-            const ProjektDaten::Geladen routes = programm_.FahrstrassenNichtLaden
-                ? ProjektDaten::Geladen{false, {}}
-                : daten.LoadRoutes(programm_.projectFile(QStringLiteral(".Fs4")));
+            const ProjektDaten::Geladen routes = projekt_.FahrstrassenNichtLaden
+                                                     ? ProjektDaten::Geladen{false, {}}
+                                                     : daten.LoadRoutes(projekt_.projectFile(QStringLiteral(".Fs4")));
             routesLoaded = routes.ok;
             logStar(QStringLiteral(" Fahrstrassen erstellt - V") + routes.version);
             status(QStringLiteral("Fahrstrassen erstellt"));
@@ -356,11 +370,11 @@ void TInfo::OpenProject(bool connect)
         s.then([this, &daten] {
             daten.CompleteRoutes();
             setProgress(6);
-            if (programm_.settings.ContinuingRoutesB) {
+            if (settings_.ContinuingRoutesB) {
                 daten.FillStationTree();
             }
-            daten.LoadCarSystem(programm_.projectFile(QStringLiteral(".Car")));
-            daten.OpenSequencePrograms(programm_.projectFile(QStringLiteral(".Ab4")));
+            daten.LoadCarSystem(projekt_.projectFile(QStringLiteral(".Car")));
+            daten.OpenSequencePrograms(projekt_.projectFile(QStringLiteral(".Ab4")));
             setProgress(8);
             logStar(QStringLiteral(" AblaufSteuerung erstellt"));
             status(QStringLiteral("AblaufSteuerung erstellt"));
@@ -373,16 +387,17 @@ void TInfo::OpenProject(bool connect)
         });
         if (connect) {
             s.then([this, &haupt, &daten] {
-                const QString text = TextFuerTyp(programm_.ZentraleTyp(),
-                    {" Mit Twin-Center verbinden", " Mit IntellyBox 1 verbinden", " Mit IntellyBox 2 verbinden",
-                     " Mit IB-COM verbinden", " Mit Marklin Central Station 1 verbinden",
-                     " Mit Marklin Central Station 2 verbinden", " Mit Ecos 1 verbinden", " Mit Ecos 2 verbinden",
-                     " Mit z21 verbinden"});
+                const QString text =
+                    TextFuerTyp(settings_.ZentraleTyp,
+                                {" Mit Twin-Center verbinden", " Mit IntellyBox 1 verbinden", " Mit IntellyBox 2 verbinden",
+                                 " Mit IB-COM verbinden", " Mit Marklin Central Station 1 verbinden",
+                                 " Mit Marklin Central Station 2 verbinden", " Mit Ecos 1 verbinden",
+                                 " Mit Ecos 2 verbinden", " Mit z21 verbinden"});
                 if (!text.isEmpty()) {
                     logStar(text);
                 }
-                if (programm_.TreiberPruefen()) {
-                    programm_.bus.broadcast(Msg::WM_VERBINDEN, programm_.ZentraleTyp(), 0);
+                if (zentrale_.TreiberPruefen()) {
+                    bus_.broadcast(Msg::WM_VERBINDEN, settings_.ZentraleTyp, 0);
                 }
                 closeHint = QStringLiteral("InfoForm Schliessen");
                 haupt.GleisbildModus = BildModus::Betrieb;
@@ -397,7 +412,7 @@ void TInfo::OpenProject(bool connect)
             s.wait(2000);
             s.then([this, &haupt] {
                 haupt.setStatusPanel(TTrassolin::StatusFeld::Modus, QStringLiteral("Modus : Betrieb Ohne Zentrale"));
-                programm_.bus.broadcast(Msg::WM_MAGVERGLEICHEN, programm_.ZentraleTyp(), 0);
+                bus_.broadcast(Msg::WM_MAGVERGLEICHEN, settings_.ZentraleTyp, 0);
                 visible = false;
             });
         }
@@ -432,7 +447,7 @@ bool TInfo::speichern(Datei datei, QString* error)
 {
     ProjektDaten& daten = daten_;
     const auto save = [&](bool (ProjektDaten::*saver)(const QString&, QString*), const char* suffix) {
-        return !geladen(datei) || (daten.*saver)(programm_.projectFile(QString::fromLatin1(suffix)), error);
+        return !geladen(datei) || (daten.*saver)(projekt_.projectFile(QString::fromLatin1(suffix)), error);
     };
     switch (datei) {
     case Datei::Gleisplan:
@@ -466,17 +481,17 @@ bool TInfo::geladen(Datei datei) const
 
 bool TInfo::Speichern(Datei datei)
 {
-    if (!programm_.ProjektDateiGeladen) {
+    if (!projekt_.ProjektDateiGeladen) {
         return false;
     }
     if (!geladen(datei)) {
-        programm_.dialogs.information(
-            QStringLiteral("Die Datei wurde beim Öffnen des Projekts nicht fehlerfrei gelesen und wird nicht überschrieben."));
+        dialogs_.information(QStringLiteral(
+            "Die Datei wurde beim Öffnen des Projekts nicht fehlerfrei gelesen und wird nicht überschrieben."));
         return false;
     }
     QString error;
     if (!speichern(datei, &error)) {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
         return false;
     }
     return true;
@@ -485,7 +500,7 @@ bool TInfo::Speichern(Datei datei)
 
 bool TInfo::SaveAll()
 {
-    if (!programm_.ProjektDateiGeladen) {
+    if (!projekt_.ProjektDateiGeladen) {
         return true;
     }
     QStringList errors;
@@ -495,11 +510,11 @@ bool TInfo::SaveAll()
             errors << error;
         }
     }
-    if (!system_.SaveProjectSettings(programm_.projectFile(QStringLiteral(".pro")))) {
+    if (!system_.SaveProjectSettings(projekt_.projectFile(QStringLiteral(".pro")))) {
         errors << QStringLiteral("Die Projekteinstellungen konnten nicht gespeichert werden.");
     }
     if (!errors.isEmpty()) {
-        programm_.dialogs.information(errors.join(u'\r'));
+        dialogs_.information(errors.join(u'\r'));
     }
     return errors.isEmpty();
 }
@@ -509,7 +524,7 @@ void TInfo::EndProgram(bool fromStartWindow)
     if (ending_.running() || programmEndet_) {
         return; // the end is already on its way or done: nothing is asked or saved again
     }
-    if (!programm_.dialogs.yesNo(QStringLiteral("Trassolin Beenden ?"))) {
+    if (!dialogs_.yesNo(QStringLiteral("Trassolin Beenden ?"))) {
         if (fromStartWindow) {
             visible = true;
             Q_EMIT changed();
@@ -526,7 +541,7 @@ void TInfo::NeustartBeenden()
         return;
     }
     disconnectAndEnd(500, [this] {
-        system_.WriteParameterFile(programm_.ProjektName);
+        system_.WriteParameterFile(projekt_.ProjektName);
         neustart = true;
     });
 }
@@ -534,12 +549,12 @@ void TInfo::NeustartBeenden()
 void TInfo::setFensterGeometrie(const QRect& rect)
 {
     InfoFensterGeometrie = WindowGeometryText(rect, QStringLiteral("_InfoFenster"));
-    programm_.settings.InfoWindowGeometry = InfoFensterGeometrie;
+    settings_.InfoWindowGeometry = InfoFensterGeometrie;
 }
 
 void TInfo::DebugTaste()
 {
-    programm_.bus.broadcast(Msg::WM_DEBUG, haupt_.DebugSichtbar ? 0 : 1, 0);
+    bus_.broadcast(Msg::WM_DEBUG, haupt_.DebugSichtbar ? 0 : 1, 0);
 }
 
 // Power off, wait, disconnect, wait, then the program ends.
@@ -547,9 +562,9 @@ void TInfo::disconnectAndEnd(qint64 waitMs, const std::function<void()>& beforeE
 {
     programmEndet_ = true;
     StepSequence& s = ending_.reset();
-    s.then([this] { programm_.bus.broadcast(Msg::WM_POWEROFF_SENDEN, programm_.ZentraleTyp(), 0); })
+    s.then([this] { bus_.broadcast(Msg::WM_POWEROFF_SENDEN, settings_.ZentraleTyp, 0); })
         .wait(waitMs)
-        .then([this] { programm_.bus.broadcast(Msg::WM_TRENNEN, programm_.ZentraleTyp(), 0); })
+        .then([this] { bus_.broadcast(Msg::WM_TRENNEN, settings_.ZentraleTyp, 0); })
         .wait(waitMs)
         .then([this, beforeEnd] {
             if (beforeEnd) {
@@ -564,7 +579,7 @@ void TInfo::disconnectAndEnd(qint64 waitMs, const std::function<void()>& beforeE
 
 QString TInfo::projectsFolder() const
 {
-    return programm_.programFolder + QStringLiteral("Projekte/");
+    return projekt_.programFolder + QStringLiteral("Projekte/");
 }
 
 bool TInfo::projectListed(const QString& name) const
@@ -593,7 +608,7 @@ void TInfo::ListProjects()
         row.Name = (*lines)[3];
         row.Zentrale = (*lines)[53].mid(14);
         row.Ordner = name;
-        const bool open = name.compare(programm_.ProjektName, Qt::CaseInsensitive) == 0;
+        const bool open = name.compare(projekt_.ProjektName, Qt::CaseInsensitive) == 0;
         const bool isDefault = name.compare(QStringLiteral("Default"), Qt::CaseInsensitive) == 0;
         row.Aktiv = open ? QStringLiteral("Aktiv") : QStringLiteral("********");
         row.Loeschen = open || isDefault ? QStringLiteral("********") : QStringLiteral("Lösschen");
@@ -604,7 +619,7 @@ void TInfo::ListProjects()
     }
     newProjectEnabled = true;
     deleteLabel.clear();
-    switchLabel = programm_.ProjektName + QStringLiteral(" öffnen");
+    switchLabel = projekt_.ProjektName + QStringLiteral(" öffnen");
     switchEnabled = false;
     Q_EMIT changed();
 }
@@ -625,7 +640,7 @@ void TInfo::SelectProjectRow(int row)
     const ProjektZeile& p = projekte_[row];
     deleteLabel = p.Loeschen == QStringLiteral("Lösschen") ? p.Name + QStringLiteral(" lösschen") : QString();
     switchLabel = p.Name + QStringLiteral(" öffnen");
-    switchEnabled = p.Ordner.compare(programm_.ProjektName, Qt::CaseInsensitive) != 0;
+    switchEnabled = p.Ordner.compare(projekt_.ProjektName, Qt::CaseInsensitive) != 0;
     newProjectEnabled = false;
     Q_EMIT changed();
 }
@@ -635,22 +650,22 @@ void TInfo::SelectProjectRow(int row)
 QString TInfo::neuerProjektOrdner(const QString& name)
 {
     if (!IsValidProjectName(name)) {
-        programm_.dialogs.information(QStringLiteral("Der Name \"") + name
-                                      + QStringLiteral("\" ist als Projektname nicht möglich.\rBitte anderen Namen wählen"));
+        dialogs_.information(QStringLiteral("Der Name \"") + name
+                             + QStringLiteral("\" ist als Projektname nicht möglich.\rBitte anderen Namen wählen"));
         return {};
     }
     if (projectListed(name)) {
-        programm_.dialogs.information(QStringLiteral("Das Projekt existiert bereits !!, Bitte anderen Namen wählen"));
+        dialogs_.information(QStringLiteral("Das Projekt existiert bereits !!, Bitte anderen Namen wählen"));
         return {};
     }
     const QString target = FindFileNoCase(projectsFolder(), name);
     if (QFileInfo::exists(target)) {
-        programm_.dialogs.information(QStringLiteral("Verzeichnis Projekte/") + name + QStringLiteral(" existiert bereits!"));
+        dialogs_.information(QStringLiteral("Verzeichnis Projekte/") + name + QStringLiteral(" existiert bereits!"));
         return {};
     }
     if (!QDir().mkpath(target)) {
-        programm_.dialogs.information(QStringLiteral("Verzeichnis Projekte/") + name
-                                      + QStringLiteral(" kann nicht angelegt werden!"));
+        dialogs_.information(QStringLiteral("Verzeichnis Projekte/") + name
+                             + QStringLiteral(" kann nicht angelegt werden!"));
         return {};
     }
     return target;
@@ -665,22 +680,23 @@ void TInfo::CreateProject(const QString& name)
     if (target.isEmpty()) {
         return;
     }
-    const QString open = programm_.projectFolder();
+    const QString open = projekt_.projectFolder();
     if (!copyIfExists(open, QStringLiteral("Fahrzeuge20.lda"), target + QStringLiteral("/Fahrzeuge20.lda"))
-        || !copyIfExists(open, programm_.ProjektName + QStringLiteral(".war"), target + u'/' + name + QStringLiteral(".war"))) {
-        programm_.dialogs.information(QStringLiteral("Die Fahrzeugdatenbank konnte nicht in das neue Projekt kopiert werden."));
+        || !copyIfExists(open, projekt_.ProjektName + QStringLiteral(".war"),
+                         target + u'/' + name + QStringLiteral(".war"))) {
+        dialogs_.information(QStringLiteral("Die Fahrzeugdatenbank konnte nicht in das neue Projekt kopiert werden."));
     }
     if (!system_.WriteParameterFile(name)) {
         return; // the folder is there; the next start does not open it
     }
     log(kAsterisks);
-    log(QStringLiteral("*** Projekt ") + name + QStringLiteral(" erstellt ") + programm_.clock.timeText()
+    log(QStringLiteral("*** Projekt ") + name + QStringLiteral(" erstellt ") + clock_.timeText()
         + QStringLiteral(" ************"));
     log(kAsterisks);
     NeuesProjektAngelegt = true;
     StepSequence& s = ending_.reset();
     s.wait(2000).then([this] {
-        if (programm_.dialogs.confirmation(
+        if (dialogs_.confirmation(
                 QStringLiteral("Relevante Daten würden geändert \rTrassolin wird beendet !!\r Bitte neu starten"))) {
             disconnectAndEnd(500);
         }
@@ -694,19 +710,19 @@ void TInfo::DeleteProject()
         return;
     }
     const ProjektZeile row = projekte_[selectedRow];
-    if (row.Ordner.compare(programm_.ProjektName, Qt::CaseInsensitive) == 0
+    if (row.Ordner.compare(projekt_.ProjektName, Qt::CaseInsensitive) == 0
         || row.Ordner.compare(QStringLiteral("Default"), Qt::CaseInsensitive) == 0) {
         return;
     }
-    if (!programm_.dialogs.yesNo(QStringLiteral("Projekt : ") + row.Name + QStringLiteral(" wirklich lösschen !!"))
-        || !programm_.dialogs.yesNo(QStringLiteral("Projekt : ") + row.Name + QStringLiteral(" wird gelösscht. Bestätigen !!"))) {
+    if (!dialogs_.yesNo(QStringLiteral("Projekt : ") + row.Name + QStringLiteral(" wirklich lösschen !!"))
+        || !dialogs_.yesNo(QStringLiteral("Projekt : ") + row.Name + QStringLiteral(" wird gelösscht. Bestätigen !!"))) {
         return;
     }
     if (!QDir(projectsFolder() + row.Ordner).removeRecursively()) {
-        programm_.dialogs.information(QStringLiteral("Projekt : ") + row.Name
-                                      + QStringLiteral(" konnte nicht vollständig gelöscht werden!"));
+        dialogs_.information(QStringLiteral("Projekt : ") + row.Name
+                             + QStringLiteral(" konnte nicht vollständig gelöscht werden!"));
     } else {
-        log(QStringLiteral("!!") + programm_.clock.timeText() + QStringLiteral(" Projekt : ") + row.Name
+        log(QStringLiteral("!!") + clock_.timeText() + QStringLiteral(" Projekt : ") + row.Name
                 + QStringLiteral(" wurde Gelösscht !!"),
             true);
     }
@@ -719,7 +735,7 @@ void TInfo::SwitchProject()
         return;
     }
     const QString folder = projekte_[selectedRow].Ordner;
-    if (!programm_.dialogs.yesNo(QStringLiteral("Anderes Projekt würde ausgewählt \rTrassolin wird beendet !!"))) {
+    if (!dialogs_.yesNo(QStringLiteral("Anderes Projekt würde ausgewählt \rTrassolin wird beendet !!"))) {
         return;
     }
     // The open project is saved under its own name; only the parameter file names the other
@@ -733,7 +749,7 @@ void TInfo::SwitchProject()
 
 QString TInfo::BackupProposal() const
 {
-    return programm_.ProjektName + u' ' + programm_.clock.dateText();
+    return projekt_.ProjektName + u' ' + clock_.dateText();
 }
 
 bool TInfo::BackupNameFree(const QString& name) const
@@ -756,13 +772,14 @@ void TInfo::BackupProject(const QString& name)
     if (target.isEmpty()) {
         return done();
     }
-    const QString source = programm_.projectFolder();
-    const QString project = programm_.ProjektName;
+    const QString source = projekt_.projectFolder();
+    const QString project = projekt_.ProjektName;
     bool ok = true;
     QString error;
     if (const auto pro = LineReader::ReadLines(FindFileNoCase(source, project + QStringLiteral(".pro")), &error)) {
         LineWriter writer;
-        writer << QStringLiteral("1.Projekt ") << QStringLiteral("Projekt ") + name + QStringLiteral(" erstellt ") + programm_.clock.dateText()
+        writer << QStringLiteral("1.Projekt ")
+               << QStringLiteral("Projekt ") + name + QStringLiteral(" erstellt ") + clock_.dateText()
                << QStringLiteral("2.ProjektName") << name;
         for (const QString& line : pro->mid(4)) {
             writer << line;
@@ -777,8 +794,8 @@ void TInfo::BackupProject(const QString& name)
         ok = copyIfExists(source, QString::fromLatin1(file), target + u'/' + QString::fromLatin1(file)) && ok;
     }
     if (!ok) {
-        programm_.dialogs.information(QStringLiteral("Die Sicherung ") + name + QStringLiteral(" ist unvollständig: ")
-                                      + (error.isEmpty() ? QStringLiteral("Dateien konnten nicht kopiert werden.") : error));
+        dialogs_.information(QStringLiteral("Die Sicherung ") + name + QStringLiteral(" ist unvollständig: ")
+                             + (error.isEmpty() ? QStringLiteral("Dateien konnten nicht kopiert werden.") : error));
     }
     done();
 }

@@ -13,7 +13,14 @@
 #include <QStringList>
 #include <vector>
 
-struct Programm;
+class MessageBus;
+class Scheduler;
+class Clock;
+class Dialogs;
+struct OffenesProjekt;
+struct ProjectSettings;
+struct InstallationParameters;
+class ZentraleZustand;
 class ProjektDaten;
 class TGleisBild;
 class TSystem;
@@ -37,7 +44,9 @@ public:
         QString Ordner;
     };
 
-    TInfo(Programm& programm, TTrassolin& haupt, TSystem& system, ProjektDaten& daten, TGleisBild& bild);
+    TInfo(MessageBus& bus, Scheduler& scheduler, const Clock& clock, Dialogs& dialogs, const OffenesProjekt& projekt,
+          ProjectSettings& settings, InstallationParameters& parameters, ZentraleZustand& zentrale, const QString& benutzer,
+          TTrassolin& haupt, TSystem& system, ProjektDaten& daten, TGleisBild& bild);
     ~TInfo() override;
 
     void receive(const CoreMessage& message) override;
@@ -140,7 +149,14 @@ private:
     QString neuerProjektOrdner(const QString& name);
     bool projectListed(const QString& name) const;
 
-    Programm& programm_;
+    MessageBus& bus_;
+    const Clock& clock_;
+    Dialogs& dialogs_;
+    const OffenesProjekt& projekt_;
+    ProjectSettings& settings_;
+    InstallationParameters& parameters_;
+    ZentraleZustand& zentrale_;
+    const QString& benutzer_; // the logged-in user, for the caption
     TTrassolin& haupt_;
     TSystem& system_;
     ProjektDaten& daten_;

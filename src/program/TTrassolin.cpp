@@ -10,19 +10,25 @@
 #include "vehicles/LogBuch.h"
 #include "vehicles/TFahrzeug.h"
 
-TTrassolin::TTrassolin(Programm& programm, LokLeistenLage& lage, TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge,
-                       LogBuchSchreiber& logBuch, TSystem& system, FahrstrassenDienste& fahrstrassen)
+TTrassolin::TTrassolin(MessageBus& bus, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
+                       const InstallationParameters& parameters, ZentraleZustand& zentrale, LokLeistenLage& lage,
+                       TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch,
+                       TSystem& system, FahrstrassenDienste& fahrstrassen)
     : lokLeistenLage(lage),
-      programm_(programm),
+      bus_(bus),
+      dialogs_(dialogs),
+      settings_(settings),
+      parameters_(parameters),
+      zentrale_(zentrale),
       bild_(bild),
       daten_(daten),
       fahrzeuge_(fahrzeuge),
       logBuch_(logBuch),
       system_(system),
       fahrstrassen_(fahrstrassen),
-      betrieb_(programm, bild),
-      anzeigeMenue_(programm, bild, daten, fahrstrassen),
-      loksHierhin_(programm, daten)
+      betrieb_(bus, dialogs, projekt, settings, zentrale, bild),
+      anzeigeMenue_(bild, daten, fahrstrassen),
+      loksHierhin_(dialogs, settings, daten)
 {
     setStatusPanel(StatusFeld::Uhr, QStringLiteral("Uhr"));
     betrieb_.setDienste(this);
@@ -45,7 +51,7 @@ FahrstrassenDienste& TTrassolin::fahrstrassen() const
 
 QString TTrassolin::Titel() const
 {
-    const QString anfang = QStringLiteral("Trassolin Modellbahnsteuerung v") + programm_.parameters.ProgramVersion;
+    const QString anfang = QStringLiteral("Trassolin Modellbahnsteuerung v") + parameters_.ProgramVersion;
     return GleisbildModus == BildModus::Editor ? anfang + QStringLiteral(" Gleisbildbearbeiten ") : anfang + u' ';
 }
 
@@ -86,7 +92,7 @@ void TTrassolin::receive(const CoreMessage& message)
         betrieb_.Meldung(message);
         break;
     case Msg::WM_LOKDATENBANK_OK: {
-        const QString alternative = programm_.settings.AlternativeVehicleDatabase;
+        const QString alternative = settings_.AlternativeVehicleDatabase;
         DatenbankKeySichtbar = true;
         UpdateStatusbar(StatusArt::Meldung, 0, QStringLiteral("Lokdatenbank ")
                                   + (alternative.isEmpty() ? QStringLiteral("Fahrzeuge20.lda") : alternative)
@@ -129,7 +135,7 @@ void TTrassolin::UpdateStatusbar(StatusArt art, int kind, const QString& text)
         if (kind == 0) {
             setMode(BildModus::NichtVerbunden, true);
         } else if (kind == 1) {
-            if (programm_.ZentraleVerbunden) {
+            if (zentrale_.ZentraleVerbunden) {
                 setMode(BildModus::Betrieb, true);
             }
         } else if (kind >= 2 && kind <= 6) {
@@ -161,7 +167,7 @@ QString TTrassolin::PowerName(int zentraleTyp)
 void TTrassolin::ZeigePower(int state)
 {
     PowerAn = state == 1;
-    const QString name = PowerName(programm_.ZentraleTyp());
+    const QString name = PowerName(settings_.ZentraleTyp);
     if (!name.isEmpty()) {
         panels_[static_cast<std::size_t>(StatusFeld::Zentrale)] = name + (PowerAn ? QStringLiteral(" (Power ON)") : QStringLiteral(" (Power OFF)"));
     }
@@ -228,18 +234,18 @@ void TTrassolin::setSteuerzustand(Steuerzustand state)
 
 QString TTrassolin::verbindenMenuText() const
 {
-    return programm_.ZentraleVerbunden ? QStringLiteral("Zentrale Trennen") : QStringLiteral("Verbinden mit Zentrale");
+    return zentrale_.ZentraleVerbunden ? QStringLiteral("Zentrale Trennen") : QStringLiteral("Verbinden mit Zentrale");
 }
 
 QString TTrassolin::zentraleName() const
 {
-    return ZentraleName(programm_.ZentraleTyp());
+    return ZentraleName(settings_.ZentraleTyp);
 }
 
 void TTrassolin::MessageRecieveVERBUNDEN()
 {
-    programm_.ZentraleVerbunden = true;
-    const int typ = programm_.ZentraleTyp();
+    zentrale_.ZentraleVerbunden = true;
+    const int typ = settings_.ZentraleTyp;
     UpdateStatusbar(StatusArt::Verbindung, 1,
         TextFuerTyp(typ, {"Verbunden mit Twin-Center ", "Verbunden mit Intellybox 1 ", "Verbunden mit Intellybox 2 ",
                      "Verbunden mit IB-COM ", "Verbunden mit Central Station 1 ", "Verbunden mit Central Station 2",
@@ -267,7 +273,7 @@ void TTrassolin::MessageRecieveGETRENNT()
                                 + QString::number(gehalten) + QStringLiteral(" Fahrstrassen angehalten"),
                             TLogBuch::ArtFehler);
     }
-    programm_.ZentraleVerbunden = false;
+    zentrale_.ZentraleVerbunden = false;
     ZeigePower(0);
     UpdateStatusbar(StatusArt::Verbindung, 0, QStringLiteral("Nicht verbunden mit ") + zentraleName());
     UpdateStatusbar(StatusArt::Modus, 0, QString());
@@ -299,12 +305,12 @@ void TTrassolin::MessageRecieveVERBINDENFERTIG()
     fahrstrassen().VerbindungWiederhergestellt();
     if (verbindungVerloren_) {
         verbindungVerloren_ = false;
-        programm_.dialogs.information(QStringLiteral("Verbindung zur Zentrale war unterbrochen. Züge wurden angehalten."));
+        dialogs_.information(QStringLiteral("Verbindung zur Zentrale war unterbrochen. Züge wurden angehalten."));
     }
     UpdateStatusbar(StatusArt::Modus, 1, QStringLiteral("Modus : Betrieb"));
-    const int typ = programm_.ZentraleTyp();
-    programm_.bus.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, typ);
-    programm_.bus.broadcast(Msg::WM_MAGVERGLEICHEN, typ, 0);
+    const int typ = settings_.ZentraleTyp;
+    bus_.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, typ);
+    bus_.broadcast(Msg::WM_MAGVERGLEICHEN, typ, 0);
     ZugeZuweisen();
 }
 
@@ -339,12 +345,12 @@ void TTrassolin::MessageRecieveVERBINDENERROR()
     UpdateStatusbar(StatusArt::Verbindung, 0, zentraleName() + QStringLiteral(" konnte nicht verbunden werden!!"));
     UpdateStatusbar(StatusArt::Modus, 0, QStringLiteral(" "));
     setStatusPanel(StatusFeld::Meldung, QStringLiteral(" "));
-    programm_.dialogs.confirmation(QStringLiteral("Zentrale konnte nicht verbunden werden!!"));
+    dialogs_.confirmation(QStringLiteral("Zentrale konnte nicht verbunden werden!!"));
 }
 
 void TTrassolin::MessageRecieveLOK_DATEN_VERGLEICHEN_OK()
 {
-    const int typ = programm_.ZentraleTyp();
+    const int typ = settings_.ZentraleTyp;
     const QString station = TextFuerTyp(typ, {"", "", "", "", "CS1", "CS2", "ECOS 1", "ECOS 2", ""});
     Q_EMIT startLog(station.isEmpty()
             ? QStringLiteral(" Zuge_Zuweisen")
@@ -354,35 +360,34 @@ void TTrassolin::MessageRecieveLOK_DATEN_VERGLEICHEN_OK()
 
 void TTrassolin::GoKlick()
 {
-    if (programm_.ZentraleVerbunden) {
-        programm_.bus.broadcast(Msg::WM_POWERON_SENDEN, programm_.ZentraleTyp(), 0);
+    if (zentrale_.ZentraleVerbunden) {
+        bus_.broadcast(Msg::WM_POWERON_SENDEN, settings_.ZentraleTyp, 0);
     }
 }
 
 void TTrassolin::StopKlick()
 {
-    if (programm_.ZentraleVerbunden) {
-        programm_.bus.broadcast(Msg::WM_POWEROFF_SENDEN, programm_.ZentraleTyp(), 0);
+    if (zentrale_.ZentraleVerbunden) {
+        bus_.broadcast(Msg::WM_POWEROFF_SENDEN, settings_.ZentraleTyp, 0);
     }
 }
 
 void TTrassolin::VerbindenKlick()
 {
-    if (!programm_.ZentraleVerbunden && !programm_.TreiberPruefen()) {
+    if (!zentrale_.ZentraleVerbunden && !zentrale_.TreiberPruefen()) {
         return;
     }
-    programm_.bus.broadcast(programm_.ZentraleVerbunden ? Msg::WM_TRENNEN : Msg::WM_VERBINDEN,
-                            programm_.ZentraleTyp(), 0);
+    bus_.broadcast(zentrale_.ZentraleVerbunden ? Msg::WM_TRENNEN : Msg::WM_VERBINDEN, settings_.ZentraleTyp, 0);
 }
 
 void TTrassolin::InterfaceKlick()
 {
-    programm_.bus.broadcast(Msg::WM_SHOWPROTOKOL, programm_.ZentraleTyp(), 0);
+    bus_.broadcast(Msg::WM_SHOWPROTOKOL, settings_.ZentraleTyp, 0);
 }
 
 void TTrassolin::DebugTaste()
 {
-    programm_.bus.broadcast(Msg::WM_DEBUG, DebugSichtbar ? 0 : 1, 0);
+    bus_.broadcast(Msg::WM_DEBUG, DebugSichtbar ? 0 : 1, 0);
 }
 
 // ---- automatic operation ----------------------------------------------------------------------
@@ -416,7 +421,7 @@ void TTrassolin::LimitRunter()
 // The limit changes only while automatic is on, never below 0, and is written at once.
 void TTrassolin::limitAendern(int schritt)
 {
-    int& limit = programm_.settings.MaxZugeInAutomaticAktiv;
+    int& limit = settings_.MaxZugeInAutomaticAktiv;
     if (!AutomaticAn || limit + schritt < 0) {
         return;
     }
@@ -442,7 +447,7 @@ QString TTrassolin::AktivText() const
 
 QString TTrassolin::LimitText() const
 {
-    return QString::number(programm_.settings.MaxZugeInAutomaticAktiv);
+    return QString::number(settings_.MaxZugeInAutomaticAktiv);
 }
 
 // ---- vehicle database -------------------------------------------------------------------------
@@ -454,11 +459,11 @@ void TTrassolin::DatenbankKlick()
         zugInFahrstrasse = zugInFahrstrasse || zug->ZugStatus != ZugZustand::Keiner;
     }
     if (AutomaticAn) {
-        programm_.dialogs.information(QStringLiteral("Automatik ist noch eingeschaltet. \n\rBitte zuerst ausschalten !!"));
+        dialogs_.information(QStringLiteral("Automatik ist noch eingeschaltet. \n\rBitte zuerst ausschalten !!"));
     } else if (ZugeInAutomaticAktiv() != 0) {
-        programm_.dialogs.information(QStringLiteral("Es sind noch Züge in Automatik unterwegs!"));
+        dialogs_.information(QStringLiteral("Es sind noch Züge in Automatik unterwegs!"));
     } else if (zugInFahrstrasse) {
-        programm_.dialogs.information(
+        dialogs_.information(
             QStringLiteral("Es sind nocht Züge in Fahrstrassen unterwegst. \n\rBitte alle Fahrstrassen beenden !!"));
     } else {
         Q_EMIT allesSpeichern();
@@ -532,7 +537,7 @@ void TTrassolin::IconSetWaehlen(int set)
 
 void TTrassolin::AlleFahrstrassenLoeschen()
 {
-    if (!programm_.dialogs.yesNo(QStringLiteral("Alle Züge anhalten und\ralle Fahrstrassen lösschen ?"))) {
+    if (!dialogs_.yesNo(QStringLiteral("Alle Züge anhalten und\ralle Fahrstrassen lösschen ?"))) {
         return;
     }
     FahrstrassenDienste& dienste = fahrstrassen();
@@ -609,7 +614,7 @@ bool TTrassolin::LokTastenFuerBreite(int breite)
 
 void TTrassolin::ZugeZuweisen()
 {
-    lokLeiste_.ZugeZuweisen(daten_.ZugListe, programm_.settings, programm_.ZentraleTyp());
+    lokLeiste_.ZugeZuweisen(daten_.ZugListe, settings_, settings_.ZentraleTyp);
     Q_EMIT changed();
 }
 
@@ -646,11 +651,11 @@ QString TTrassolin::LokLeisteText() const
 
 void TTrassolin::LokBildKlick(TZug& zug)
 {
-    const int typ = programm_.ZentraleTyp();
+    const int typ = settings_.ZentraleTyp;
     if ((typ == 5 || typ == 7 || typ == 8) && !TLokLeiste::ZentraleGebunden(zug)) {
         const QString zentrale = typ == 7 ? QStringLiteral("(ECOS 1)") : typ == 8 ? QStringLiteral("(ECOS 2)") : QStringLiteral("(Central Station 1)");
-        if (programm_.dialogs.yesNo(QStringLiteral("Zug : ") + zug.ZugName + QStringLiteral(" ist nicht an Zentrale ") + zentrale
-                                    + QStringLiteral(" gebunden \r Lokdatenbank öffnen ?"))) {
+        if (dialogs_.yesNo(QStringLiteral("Zug : ") + zug.ZugName + QStringLiteral(" ist nicht an Zentrale ") + zentrale
+                           + QStringLiteral(" gebunden \r Lokdatenbank öffnen ?"))) {
             DatenbankKlick();
         }
         return;
@@ -658,7 +663,7 @@ void TTrassolin::LokBildKlick(TZug& zug)
     zug.ZugSichtbar = !zug.ZugSichtbar;
     zug.Neuzeichnen();
     if ((typ == 3 || typ == 4) && zug.ZugSichtbar && daten_.OhneSlot(zug)) {
-        programm_.bus.broadcast(Msg::WM_LOK_IN_SLOT, zug.ZugNr, 0);
+        bus_.broadcast(Msg::WM_LOK_IN_SLOT, zug.ZugNr, 0);
     }
 }
 

@@ -19,7 +19,12 @@
 #include <array>
 #include <functional>
 
-struct Programm;
+class MessageBus;
+class Dialogs;
+struct OffenesProjekt;
+struct ProjectSettings;
+struct InstallationParameters;
+class ZentraleZustand;
 class BetriebsDaten;
 class FahrstrassenDienste;
 class LogBuchSchreiber;
@@ -56,8 +61,10 @@ public:
     Steuerung SteuerungVon(const QString& element) const { return SteuerungIn(state_, element); }
 
     // `lokLeistenLage`: the locomotive bar's place, shared with the train file.
-    TTrassolin(Programm& programm, LokLeistenLage& lokLeistenLage, TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge,
-               LogBuchSchreiber& logBuch, TSystem& system, FahrstrassenDienste& fahrstrassen);
+    TTrassolin(MessageBus& bus, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
+               const InstallationParameters& parameters, ZentraleZustand& zentrale, LokLeistenLage& lokLeistenLage,
+               TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch, TSystem& system,
+               FahrstrassenDienste& fahrstrassen);
 
     void receive(const CoreMessage& message) override;
 
@@ -222,7 +229,11 @@ private:
     void setMode(BildModus mode, bool fromStatusText);
     QString zentraleName() const;
 
-    Programm& programm_;
+    MessageBus& bus_;
+    Dialogs& dialogs_;
+    ProjectSettings& settings_;
+    const InstallationParameters& parameters_;
+    ZentraleZustand& zentrale_;
     TGleisBild& bild_;
     BetriebsDaten& daten_;
     TFahrzeug& fahrzeuge_;

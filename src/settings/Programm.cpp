@@ -2,12 +2,12 @@
 
 #include "settings/ZentraleNamen.h"
 
-bool Programm::TreiberPruefen()
+bool ZentraleZustand::TreiberPruefen() const
 {
     const int typ = ZentraleTyp();
     if (typ == 0 || TreiberTypen.count(typ) != 0) {
         return true;
     }
-    dialogs.information(QStringLiteral("Zentrale ") + ZentraleName(typ) + QStringLiteral(" wird noch nicht unterstützt"));
+    dialogs_.information(QStringLiteral("Zentrale ") + ZentraleName(typ) + QStringLiteral(" wird noch nicht unterstützt"));
     return false;
 }

@@ -1,7 +1,10 @@
-// The program-wide state and services every window's logic shares: bus, scheduler, clock,
-// dialogs, program folder, the open project's name and settings. It knows no window: each part
-// gets the others it calls at its construction (see StartProgram). One instance lives for the
-// whole run; it is created before the windows and destroyed after them. UI thread only.
+// The program-wide state every window's logic draws on, in parts a class takes one by one: the
+// services (bus, scheduler, clock, dialogs), the open project (`OffenesProjekt`: its folder,
+// name and how its opening went), its settings and installation parameters, and the command
+// station's state (`ZentraleZustand`). A class gets the parts it uses at its construction, never
+// the whole; only the composition (StartProgram) sees `Programm`.
+// One instance lives for the whole run; it is created before the windows and destroyed after
+// them. UI thread only.
 #pragma once
 
 #include "core/Clock.h"
@@ -13,23 +16,13 @@
 #include <QString>
 #include <set>
 
-struct Programm {
-    Programm(MessageBus& bus_, Scheduler& scheduler_, const Clock& clock_, Dialogs& dialogs_, QString programFolder_)
-        : bus(bus_), scheduler(scheduler_), clock(clock_), dialogs(dialogs_), programFolder(std::move(programFolder_))
-    {
-    }
+// The open project: where the program and the project keep their files, and what became of
+// the project's opening.
+struct OffenesProjekt {
+    explicit OffenesProjekt(QString programFolder_) : programFolder(std::move(programFolder_)) {}
 
-    MessageBus& bus;
-    Scheduler& scheduler;
-    const Clock& clock;
-    Dialogs& dialogs;
     QString programFolder; // absolute, with a trailing '/'
-    QString userName;      // the logged-in user, for the start window's caption
-
     QString ProjektName = QStringLiteral("Default");
-    ProjectSettings settings;
-    InstallationParameters parameters;
-    bool ZentraleVerbunden = false;
     bool ProjektDateiGeladen = false;
     // Set when the vehicle database fell back to the default one: the opening sequence then
     // loads no routes (they would name locomotives the project does not have).
@@ -38,11 +31,44 @@ struct Programm {
     // `Projekte/<project>/` and the path of one of its files.
     QString projectFolder() const { return programFolder + QStringLiteral("Projekte/") + ProjektName + u'/'; }
     QString projectFile(const QString& suffix) const { return projectFolder() + ProjektName + suffix; }
-    int ZentraleTyp() const { return settings.ZentraleTyp; }
+};
 
-    // The command-station types a driver is built for (set by StartProgram). Connecting to
-    // another type says so instead of waiting for an answer that never comes.
+// The command station as the program knows it: whether a driver holds a connection to it, and
+// which types a driver is built for (set by StartProgram). Connecting to another type says so
+// instead of waiting for an answer that never comes.
+class ZentraleZustand {
+public:
+    ZentraleZustand(const ProjectSettings& settings, Dialogs& dialogs) : settings_(settings), dialogs_(dialogs) {}
+
+    bool ZentraleVerbunden = false;
     std::set<int> TreiberTypen;
+
+    int ZentraleTyp() const { return settings_.ZentraleTyp; }
     // False, after telling the user, when no driver speaks the project's command station.
-    bool TreiberPruefen();
+    bool TreiberPruefen() const;
+
+private:
+    const ProjectSettings& settings_;
+    Dialogs& dialogs_;
+};
+
+struct Programm : OffenesProjekt {
+    Programm(MessageBus& bus_, Scheduler& scheduler_, const Clock& clock_, Dialogs& dialogs_, QString programFolder_)
+        : OffenesProjekt(std::move(programFolder_)),
+          bus(bus_),
+          scheduler(scheduler_),
+          clock(clock_),
+          dialogs(dialogs_)
+    {
+    }
+
+    MessageBus& bus;
+    Scheduler& scheduler;
+    const Clock& clock;
+    Dialogs& dialogs;
+    QString userName; // the logged-in user, for the start window's caption
+
+    ProjectSettings settings;
+    InstallationParameters parameters;
+    ZentraleZustand zentrale{settings, dialogs};
 };

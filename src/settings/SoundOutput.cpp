@@ -13,27 +13,33 @@ constexpr int kFrequency = 44100;
 const QString kNoSoundDevice = QStringLiteral("No sound");
 } // namespace
 
-SoundOutput::SoundOutput(Programm& programm, SoundBackend& backend)
-    : programm_(programm), backend_(backend), boxes_(DefaultSoundBoxes())
+SoundOutput::SoundOutput(const Clock& clock, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
+                         SoundBackend& backend)
+    : clock_(clock),
+      dialogs_(dialogs),
+      projekt_(projekt),
+      settings_(settings),
+      backend_(backend),
+      boxes_(DefaultSoundBoxes())
 {
-    TestSoundPath = programm_.programFolder + QStringLiteral("data/Testsound.wav");
+    TestSoundPath = projekt_.programFolder + QStringLiteral("data/Testsound.wav");
 }
 
 void SoundOutput::log(const QString& text)
 {
-    Q_EMIT logLine(programm_.clock.timeText() + QStringLiteral(" - ") + text);
+    Q_EMIT logLine(clock_.timeText() + QStringLiteral(" - ") + text);
 }
 
 void SoundOutput::markChanged()
 {
-    programm_.settings.SoundSettingsChanged = true;
+    settings_.SoundSettingsChanged = true;
     unsaved_ = true;
     Q_EMIT changed();
 }
 
 QString SoundOutput::soundFile() const
 {
-    return programm_.projectFile(QStringLiteral(".sou"));
+    return projekt_.projectFile(QStringLiteral(".sou"));
 }
 
 // ---- start-up and file --------------------------------------------------------------------------
@@ -56,8 +62,7 @@ void SoundOutput::StartLibrary()
 bool SoundOutput::LoadSoundSettings()
 {
     const QString path = FindPathNoCase(soundFile());
-    const QStringList whenMissing =
-        SoundFileLines(boxes_, SoundMode::Library, programm_.ProjektName, programm_.clock.dateText());
+    const QStringList whenMissing = SoundFileLines(boxes_, SoundMode::Library, projekt_.ProjektName, clock_.dateText());
     QString error;
     const auto lines = LineReader::ReadLinesCreating(path, whenMissing, &error);
     SoundFileReadResult result;
@@ -69,9 +74,8 @@ bool SoundOutput::LoadSoundSettings()
     unsaved_ = false;
     RebuildBoxList();
     if (!result.ok) {
-        programm_.dialogs.information(QStringLiteral("Die Sounddatei ") + path
-                                      + QStringLiteral(" wurde nicht fehlerfrei gelesen\rund wird nicht gespeichert:\r")
-                                      + error);
+        dialogs_.information(QStringLiteral("Die Sounddatei ") + path
+                             + QStringLiteral(" wurde nicht fehlerfrei gelesen\rund wird nicht gespeichert:\r") + error);
         return false;
     }
     Q_EMIT logLine(result.firstLine);
@@ -81,15 +85,13 @@ bool SoundOutput::LoadSoundSettings()
 bool SoundOutput::SaveSoundSettings()
 {
     if (!fileRead_) {
-        programm_.dialogs.information(
-            QStringLiteral("Die Sounddatei wurde nicht fehlerfrei gelesen und wird nicht gespeichert."));
+        dialogs_.information(QStringLiteral("Die Sounddatei wurde nicht fehlerfrei gelesen und wird nicht gespeichert."));
         return false;
     }
     QString error;
-    const QStringList lines =
-        SoundFileLines(boxes_, SoundOutputMode, programm_.ProjektName, programm_.clock.dateText());
+    const QStringList lines = SoundFileLines(boxes_, SoundOutputMode, projekt_.ProjektName, clock_.dateText());
     if (!SaveFileAtomically(FindPathNoCase(soundFile()), LineWriter::JoinLines(lines), &error)) {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
         return false;
     }
     unsaved_ = false;
@@ -291,7 +293,7 @@ bool SoundOutput::SetFallback(bool on)
     if (on == fallbackChecked()) {
         return true;
     }
-    if (!programm_.dialogs.yesNo(QStringLiteral("Alle Einstellungen der Lautsprecher werden zurück gesetzt !! -- Weite ? "))) {
+    if (!dialogs_.yesNo(QStringLiteral("Alle Einstellungen der Lautsprecher werden zurück gesetzt !! -- Weite ? "))) {
         Q_EMIT changed();
         return false;
     }

@@ -11,13 +11,17 @@
 #include <array>
 #include <vector>
 
-struct Programm;
+class Clock;
+class Dialogs;
+struct OffenesProjekt;
+struct ProjectSettings;
 class SoundBackend;
 
 class SoundOutput : public QObject {
     Q_OBJECT
 public:
-    SoundOutput(Programm& programm, SoundBackend& backend);
+    SoundOutput(const Clock& clock, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
+                SoundBackend& backend);
 
     // Opens the default device at 44100 Hz, logs the result, the speaker count and the devices,
     // and gives the boxes their defaults.
@@ -90,7 +94,10 @@ private:
     quint32 streamOf(int box) const;
     QString soundFile() const;
 
-    Programm& programm_;
+    const Clock& clock_;
+    Dialogs& dialogs_;
+    const OffenesProjekt& projekt_;
+    ProjectSettings& settings_;
     SoundBackend& backend_;
     SoundBoxes boxes_;
     std::array<PlayingStream, kSoundBoxCount> streams_{};

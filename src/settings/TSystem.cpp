@@ -12,14 +12,21 @@
 #include <QDir>
 #include <QFileInfo>
 
-TSystem::TSystem(Programm& programm, SoundBackend& sound)
-    : programm_(programm), sound_(std::make_unique<SoundOutput>(programm, sound))
+TSystem::TSystem(MessageBus& bus, const Clock& clock, Dialogs& dialogs, OffenesProjekt& projekt, ProjectSettings& settings,
+                 InstallationParameters& parameters, SoundBackend& sound)
+    : bus_(bus),
+      clock_(clock),
+      dialogs_(dialogs),
+      projekt_(projekt),
+      settings_(settings),
+      parameters_(parameters),
+      sound_(std::make_unique<SoundOutput>(clock, dialogs, projekt, settings, sound))
 {
     refreshComPorts();
     connect(sound_.get(), &SoundOutput::logLine, this, &TSystem::Log);
     connect(sound_.get(), &SoundOutput::changed, this, &TSystem::changed);
     sound_->StartLibrary();
-    Log(programm_.clock.timeText() + QStringLiteral(" - Programm Start"));
+    Log(clock_.timeText() + QStringLiteral(" - Programm Start"));
 }
 
 TSystem::~TSystem() = default;
@@ -49,9 +56,9 @@ void TSystem::receive(const CoreMessage& message)
 ProjectFileContext TSystem::context() const
 {
     ProjectFileContext c;
-    c.programFolder = programm_.programFolder;
-    c.projectName = programm_.ProjektName;
-    c.dateText = programm_.clock.dateText();
+    c.programFolder = projekt_.programFolder;
+    c.projectName = projekt_.ProjektName;
+    c.dateText = clock_.dateText();
     c.mainWindowWidth = mainWindowWidth;
     c.mainWindowHeight = mainWindowHeight;
     c.screenHeight = screenHeight;
@@ -60,7 +67,7 @@ ProjectFileContext TSystem::context() const
 
 void TSystem::markChanged()
 {
-    programm_.settings.SettingsChanged = true;
+    settings_.SettingsChanged = true;
     Q_EMIT changed();
 }
 
@@ -68,14 +75,14 @@ void TSystem::markChanged()
 
 bool TSystem::ReadParameterFile()
 {
-    const ParameterFileResult result = ::ReadParameterFile(programm_.programFolder, programm_.clock, programm_.parameters);
+    const ParameterFileResult result = ::ReadParameterFile(projekt_.programFolder, clock_, parameters_);
     if (!result.error.isEmpty()) {
-        programm_.dialogs.information(result.error);
+        dialogs_.information(result.error);
     }
     parameterFehler_ = result.damaged ? result.error : QString();
-    programm_.ProjektName = programm_.parameters.LastProject;
-    programm_.settings.SettingsChanged = false;
-    letztesMalVerbunden = QStringLiteral("Letztes Mal Verbunden mit Zentrale am ") + programm_.parameters.LastConnectedDate;
+    projekt_.ProjektName = parameters_.LastProject;
+    settings_.SettingsChanged = false;
+    letztesMalVerbunden = QStringLiteral("Letztes Mal Verbunden mit Zentrale am ") + parameters_.LastConnectedDate;
     Q_EMIT changed();
     return result.ok;
 }
@@ -83,32 +90,32 @@ bool TSystem::ReadParameterFile()
 bool TSystem::WriteParameterFile(const QString& projectName)
 {
     if (!parameterFehler_.isEmpty()) {
-        programm_.dialogs.information(parameterFehler_);
+        dialogs_.information(parameterFehler_);
         return false;
     }
     QString error;
-    const bool ok = ::WriteParameterFile(programm_.programFolder, programm_.parameters, projectName, &error);
+    const bool ok = ::WriteParameterFile(projekt_.programFolder, parameters_, projectName, &error);
     if (!ok) {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
     }
-    programm_.settings.SettingsChanged = false;
+    settings_.SettingsChanged = false;
     return ok;
 }
 
 bool TSystem::LoadProjectSettings(const QString& path)
 {
-    const ProjectSettingsLoadResult result = LoadProjectSettingsFile(path, context(), programm_.settings);
+    const ProjectSettingsLoadResult result = LoadProjectSettingsFile(path, context(), settings_);
     if (!result.ok) {
-        programm_.ProjektDateiGeladen = false;
-        programm_.dialogs.information(result.error);
+        projekt_.ProjektDateiGeladen = false;
+        dialogs_.information(result.error);
         return false;
     }
-    programm_.ProjektDateiGeladen = true;
+    projekt_.ProjektDateiGeladen = true;
     sound_->LoadSoundSettings();
     Q_EMIT startLog(QStringLiteral(" ProjektDatei geöffnet"));
     Q_EMIT statusText(QStringLiteral("ProjektDatei geöffnet"));
-    programm_.settings.SoundSettingsChanged = false;
-    pendingTyp = programm_.settings.ZentraleTyp;
+    settings_.SoundSettingsChanged = false;
+    pendingTyp = settings_.ZentraleTyp;
     Q_EMIT panelColorChanged();
     ApplyConnectionSettings();
     Q_EMIT projectSettingsLoaded();
@@ -117,31 +124,31 @@ bool TSystem::LoadProjectSettings(const QString& path)
 
 bool TSystem::SaveProjectSettings(const QString& path)
 {
-    if (!programm_.ProjektDateiGeladen) {
+    if (!projekt_.ProjektDateiGeladen) {
         return false;
     }
     QString error;
-    if (!SaveProjectSettingsFile(path, programm_.settings, context(), &error)) {
-        programm_.dialogs.information(error);
+    if (!SaveProjectSettingsFile(path, settings_, context(), &error)) {
+        dialogs_.information(error);
         return false;
     }
-    programm_.settings.SoundSettingsChanged = false;
+    settings_.SoundSettingsChanged = false;
     return true;
 }
 
 bool TSystem::SaveProjectSettings()
 {
-    return SaveProjectSettings(programm_.projectFile(QStringLiteral(".pro")));
+    return SaveProjectSettings(projekt_.projectFile(QStringLiteral(".pro")));
 }
 
 void TSystem::ApplyConnectionSettings()
 {
-    const ProjectSettings& s = programm_.settings;
+    const ProjectSettings& s = settings_;
     zentraleText = ZentraleName(s.ZentraleTyp);
     Q_EMIT zentraleTextChanged(zentraleText);
     Q_EMIT changed();
-    programm_.bus.broadcast(Msg::WM_SYSTEM_COM_BAUD, s.ComPort, s.BaudRate);
-    programm_.bus.broadcast(Msg::WM_SYSTEM_IP_PORT, s.IpAddress, s.IpPort);
+    bus_.broadcast(Msg::WM_SYSTEM_COM_BAUD, s.ComPort, s.BaudRate);
+    bus_.broadcast(Msg::WM_SYSTEM_IP_PORT, s.IpAddress, s.IpPort);
 }
 
 void TSystem::ApplyPanelColor()
@@ -182,7 +189,7 @@ void TSystem::refreshComPorts()
     comPorts.clear();
     comPortDevices.clear();
     for (int n = 1; n <= 9; ++n) {
-        const QString device = ResolveComPort(programm_.programFolder, n);
+        const QString device = ResolveComPort(projekt_.programFolder, n);
         if (!device.isEmpty()) {
             comPorts << QStringLiteral("COM%1").arg(n);
             comPortDevices << device;
@@ -214,7 +221,7 @@ void TSystem::ChooseZentrale(int typ)
     pendingTyp = typ;
     static const int ports[] = {0, 0, 0, 0, 0, 15471, 15731, 15471, 15471, 21105};
     if (ports[typ] != 0) {
-        programm_.settings.IpPort = ports[typ];
+        settings_.IpPort = ports[typ];
     }
     neuUebernehmenVisible = true;
     Q_EMIT changed();
@@ -222,8 +229,8 @@ void TSystem::ChooseZentrale(int typ)
 
 void TSystem::NeuZentraleUebernehmen()
 {
-    programm_.settings.ZentraleTyp = pendingTyp;
-    programm_.settings.FunctionKeyCount = pendingTyp == 3 ? 8 : 16;
+    settings_.ZentraleTyp = pendingTyp;
+    settings_.FunctionKeyCount = pendingTyp == 3 ? 8 : 16;
     ApplyConnectionSettings();
     speichernEnabled = true;
     abbrechenEnabled = true;
@@ -240,7 +247,7 @@ void TSystem::Speichern()
 
 void TSystem::Abbrechen()
 {
-    pendingTyp = programm_.settings.ZentraleTyp;
+    pendingTyp = settings_.ZentraleTyp;
     neuUebernehmenVisible = false;
     speichernEnabled = false;
     abbrechenEnabled = false;
@@ -251,7 +258,7 @@ void TSystem::setComPort(const QString& name)
 {
     const int port = name.mid(3, 1).toInt();
     if (name.startsWith(QStringLiteral("COM")) && port >= 1 && port <= 9) {
-        programm_.settings.ComPort = port;
+        settings_.ComPort = port;
         speichernEnabled = true;
         Q_EMIT changed();
     }
@@ -260,7 +267,7 @@ void TSystem::setComPort(const QString& name)
 void TSystem::setBaudRate(int baud)
 {
     if (BaudRaten().contains(baud)) {
-        programm_.settings.BaudRate = baud;
+        settings_.BaudRate = baud;
         speichernEnabled = true;
         Q_EMIT changed();
     }
@@ -268,7 +275,7 @@ void TSystem::setBaudRate(int baud)
 
 void TSystem::setIpAddress(const QString& address)
 {
-    programm_.settings.IpAddress = address.trimmed();
+    settings_.IpAddress = address.trimmed();
     speichernEnabled = true;
     Q_EMIT changed();
 }
@@ -276,7 +283,7 @@ void TSystem::setIpAddress(const QString& address)
 void TSystem::setIpPort(int port)
 {
     if (port >= 1 && port <= 65535) {
-        programm_.settings.IpPort = port;
+        settings_.IpPort = port;
         speichernEnabled = true;
         Q_EMIT changed();
     }
@@ -286,7 +293,7 @@ void TSystem::setIpPort(int port)
 
 void TSystem::FunktionenOnOffDelayUp()
 {
-    int& v = programm_.settings.FunktionenOnOffDelay;
+    int& v = settings_.FunktionenOnOffDelay;
     if (v < 2500) {
         v += 100;
         markChanged();
@@ -295,7 +302,7 @@ void TSystem::FunktionenOnOffDelayUp()
 
 void TSystem::FunktionenOnOffDelayDown()
 {
-    int& v = programm_.settings.FunktionenOnOffDelay;
+    int& v = settings_.FunktionenOnOffDelay;
     if (v > 100) {
         v -= 100;
         markChanged();
@@ -304,14 +311,14 @@ void TSystem::FunktionenOnOffDelayDown()
 
 void TSystem::AutomaticdelayUp()
 {
-    programm_.settings.Automaticdelay += 200;
+    settings_.Automaticdelay += 200;
     markChanged();
     Q_EMIT automaticdelayChanged();
 }
 
 void TSystem::AutomaticdelayDown()
 {
-    int& v = programm_.settings.Automaticdelay;
+    int& v = settings_.Automaticdelay;
     if (v > 800) {
         v -= 200;
         markChanged();
@@ -321,9 +328,9 @@ void TSystem::AutomaticdelayDown()
 
 void TSystem::WartezeitzwischenMagnetArtUp()
 {
-    int& v = programm_.settings.WartezeitzwischenMagnetArt;
+    int& v = settings_.WartezeitzwischenMagnetArt;
     if (v > 949) {
-        programm_.dialogs.information(QStringLiteral("Max = 950 MSec !"));
+        dialogs_.information(QStringLiteral("Max = 950 MSec !"));
         return;
     }
     v += 50;
@@ -332,9 +339,9 @@ void TSystem::WartezeitzwischenMagnetArtUp()
 
 void TSystem::WartezeitzwischenMagnetArtDown()
 {
-    int& v = programm_.settings.WartezeitzwischenMagnetArt;
+    int& v = settings_.WartezeitzwischenMagnetArt;
     if (v < 251) {
-        programm_.dialogs.information(QStringLiteral("Min = 250 MSec !"));
+        dialogs_.information(QStringLiteral("Min = 250 MSec !"));
         return;
     }
     v -= 50;
@@ -343,7 +350,7 @@ void TSystem::WartezeitzwischenMagnetArtDown()
 
 void TSystem::InfoAnzeigenDauerUp()
 {
-    int& v = programm_.settings.InfoAnzeigenDauer;
+    int& v = settings_.InfoAnzeigenDauer;
     if (v < 9499) {
         v += 500;
         markChanged();
@@ -352,7 +359,7 @@ void TSystem::InfoAnzeigenDauerUp()
 
 void TSystem::InfoAnzeigenDauerDown()
 {
-    int& v = programm_.settings.InfoAnzeigenDauer;
+    int& v = settings_.InfoAnzeigenDauer;
     if (v > 1000) {
         v -= 500;
         markChanged();
@@ -361,10 +368,10 @@ void TSystem::InfoAnzeigenDauerDown()
 
 QString TSystem::setFahrstrasseZeitlimitText(const QString& text)
 {
-    int& limit = programm_.settings.FahrstrasseZeitlimit;
+    int& limit = settings_.FahrstrasseZeitlimit;
     const std::optional<int> wert = ParseInt(text.trimmed());
     if (!wert || *wert < 10 || *wert > 999) {
-        programm_.dialogs.information(QStringLiteral("Fahrstrasse Zeitlimit: 10 bis 999 Sekunden"));
+        dialogs_.information(QStringLiteral("Fahrstrasse Zeitlimit: 10 bis 999 Sekunden"));
     } else if (*wert != limit) {
         limit = *wert;
         markChanged();
@@ -384,8 +391,8 @@ QString TSystem::setMagnetArtikelAnzahlText(const QString& text)
         return digits;
     }
     const int value = std::min(digits.left(4).toInt(), 250);
-    if (value != programm_.settings.MagnetArtikelAnzahl) {
-        programm_.settings.MagnetArtikelAnzahl = value;
+    if (value != settings_.MagnetArtikelAnzahl) {
+        settings_.MagnetArtikelAnzahl = value;
         markChanged();
         Q_EMIT magnetArtikelAnzahlChanged();
     }
@@ -399,26 +406,26 @@ void TSystem::setOption(bool& field, bool value)
     }
     field = value;
     markChanged();
-    if (&field == &programm_.settings.LoksEinteilen || &field == &programm_.settings.NichtAlleLoksanzeigen) {
+    if (&field == &settings_.LoksEinteilen || &field == &settings_.NichtAlleLoksanzeigen) {
         Q_EMIT lokLeisteOptionChanged();
     }
     // Display options redraw the diagram; the signal option also shows or hides signal buttons.
-    Q_EMIT anzeigeOptionChanged(&field == &programm_.settings.ShowUnnumberedSignals);
+    Q_EMIT anzeigeOptionChanged(&field == &settings_.ShowUnnumberedSignals);
 }
 
 void TSystem::setLocoDisplayMode(const QString& mode)
 {
-    if (programm_.settings.LocoDisplayMode != mode) {
-        programm_.settings.LocoDisplayMode = mode;
+    if (settings_.LocoDisplayMode != mode) {
+        settings_.LocoDisplayMode = mode;
         markChanged();
     }
 }
 
 void TSystem::ChoosePanelColor(bool automatic)
 {
-    QString& field = automatic ? programm_.settings.PanelColorAutomatic : programm_.settings.PanelColor;
+    QString& field = automatic ? settings_.PanelColorAutomatic : settings_.PanelColor;
     const TColor current = StringToColor(field).value_or(clBtnFace);
-    if (const auto chosen = programm_.dialogs.chooseColor(current)) {
+    if (const auto chosen = dialogs_.chooseColor(current)) {
         field = ColorToString(*chosen);
         markChanged();
         ApplyPanelColor();
@@ -434,24 +441,25 @@ bool TSystem::FolderExists(const QString& path)
 
 void TSystem::ResetFolders()
 {
-    programm_.settings.LocoPictureFolder = programm_.programFolder + QStringLiteral("Loks");
-    programm_.settings.WagonPictureFolder = programm_.programFolder + QStringLiteral("Wagen");
+    settings_.LocoPictureFolder = projekt_.programFolder + QStringLiteral("Loks");
+    settings_.WagonPictureFolder = projekt_.programFolder + QStringLiteral("Wagen");
     SaveProjectSettings();
     markChanged();
-    if (programm_.dialogs.yesNo(QStringLiteral("Relevante Daten würden geändert\ränderung erst nach Neustart von Trassolin !!\r Jetzt neu starten ?"))) {
+    if (dialogs_.yesNo(QStringLiteral(
+            "Relevante Daten würden geändert\ränderung erst nach Neustart von Trassolin !!\r Jetzt neu starten ?"))) {
         Q_EMIT restartRequested();
     }
 }
 
 void TSystem::setLocoPictureFolder(const QString& path)
 {
-    programm_.settings.LocoPictureFolder = path;
+    settings_.LocoPictureFolder = path;
     markChanged();
 }
 
 void TSystem::setWagonPictureFolder(const QString& path)
 {
-    programm_.settings.WagonPictureFolder = path;
+    settings_.WagonPictureFolder = path;
     markChanged();
 }
 
@@ -459,10 +467,10 @@ void TSystem::setAlternativeDatabaseEnabled(bool enabled, const QString& file)
 {
     alternativeDatabaseVisible = enabled;
     if (!enabled) {
-        programm_.settings.AlternativeVehicleDatabase.clear();
-        programm_.settings.AlternativeMaintenanceFile.clear();
+        settings_.AlternativeVehicleDatabase.clear();
+        settings_.AlternativeMaintenanceFile.clear();
     } else if (QFileInfo(file).isFile()) {
-        programm_.settings.AlternativeVehicleDatabase = file;
+        settings_.AlternativeVehicleDatabase = file;
     }
     SaveProjectSettings();
     Q_EMIT changed();
@@ -470,13 +478,14 @@ void TSystem::setAlternativeDatabaseEnabled(bool enabled, const QString& file)
 
 void TSystem::ChooseAlternativeDatabase()
 {
-    const auto file = programm_.dialogs.openFile(QStringLiteral("Alternative Lokdatenbank"), programm_.projectFolder(),
-                                                 QStringLiteral("Trassolin LokDatenbank (*.lda)|*.lda"));
+    const auto file = dialogs_.openFile(QStringLiteral("Alternative Lokdatenbank"), projekt_.projectFolder(),
+                                        QStringLiteral("Trassolin LokDatenbank (*.lda)|*.lda"));
     if (!file || !QFileInfo(*file).isFile()) {
         return;
     }
-    programm_.settings.AlternativeVehicleDatabase = *file;
-    programm_.dialogs.information(QStringLiteral("Wenn Alternative Lokdatenbank Aktiv\rWird ab den nächsten Start von Trassolin die Alternative Datenbank geladen"));
+    settings_.AlternativeVehicleDatabase = *file;
+    dialogs_.information(QStringLiteral(
+        "Wenn Alternative Lokdatenbank Aktiv\rWird ab den nächsten Start von Trassolin die Alternative Datenbank geladen"));
     SaveProjectSettings();
     Q_EMIT changed();
 }
@@ -484,38 +493,38 @@ void TSystem::ChooseAlternativeDatabase()
 void TSystem::CloseWindow()
 {
     const bool soundChanged = sound_->hasUnsavedChanges();
-    if ((programm_.settings.SettingsChanged || programm_.settings.SoundSettingsChanged || soundChanged)
-        && programm_.dialogs.yesNo(QStringLiteral("System Einstellungen wurden geändert, Speichern?"))) {
+    if ((settings_.SettingsChanged || settings_.SoundSettingsChanged || soundChanged)
+        && dialogs_.yesNo(QStringLiteral("System Einstellungen wurden geändert, Speichern?"))) {
         if (soundChanged) {
             sound_->SaveSoundSettings();
         }
-        WriteParameterFile(programm_.ProjektName);
+        WriteParameterFile(projekt_.ProjektName);
         SaveProjectSettings();
     }
 }
 
 void TSystem::setFunktionBilderAuswahl(int set)
 {
-    if (set >= 0 && set <= 2 && programm_.settings.FunktionBilderAuswahl != set) {
-        programm_.settings.FunktionBilderAuswahl = set;
+    if (set >= 0 && set <= 2 && settings_.FunktionBilderAuswahl != set) {
+        settings_.FunktionBilderAuswahl = set;
         markChanged();
     }
 }
 
 void TSystem::WindowShown()
 {
-    pendingTyp = programm_.settings.ZentraleTyp;
+    pendingTyp = settings_.ZentraleTyp;
     neuUebernehmenVisible = false;
-    alternativeDatabaseVisible = !programm_.settings.AlternativeVehicleDatabase.isEmpty();
+    alternativeDatabaseVisible = !settings_.AlternativeVehicleDatabase.isEmpty();
     Q_EMIT changed();
 }
 
 void TSystem::ZentraleAnzeigen()
 {
-    programm_.bus.broadcast(Msg::WM_SHOWPROTOKOL, programm_.settings.ZentraleTyp, 0);
+    bus_.broadcast(Msg::WM_SHOWPROTOKOL, settings_.ZentraleTyp, 0);
 }
 
 void TSystem::DebugTaste()
 {
-    programm_.bus.broadcast(Msg::WM_DEBUG, uhrSeiteSichtbar ? 0 : 1, 0);
+    bus_.broadcast(Msg::WM_DEBUG, uhrSeiteSichtbar ? 0 : 1, 0);
 }

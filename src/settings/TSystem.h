@@ -13,7 +13,12 @@
 #include <QStringList>
 #include <memory>
 
-struct Programm;
+class MessageBus;
+class Clock;
+class Dialogs;
+struct OffenesProjekt;
+struct ProjectSettings;
+struct InstallationParameters;
 struct ProjectFileContext;
 class SoundBackend;
 class SoundOutput;
@@ -22,7 +27,8 @@ class TSystem : public QObject, public MessageReceiver, public SoundAbspielen, p
     Q_OBJECT
 public:
     // Starts the sound library on `sound` and logs the program start.
-    TSystem(Programm& programm, SoundBackend& sound);
+    TSystem(MessageBus& bus, const Clock& clock, Dialogs& dialogs, OffenesProjekt& projekt, ProjectSettings& settings,
+            InstallationParameters& parameters, SoundBackend& sound);
     ~TSystem() override;
 
     void receive(const CoreMessage& message) override;
@@ -157,7 +163,12 @@ private:
     void markChanged();
     void refreshComPorts();
 
-    Programm& programm_;
+    MessageBus& bus_;
+    const Clock& clock_;
+    Dialogs& dialogs_;
+    OffenesProjekt& projekt_;
+    ProjectSettings& settings_;
+    InstallationParameters& parameters_;
     std::unique_ptr<SoundOutput> sound_;
     QStringList log_;
     QString parameterFehler_; // why the parameter file is not written; empty when it was read

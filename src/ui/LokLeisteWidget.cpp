@@ -1,6 +1,6 @@
 #include "ui/LokLeisteWidget.h"
 
-#include "settings/Programm.h"
+#include "settings/ProjectSettings.h"
 #include "program/TTrassolin.h"
 #include "ui/TLokTaste.h"
 
@@ -16,8 +16,12 @@ const struct {
 } kSeiten[] = {{"Dampflok", "LokTasteDampf"}, {"Diesellok", "LokTasteDiesel"}, {"E-Lok", "LokTasteElok"}};
 } // namespace
 
-LokLeisteWidget::LokLeisteWidget(Programm& programm, TTrassolin& logic, const FahrzeugBilder& bilder, QWidget* parent)
-    : QFrame(parent), programm_(programm), logic_(logic), bilder_(bilder)
+LokLeisteWidget::LokLeisteWidget(const ProjectSettings& settings, TTrassolin& logic, const FahrzeugBilder& bilder,
+                                 QWidget* parent)
+    : QFrame(parent),
+      settings_(settings),
+      logic_(logic),
+      bilder_(bilder)
 {
     setObjectName(QStringLiteral("LokBtnPanel"));
     setFrameShape(QFrame::StyledPanel);
@@ -47,7 +51,7 @@ std::vector<TLokTaste*> LokLeisteWidget::tastenReihe(QWidget* parent, const QStr
 {
     std::vector<TLokTaste*> tasten;
     for (int k = 1; k <= logic_.lokLeiste().tastenAnzahl(); ++k) {
-        auto* t = new TLokTaste(programm_, logic_, bilder_, name + QString::number(k), parent);
+        auto* t = new TLokTaste(settings_, logic_, bilder_, name + QString::number(k), parent);
         t->move(122 * k - 120, 2);
         tasten.push_back(t);
     }

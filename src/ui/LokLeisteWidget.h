@@ -7,16 +7,16 @@
 #include <vector>
 
 struct FahrzeugBilder;
-struct Programm;
 class QTabWidget;
 class QToolButton;
 class TLokTaste;
+struct ProjectSettings;
 class TTrassolin;
 
 class LokLeisteWidget : public QFrame {
     Q_OBJECT
 public:
-    LokLeisteWidget(Programm& programm, TTrassolin& logic, const FahrzeugBilder& bilder, QWidget* parent);
+    LokLeisteWidget(const ProjectSettings& settings, TTrassolin& logic, const FahrzeugBilder& bilder, QWidget* parent);
 
     // Shows the bar in use with the trains of its window.
     void aktualisieren();
@@ -35,7 +35,7 @@ private:
     std::vector<TLokTaste*> tastenReihe(QWidget* parent, const QString& name);
     void tastenAnpassen();
 
-    Programm& programm_;
+    const ProjectSettings& settings_;
     TTrassolin& logic_;
     const FahrzeugBilder& bilder_;
     QWidget* einzeln_ = nullptr;

@@ -1,6 +1,5 @@
 #include "ui/LoksHierhinPanel.h"
 
-#include "settings/Programm.h"
 #include "operation/LoksHierhin.h"
 #include "operation/Zug.h"
 #include "vehicles/FahrzeugBilder.h"
@@ -34,8 +33,10 @@ private:
 };
 } // namespace
 
-LoksHierhinPanel::LoksHierhinPanel(Programm& programm, TLoksHierhin& logic, const FahrzeugBilder& bilder, QWidget* parent)
-    : QFrame(parent), programm_(programm), logic_(logic), bilder_(bilder)
+LoksHierhinPanel::LoksHierhinPanel(TLoksHierhin& logic, const FahrzeugBilder& bilder, QWidget* parent)
+    : QFrame(parent),
+      logic_(logic),
+      bilder_(bilder)
 {
     setObjectName(QStringLiteral("LoksHierhinPanel"));
     setFrameShape(QFrame::Panel);

@@ -6,7 +6,6 @@
 #include <QFrame>
 
 struct FahrzeugBilder;
-struct Programm;
 class QLabel;
 class QTabWidget;
 class TLoksHierhin;
@@ -14,7 +13,7 @@ class TLoksHierhin;
 class LoksHierhinPanel : public QFrame {
     Q_OBJECT
 public:
-    LoksHierhinPanel(Programm& programm, TLoksHierhin& logic, const FahrzeugBilder& bilder, QWidget* parent);
+    LoksHierhinPanel(TLoksHierhin& logic, const FahrzeugBilder& bilder, QWidget* parent);
 
     // Builds the pages anew from the logic and shows or hides the panel.
     void aktualisieren();
@@ -26,7 +25,6 @@ Q_SIGNALS:
 private:
     QWidget* seite(int index);
 
-    Programm& programm_;
     TLoksHierhin& logic_;
     const FahrzeugBilder& bilder_;
     QLabel* titel_ = nullptr;

@@ -72,8 +72,13 @@ const QString kVerkaufteAn = QStringLiteral("Alle Fahrzeuge anzeigen");
 const QString kAlleDateien = QStringLiteral("Alle Dateien (*)|*");
 } // namespace
 
-TFahrzeugForm::TFahrzeugForm(Programm& programm, TFahrzeug& logic, LokVerbindenPanel& verbinden, QWidget* parent)
-    : QWidget(parent, Qt::Window), programm_(programm), logic_(logic), verbinden_(verbinden)
+TFahrzeugForm::TFahrzeugForm(Dialogs& dialogs, const OffenesProjekt& projekt, TFahrzeug& logic, LokVerbindenPanel& verbinden,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      dialogs_(dialogs),
+      projekt_(projekt),
+      logic_(logic),
+      verbinden_(verbinden)
 {
     setObjectName(QStringLiteral("FahrzeugForm"));
     aufbauen();
@@ -217,7 +222,7 @@ void TFahrzeugForm::aufbauen()
         }
     });
     connect(verzeichnis, &QPushButton::clicked, this, [this] {
-        const auto text = programm_.dialogs.textInput(QStringLiteral("Neues Verzeichnis"), QStringLiteral("Name"), QString());
+        const auto text = dialogs_.textInput(QStringLiteral("Neues Verzeichnis"), QStringLiteral("Name"), QString());
         if (text) {
             if (FahrzeugKnoten* k = logic_.NeuesVerzeichnis(angezeigt_, *text)) {
                 auswaehlen(k);
@@ -241,15 +246,16 @@ void TFahrzeugForm::aufbauen()
     });
     connect(exportieren, &QPushButton::clicked, this, [this] {
         if (angezeigt_ && angezeigt_->istArtikel()) {
-            const QString ordner = QFileDialog::getExistingDirectory(this, QStringLiteral("Lokkarte Exportieren"), programm_.programFolder);
+            const QString ordner =
+                QFileDialog::getExistingDirectory(this, QStringLiteral("Lokkarte Exportieren"), projekt_.programFolder);
             if (!ordner.isEmpty()) {
                 logic_.LokkarteExportieren(*angezeigt_, ordner);
             }
         }
     });
     connect(importieren, &QPushButton::clicked, this, [this] {
-        const auto pfad = programm_.dialogs.openFile(QStringLiteral("Lokkarte Importieren"), programm_.programFolder,
-                                                     QStringLiteral("Trassolin Lokkarte (*.TLK)|*.TLK"));
+        const auto pfad = dialogs_.openFile(QStringLiteral("Lokkarte Importieren"), projekt_.programFolder,
+                                            QStringLiteral("Trassolin Lokkarte (*.TLK)|*.TLK"));
         if (pfad) {
             if (FahrzeugKnoten* k = logic_.LokkarteImportieren(*pfad, zielOrdner())) {
                 auswaehlen(k);
@@ -409,9 +415,9 @@ QWidget* TFahrzeugForm::lokdatenSeite()
         }
         const QString typ = gewaehlterText(typ_, angezeigt_->daten.ArticleType);
         const FahrzeugBilder::Ordner ordner = logic_.BildOrdner();
-        const auto pfad = programm_.dialogs.openFile(QStringLiteral("Lokbild auswählen"),
-                                                     typ == QLatin1String("Lok") ? ordner.loks : ordner.wagen,
-                                                     QStringLiteral("JPEG Bild (*.jpg *.jpeg)|*.jpg;*.jpeg"));
+        const auto pfad =
+            dialogs_.openFile(QStringLiteral("Lokbild auswählen"), typ == QLatin1String("Lok") ? ordner.loks : ordner.wagen,
+                              QStringLiteral("JPEG Bild (*.jpg *.jpeg)|*.jpg;*.jpeg"));
         if (pfad) {
             const QString datei = logic_.BildUebernehmen(*pfad, typ);
             if (!datei.isEmpty()) {
@@ -741,8 +747,8 @@ void TFahrzeugForm::vorschauAnzeigen()
 
 void TFahrzeugForm::dateiWaehlen(QLineEdit* edit, const QString& titel, const QString& filter)
 {
-    const QString ordner = edit->text().contains(u'/') ? QFileInfo(edit->text()).absolutePath() : programm_.programFolder;
-    if (const auto pfad = programm_.dialogs.openFile(titel, ordner, filter)) {
+    const QString ordner = edit->text().contains(u'/') ? QFileInfo(edit->text()).absolutePath() : projekt_.programFolder;
+    if (const auto pfad = dialogs_.openFile(titel, ordner, filter)) {
         edit->setText(*pfad);
     }
 }

@@ -29,12 +29,14 @@ class QTabWidget;
 class QTreeView;
 class TFahrzeug;
 struct FahrzeugKnoten;
-struct Programm;
+class Dialogs;
+struct OffenesProjekt;
 
 class TFahrzeugForm : public QWidget {
     Q_OBJECT
 public:
-    TFahrzeugForm(Programm& programm, TFahrzeug& logic, LokVerbindenPanel& verbinden, QWidget* parent = nullptr);
+    TFahrzeugForm(Dialogs& dialogs, const OffenesProjekt& projekt, TFahrzeug& logic, LokVerbindenPanel& verbinden,
+                  QWidget* parent = nullptr);
 
     QTreeView* tree() const { return tree_; }
     FahrzeugModel* model() const { return model_; }
@@ -83,7 +85,8 @@ private:
     QSpinBox* zahlFeld(QFormLayout* form, const QString& label, const char* name, qint32 FahrzeugDaten::*feld, int min, int max);
     QCheckBox* flagFeld(QWidget* parent, const QString& text, const char* name, quint8 FahrzeugDaten::*feld);
 
-    Programm& programm_;
+    Dialogs& dialogs_;
+    const OffenesProjekt& projekt_;
     TFahrzeug& logic_;
     LokVerbindenPanel& verbinden_;
     LokVerbindenWidget* verbindenPanel_ = nullptr;

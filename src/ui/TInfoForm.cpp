@@ -53,8 +53,13 @@ QFrame* boxFrame(const QString& name, QWidget* parent)
 }
 } // namespace
 
-TInfoForm::TInfoForm(Programm& programm, TInfo& info, QWidget* parent)
-    : QWidget(parent, Qt::Window), programm_(programm), info_(info)
+TInfoForm::TInfoForm(Dialogs& dialogs, const OffenesProjekt& projekt, const ProjectSettings& settings, TInfo& info,
+                     QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      dialogs_(dialogs),
+      projekt_(projekt),
+      settings_(settings),
+      info_(info)
 {
     setObjectName(QStringLiteral("InfoForm"));
     setWindowTitle(QStringLiteral("Info"));
@@ -268,7 +273,7 @@ void TInfoForm::buildBackupBox(QWidget* parent)
 
 void TInfoForm::openBackupBox()
 {
-    backupCaption_->setText(QStringLiteral("Sicherung erstellen von (") + programm_.ProjektName + u')');
+    backupCaption_->setText(QStringLiteral("Sicherung erstellen von (") + projekt_.ProjektName + u')');
     backupEdit_->setText(info_.BackupProposal());
     backupSave_->setEnabled(info_.BackupNameFree(backupEdit_->text()));
     backupBox_->show();
@@ -285,7 +290,7 @@ void TInfoForm::refresh()
         return font;
     }());
     versionLabel_->setText(info_.versionText);
-    projectLabel_->setText(info_.versionText.isEmpty() ? QString() : QStringLiteral("Projekt : ") + programm_.ProjektName);
+    projectLabel_->setText(info_.versionText.isEmpty() ? QString() : QStringLiteral("Projekt : ") + projekt_.ProjektName);
     zentraleLabel_->setText(info_.zentraleText);
     databaseLabel_->setText(info_.lokdatenbankText);
 
@@ -377,7 +382,7 @@ void TInfoForm::refreshProjectList()
     }
     if (signature != shownProjects_) {
         shownProjects_ = signature;
-        const QColor panel = ToQColor(StringToColor(programm_.settings.PanelColor).value_or(clBtnFace));
+        const QColor panel = ToQColor(StringToColor(settings_.PanelColor).value_or(clBtnFace));
         table_->setRowCount(static_cast<int>(rows.size()));
         for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
             const TInfo::ProjektZeile& row = rows[static_cast<size_t>(r)];
@@ -419,9 +424,9 @@ void TInfoForm::resizeEvent(QResizeEvent* event)
 // Clicking into the backup name while it names an existing project says so.
 bool TInfoForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == backupEdit_ && event->type() == QEvent::MouseButtonPress
-        && !info_.BackupNameFree(backupEdit_->text()) && QFileInfo::exists(FindFileNoCase(programm_.programFolder + QStringLiteral("Projekte"), backupEdit_->text()))) {
-        programm_.dialogs.information(QStringLiteral("Das Projekt existiert bereits !!, Bitte anderen Namen wählen"));
+    if (watched == backupEdit_ && event->type() == QEvent::MouseButtonPress && !info_.BackupNameFree(backupEdit_->text())
+        && QFileInfo::exists(FindFileNoCase(projekt_.programFolder + QStringLiteral("Projekte"), backupEdit_->text()))) {
+        dialogs_.information(QStringLiteral("Das Projekt existiert bereits !!, Bitte anderen Namen wählen"));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -437,7 +442,7 @@ int TInfoForm::helpTopicAt(const QPoint& pos) const
             return 1070;
         }
         if (w == connectButton_) {
-            return ConnectButtonHelpTopic(programm_.ZentraleTyp());
+            return ConnectButtonHelpTopic(settings_.ZentraleTyp);
         }
     }
     return 1007;

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <QWidget>
 
-struct Programm;
+class Dialogs;
+struct OffenesProjekt;
+struct ProjectSettings;
 class TInfo;
 class QFrame;
 class QLabel;
@@ -21,7 +23,8 @@ class TInfoForm : public QWidget {
 public:
     // The backup box, asking for the backup's name.
     void openBackupBox();
-    TInfoForm(Programm& programm, TInfo& info, QWidget* parent = nullptr);
+    TInfoForm(Dialogs& dialogs, const OffenesProjekt& projekt, const ProjectSettings& settings, TInfo& info,
+              QWidget* parent = nullptr);
 
     // Shows the logic's state; runs on every TInfo::changed().
     void refresh();
@@ -45,7 +48,9 @@ private:
     void refreshLog();
     void refreshProjectList();
 
-    Programm& programm_;
+    Dialogs& dialogs_;
+    const OffenesProjekt& projekt_;
+    const ProjectSettings& settings_;
     TInfo& info_;
 
     QLabel* picture_ = nullptr;

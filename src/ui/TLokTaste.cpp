@@ -1,6 +1,6 @@
 #include "ui/TLokTaste.h"
 
-#include "settings/Programm.h"
+#include "settings/ProjectSettings.h"
 #include "program/TTrassolin.h"
 #include "operation/LokLeiste.h"
 #include "operation/Zug.h"
@@ -26,8 +26,12 @@ QToolButton* taste(QWidget* parent, const QString& name, const QString& hint, QR
 }
 } // namespace
 
-TLokTaste::TLokTaste(Programm& programm, TTrassolin& logic, const FahrzeugBilder& bilder, const QString& name, QWidget* parent)
-    : QFrame(parent), programm_(programm), logic_(logic), bilder_(bilder)
+TLokTaste::TLokTaste(const ProjectSettings& settings, TTrassolin& logic, const FahrzeugBilder& bilder, const QString& name,
+                     QWidget* parent)
+    : QFrame(parent),
+      settings_(settings),
+      logic_(logic),
+      bilder_(bilder)
 {
     setObjectName(name);
     setFixedSize(120, 80);
@@ -94,7 +98,7 @@ void TLokTaste::setZug(TZug* zug)
 
 void TLokTaste::Neuzeichnen()
 {
-    const TLokLeiste::TastenAnsicht a = TLokLeiste::Ansicht(zug_, programm_.ZentraleTyp());
+    const TLokLeiste::TastenAnsicht a = TLokLeiste::Ansicht(zug_, settings_.ZentraleTyp);
     setVisible(a.sichtbar);
     label_->setText(label_->fontMetrics().elidedText(a.label, Qt::ElideMiddle, label_->width()));
     label_->setToolTip(a.label);

@@ -6,7 +6,7 @@
 #include <QFrame>
 
 struct FahrzeugBilder;
-struct Programm;
+struct ProjectSettings;
 class QLabel;
 class QToolButton;
 class TZug;
@@ -15,7 +15,8 @@ class TTrassolin;
 class TLokTaste : public QFrame {
     Q_OBJECT
 public:
-    TLokTaste(Programm& programm, TTrassolin& logic, const FahrzeugBilder& bilder, const QString& name, QWidget* parent = nullptr);
+    TLokTaste(const ProjectSettings& settings, TTrassolin& logic, const FahrzeugBilder& bilder, const QString& name,
+              QWidget* parent = nullptr);
     ~TLokTaste() override;
 
     // The key's train (nullptr: empty and hidden).
@@ -27,7 +28,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Programm& programm_;
+    const ProjectSettings& settings_;
     TTrassolin& logic_;
     const FahrzeugBilder& bilder_;
     TZug* zug_ = nullptr;

@@ -1,6 +1,6 @@
 #include "ui/TSystemForm.h"
 
-#include "settings/Programm.h"
+#include "settings/ProjectSettings.h"
 #include "core/TextFields.h"
 #include "settings/SoundOutput.h"
 #include "settings/TSystem.h"
@@ -57,8 +57,10 @@ void showFolderState(QLineEdit* field)
 }
 } // namespace
 
-TSystemForm::TSystemForm(Programm& programm, TSystem& system, QWidget* parent)
-    : QWidget(parent, Qt::Window), programm_(programm), system_(system)
+TSystemForm::TSystemForm(ProjectSettings& settings, TSystem& system, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      settings_(settings),
+      system_(system)
 {
     setObjectName(QStringLiteral("SystemForm"));
     auto* debugKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
@@ -193,7 +195,7 @@ QCheckBox* TSystemForm::optionBox(const QString& name, const QString& text, bool
 
 QWidget* TSystemForm::buildAnzeige()
 {
-    ProjectSettings& s = programm_.settings;
+    ProjectSettings& s = settings_;
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("Anzeige"));
     auto* layout = new QVBoxLayout(page);
@@ -280,7 +282,7 @@ QWidget* TSystemForm::stepper(const QString& name, const QString& caption, std::
 
 QWidget* TSystemForm::buildOptionen()
 {
-    ProjectSettings& s = programm_.settings;
+    ProjectSettings& s = settings_;
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("Optionen"));
     auto* layout = new QVBoxLayout(page);
@@ -555,7 +557,7 @@ QWidget* TSystemForm::buildVerzeichnisse()
 
 void TSystemForm::refresh()
 {
-    const ProjectSettings& s = programm_.settings;
+    ProjectSettings& s = settings_;
 
     stationPicture_->setText(system_.zentraleText);
     stationLabel_->setText(system_.zentraleText);

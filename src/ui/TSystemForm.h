@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-struct Programm;
+struct ProjectSettings;
 class TSystem;
 class QAbstractButton;
 class QButtonGroup;
@@ -26,7 +26,7 @@ class QTabWidget;
 class TSystemForm : public QWidget {
     Q_OBJECT
 public:
-    TSystemForm(Programm& programm, TSystem& system, QWidget* parent = nullptr);
+    TSystemForm(ProjectSettings& settings, TSystem& system, QWidget* parent = nullptr);
 
     // Shows the logic's state; runs on every TSystem::changed().
     void refresh();
@@ -48,7 +48,7 @@ private:
     QWidget* stepper(const QString& name, const QString& caption, std::function<QString()> text,
                      std::function<void()> up, std::function<void()> down, QWidget* parent);
 
-    Programm& programm_;
+    ProjectSettings& settings_;
     TSystem& system_;
 
     QTabWidget* pages_ = nullptr;

@@ -1,7 +1,7 @@
 #include "ui/TTrassolinForm.h"
 
 #include "core/ColorText.h"
-#include "settings/Programm.h"
+#include "settings/ProjectSettings.h"
 #include "program/TInfo.h"
 #include "diagram/GleisBild.h"
 #include "diagram/Kacheln.h"
@@ -71,10 +71,10 @@ QFrame* box(QWidget* parent, const QString& name, const QString& title)
 }
 } // namespace
 
-TTrassolinForm::TTrassolinForm(Programm& programm, TTrassolin& logic, TInfo& info, TSystem& system, TGleisBild& bild,
+TTrassolinForm::TTrassolinForm(ProjectSettings& settings, TTrassolin& logic, TInfo& info, TSystem& system, TGleisBild& bild,
                                const BetriebsDaten& daten, const FahrzeugBilder& bilder, QWidget* parent)
     : QMainWindow(parent),
-      programm_(programm),
+      settings_(settings),
       logic_(logic),
       info_(info),
       system_(system),
@@ -111,7 +111,7 @@ TTrassolinForm::TTrassolinForm(Programm& programm, TTrassolin& logic, TInfo& inf
 // operation runs.
 void TTrassolinForm::applyPanelColor()
 {
-    const QString text = logic_.AutomaticAn ? programm_.settings.PanelColorAutomatic : programm_.settings.PanelColor;
+    const QString text = logic_.AutomaticAn ? settings_.PanelColorAutomatic : settings_.PanelColor;
     QPalette palette = buttonPanel_->palette();
     palette.setColor(QPalette::Window, ToQColor(StringToColor(text).value_or(clBtnFace)));
     buttonPanel_->setPalette(palette);
@@ -368,8 +368,8 @@ void TTrassolinForm::buildDiagram(QWidget* central)
     zentraleLog_->setReadOnly(true);
     zentraleLog_->setGeometry(16, 16, 460, 220);
     zentraleLog_->hide();
-    lokLeiste_ = new LokLeisteWidget(programm_, logic_, bilder_, host_);
-    loksHierhin_ = new LoksHierhinPanel(programm_, logic_.loksHierhin(), bilder_, host_);
+    lokLeiste_ = new LokLeisteWidget(settings_, logic_, bilder_, host_);
+    loksHierhin_ = new LoksHierhinPanel(logic_.loksHierhin(), bilder_, host_);
     loksHierhin_->move(200, 80);
     connect(loksHierhin_, &LoksHierhinPanel::geaendert, this, &TTrassolinForm::refresh);
     buildBoxes(host_);
@@ -642,7 +642,7 @@ void TTrassolinForm::zugPanelsAnlegen()
 {
     const auto& zuege = daten_.ZugListe;
     while (zugPanels_.size() < zuege.size()) {
-        zugPanels_.push_back(new TZugPanel(programm_, logic_, bilder_, *zuege[zugPanels_.size()], host_));
+        zugPanels_.push_back(new TZugPanel(settings_, logic_, bilder_, *zuege[zugPanels_.size()], host_));
     }
 }
 

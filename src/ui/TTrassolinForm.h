@@ -16,7 +16,7 @@
 #include "diagram/MenueEintrag.h"
 
 struct FahrzeugBilder;
-struct Programm;
+struct ProjectSettings;
 class BetriebsDaten;
 class TGleisBild;
 class TSystem;
@@ -41,8 +41,8 @@ class QWidget;
 class TTrassolinForm : public QMainWindow {
     Q_OBJECT
 public:
-    TTrassolinForm(Programm& programm, TTrassolin& logic, TInfo& info, TSystem& system, TGleisBild& bild, const BetriebsDaten& daten,
-                   const FahrzeugBilder& bilder, QWidget* parent = nullptr);
+    TTrassolinForm(ProjectSettings& settings, TTrassolin& logic, TInfo& info, TSystem& system, TGleisBild& bild,
+                   const BetriebsDaten& daten, const FahrzeugBilder& bilder, QWidget* parent = nullptr);
     ~TTrassolinForm() override;
 
     // The status-bar panels, left to right.
@@ -109,7 +109,7 @@ private:
     void placeFloating();
     void showMenue(const Menue& menue, QPoint pos);
 
-    Programm& programm_;
+    ProjectSettings& settings_;
     TTrassolin& logic_;
     TInfo& info_;
     TSystem& system_;

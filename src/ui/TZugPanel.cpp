@@ -1,7 +1,7 @@
 #include "ui/TZugPanel.h"
 
 #include "core/ColorText.h"
-#include "settings/Programm.h"
+#include "settings/ProjectSettings.h"
 #include "core/TextFields.h"
 #include "program/TTrassolin.h"
 #include "operation/Zug.h"
@@ -65,8 +65,13 @@ QString hinweisText(QString text)
 constexpr int kRand = 4;
 } // namespace
 
-TZugPanel::TZugPanel(Programm& programm, TTrassolin& haupt, const FahrzeugBilder& bilder, TZug& zug, QWidget* parent)
-    : QFrame(parent), programm_(programm), haupt_(haupt), bilder_(bilder), zug_(zug)
+TZugPanel::TZugPanel(const ProjectSettings& settings, TTrassolin& haupt, const FahrzeugBilder& bilder, TZug& zug,
+                     QWidget* parent)
+    : QFrame(parent),
+      settings_(settings),
+      haupt_(haupt),
+      bilder_(bilder),
+      zug_(zug)
 {
     setObjectName(QStringLiteral("ZugPanel"));
     setFrameShape(QFrame::Panel);
@@ -172,7 +177,7 @@ void TZugPanel::ZugAufnehmen()
 
 void TZugPanel::Neuzeichnen()
 {
-    const ZugPanelAnsicht a = ZugPanelAnsehen(zug_, programm_.settings);
+    const ZugPanelAnsicht a = ZugPanelAnsehen(zug_, settings_);
 
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, ToQColor(StringToColor(a.farbe).value_or(clBtnFace)));
@@ -213,7 +218,7 @@ void TZugPanel::Neuzeichnen()
         zeichnet_ = false;
     }
 
-    const int set = programm_.settings.FunktionBilderAuswahl;
+    const int set = settings_.FunktionBilderAuswahl;
     if (set != iconSet_) {
         iconSet_ = set;
         funktionBild_.fill(-1);

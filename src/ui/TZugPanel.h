@@ -10,7 +10,7 @@
 #include <array>
 
 struct FahrzeugBilder;
-struct Programm;
+struct ProjectSettings;
 class TTrassolin;
 class QLabel;
 class QSlider;
@@ -20,7 +20,8 @@ class TZug;
 class TZugPanel : public QFrame {
     Q_OBJECT
 public:
-    TZugPanel(Programm& programm, TTrassolin& haupt, const FahrzeugBilder& bilder, TZug& zug, QWidget* parent = nullptr);
+    TZugPanel(const ProjectSettings& settings, TTrassolin& haupt, const FahrzeugBilder& bilder, TZug& zug,
+              QWidget* parent = nullptr);
     ~TZugPanel() override;
 
     TZug& zug() const { return zug_; }
@@ -45,7 +46,7 @@ private:
     QAbstractButton* bildTaste(const QString& name, const QString& hint, QRect geometry);
     QImage grossesBild() const;
 
-    Programm& programm_;
+    const ProjectSettings& settings_;
     TTrassolin& haupt_;
     const FahrzeugBilder& bilder_;
     TZug& zug_;

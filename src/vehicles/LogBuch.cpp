@@ -1,6 +1,7 @@
 #include "vehicles/LogBuch.h"
 
-#include "settings/Programm.h"
+#include "core/Clock.h"
+#include "settings/ProjectSettings.h"
 #include "settings/ProjectSettingsFile.h"
 
 namespace {
@@ -8,7 +9,7 @@ const QString kGeometrieSuffix = QStringLiteral("_LogBuchFenster");
 constexpr TColor clHighlight = 0xFF00000D;
 } // namespace
 
-TLogBuch::TLogBuch(Programm& programm) : programm_(programm)
+TLogBuch::TLogBuch(const Clock& clock, ProjectSettings& settings) : clock_(clock), settings_(settings)
 {
     leeren();
 }
@@ -19,7 +20,7 @@ void TLogBuch::leeren()
 {
     zeilen_.clear();
     Q_EMIT geleert();
-    LogBuchAdd(programm_.clock.timeText(), ArtNormal);
+    LogBuchAdd(clock_.timeText(), ArtNormal);
 }
 
 void TLogBuch::LogBuchAdd(const QString& text, int kind)
@@ -66,7 +67,7 @@ bool TLogBuch::Fett(int kind) { return kind >= 2 && kind <= 5; }
 void TLogBuch::FensterGeaendert(const QRect& geometry)
 {
     if (geometrieGeladen_) {
-        programm_.settings.LogbookWindowGeometry = WindowGeometryText(geometry, kGeometrieSuffix);
+        settings_.LogbookWindowGeometry = WindowGeometryText(geometry, kGeometrieSuffix);
     }
 }
 
@@ -78,7 +79,7 @@ void TLogBuch::FensterGeometrieLaden()
 
 QRect TLogBuch::FensterGeometrie() const
 {
-    if (const auto rect = WindowGeometryRect(programm_.settings.LogbookWindowGeometry)) {
+    if (const auto rect = WindowGeometryRect(settings_.LogbookWindowGeometry)) {
         return *rect;
     }
     return *WindowGeometryRect(QStringLiteral("0327027002700400") + kGeometrieSuffix);

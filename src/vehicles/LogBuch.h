@@ -12,7 +12,8 @@
 #include <QString>
 #include <vector>
 
-struct Programm;
+class Clock;
+struct ProjectSettings;
 
 class TLogBuch : public QObject, public MessageReceiver, public LogBuchSchreiber {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
         int kind = ArtNormal;
     };
 
-    explicit TLogBuch(Programm& programm);
+    TLogBuch(const Clock& clock, ProjectSettings& settings);
 
     void receive(const CoreMessage& message) override;
 
@@ -66,7 +67,8 @@ Q_SIGNALS:
 private:
     void leeren();
 
-    Programm& programm_;
+    const Clock& clock_;
+    ProjectSettings& settings_;
     std::vector<Zeile> zeilen_;
     bool sichtbar_ = false;
     bool geometrieGeladen_ = false;

@@ -6,7 +6,14 @@
 
 #include <algorithm>
 
-LokVerbindenPanel::LokVerbindenPanel(Programm& programm, TFahrzeug& fahrzeug) : programm_(programm), fahrzeug_(fahrzeug) {}
+LokVerbindenPanel::LokVerbindenPanel(Dialogs& dialogs, const ProjectSettings& settings, const ZentraleZustand& zentrale,
+                                     TFahrzeug& fahrzeug)
+    : dialogs_(dialogs),
+      settings_(settings),
+      zentrale_(zentrale),
+      fahrzeug_(fahrzeug)
+{
+}
 
 void LokVerbindenPanel::QuelleSetzen(int typ, const ZentralenLokListe* liste)
 {
@@ -19,25 +26,25 @@ void LokVerbindenPanel::QuelleSetzen(int typ, const ZentralenLokListe* liste)
 
 bool LokVerbindenPanel::Moeglich() const
 {
-    const int typ = programm_.ZentraleTyp();
+    const int typ = settings_.ZentraleTyp;
     return typ >= 5 && typ <= 8;
 }
 
 const ZentralenLokListe* LokVerbindenPanel::quelle() const
 {
-    const auto it = quellen_.find(programm_.ZentraleTyp());
+    const auto it = quellen_.find(settings_.ZentraleTyp);
     return it == quellen_.end() ? nullptr : it->second;
 }
 
 bool LokVerbindenPanel::Oeffnen()
 {
-    if (!Moeglich() || !programm_.TreiberPruefen()) {
+    if (!Moeglich() || !zentrale_.TreiberPruefen()) {
         return false;
     }
     const ZentralenLokListe* liste = quelle();
     loks_ = liste ? liste->ZentralenLoks() : std::vector<ZentralenLok>{};
     if (loks_.empty()) {
-        programm_.dialogs.information(QStringLiteral("Die Lokliste der Zentrale ist leer: bitte zuerst mit der Zentrale verbinden"));
+        dialogs_.information(QStringLiteral("Die Lokliste der Zentrale ist leer: bitte zuerst mit der Zentrale verbinden"));
         return false;
     }
     sortieren();
@@ -105,11 +112,11 @@ QStringList LokVerbindenPanel::AuswahlText() const
 bool LokVerbindenPanel::Verbinden(FahrzeugKnoten* artikel, const FahrzeugDaten& bearbeitet)
 {
     if (!artikel || !artikel->istArtikel() || !bearbeitet.istLok()) {
-        programm_.dialogs.information(QStringLiteral("Bitte in der Fahrzeugdatenbank eine Lok auswählen"));
+        dialogs_.information(QStringLiteral("Bitte in der Fahrzeugdatenbank eine Lok auswählen"));
         return false;
     }
     if (auswahl_ < 0) {
-        programm_.dialogs.information(QStringLiteral("Bitte eine Lok der Zentrale auswählen"));
+        dialogs_.information(QStringLiteral("Bitte eine Lok der Zentrale auswählen"));
         return false;
     }
     const ZentralenLok lok = loks_[static_cast<size_t>(auswahl_)];

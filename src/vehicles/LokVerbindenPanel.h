@@ -12,13 +12,16 @@
 
 class ZentralenLokListe;
 struct FahrzeugKnoten;
-struct Programm;
+class Dialogs;
+struct ProjectSettings;
+class ZentraleZustand;
 
 class LokVerbindenPanel {
 public:
     enum class Sortierung { Id, Name, Adresse }; // the keys "ID", "Name", "Adresse "
 
-    LokVerbindenPanel(Programm& programm, TFahrzeug& fahrzeug);
+    LokVerbindenPanel(Dialogs& dialogs, const ProjectSettings& settings, const ZentraleZustand& zentrale,
+                      TFahrzeug& fahrzeug);
 
     // The list of command station `typ`; nullptr forgets it.
     void QuelleSetzen(int typ, const ZentralenLokListe* liste);
@@ -55,7 +58,9 @@ private:
     const ZentralenLokListe* quelle() const;
     void sortieren();
 
-    Programm& programm_;
+    Dialogs& dialogs_;
+    const ProjectSettings& settings_;
+    const ZentraleZustand& zentrale_;
     TFahrzeug& fahrzeug_;
     std::map<int, const ZentralenLokListe*> quellen_;
     std::vector<ZentralenLok> loks_;

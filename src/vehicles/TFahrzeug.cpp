@@ -29,7 +29,17 @@ bool relevant(const FahrzeugDaten& a, const FahrzeugDaten& b)
 }
 } // namespace
 
-TFahrzeug::TFahrzeug(Programm& programm, LogBuchSchreiber& logBuch) : programm_(programm), logBuch_(logBuch) {}
+TFahrzeug::TFahrzeug(MessageBus& bus, const Clock& clock, Dialogs& dialogs, OffenesProjekt& projekt,
+                     const ProjectSettings& settings, const InstallationParameters& parameters, LogBuchSchreiber& logBuch)
+    : bus_(bus),
+      clock_(clock),
+      dialogs_(dialogs),
+      projekt_(projekt),
+      settings_(settings),
+      parameters_(parameters),
+      logBuch_(logBuch)
+{
+}
 
 void TFahrzeug::receive(const CoreMessage& message)
 {
@@ -42,7 +52,7 @@ void TFahrzeug::receive(const CoreMessage& message)
 
 QString TFahrzeug::ProjektDatenbankPfad() const
 {
-    return FindFileNoCase(QDir(programm_.projectFolder()).absolutePath(), QStringLiteral("Fahrzeuge20.lda"));
+    return FindFileNoCase(QDir(projekt_.projectFolder()).absolutePath(), QStringLiteral("Fahrzeuge20.lda"));
 }
 
 QString TFahrzeug::DatenbankPfad() const
@@ -52,10 +62,10 @@ QString TFahrzeug::DatenbankPfad() const
 
 FahrzeugBilder::Ordner TFahrzeug::BildOrdner() const
 {
-    const ProjectSettings& s = programm_.settings;
-    return {s.LocoPictureFolder.isEmpty() ? programm_.programFolder + QStringLiteral("Loks") : s.LocoPictureFolder,
-            s.WagonPictureFolder.isEmpty() ? programm_.programFolder + QStringLiteral("Wagen") : s.WagonPictureFolder,
-            programm_.programFolder + QStringLiteral("data/")};
+    const ProjectSettings& s = settings_;
+    return {s.LocoPictureFolder.isEmpty() ? projekt_.programFolder + QStringLiteral("Loks") : s.LocoPictureFolder,
+            s.WagonPictureFolder.isEmpty() ? projekt_.programFolder + QStringLiteral("Wagen") : s.WagonPictureFolder,
+            projekt_.programFolder + QStringLiteral("data/")};
 }
 
 void TFahrzeug::LoadVehicleDatabase()
@@ -67,7 +77,7 @@ void TFahrzeug::LoadVehicleDatabase()
     LadeFehler = false;
     Geaendert = false;
     RelevantGeaendert = false;
-    const QString alternativ = programm_.settings.AlternativeVehicleDatabase;
+    const QString alternativ = settings_.AlternativeVehicleDatabase;
     pfad_ = alternativ.isEmpty() ? ProjektDatenbankPfad() : alternativ;
     caption = QStringLiteral("Fahrzeugdatenbank ") + pfad_;
     bool speichern = true;
@@ -75,21 +85,21 @@ void TFahrzeug::LoadVehicleDatabase()
         const FahrzeugDatenbank::Gelesen gelesen = db_.lesenDatei(pfad_);
         if (!gelesen.ok()) {
             LadeFehler = true;
-            programm_.dialogs.information(QStringLiteral("Fahrzeugdatenbank ") + pfad_ + QStringLiteral(" !!\r")
-                                          + gelesen.error);
+            dialogs_.information(QStringLiteral("Fahrzeugdatenbank ") + pfad_ + QStringLiteral(" !!\r") + gelesen.error);
         }
     } else {
-        const QString vorlage = FindFileNoCase(programm_.programFolder + QStringLiteral("data"), QStringLiteral("Default.lda"));
+        const QString vorlage =
+            FindFileNoCase(projekt_.programFolder + QStringLiteral("data"), QStringLiteral("Default.lda"));
         if (QFileInfo(vorlage).isFile()) {
             const FahrzeugDatenbank::Gelesen gelesen = db_.lesenDatei(vorlage);
             if (!gelesen.ok()) {
                 LadeFehler = true;
-                programm_.dialogs.information(QStringLiteral("Fahrzeugdatenbank ") + vorlage + QStringLiteral(" !!\r")
-                                              + gelesen.error);
+                dialogs_.information(QStringLiteral("Fahrzeugdatenbank ") + vorlage + QStringLiteral(" !!\r")
+                                     + gelesen.error);
             } else {
-                programm_.dialogs.information(QStringLiteral("Fahrzeugdatenbank ") + pfad_
-                                              + QStringLiteral(" !!\rnicht gefunden\res werden keine Fahrstrassen geladen"));
-                programm_.FahrstrassenNichtLaden = true;
+                dialogs_.information(QStringLiteral("Fahrzeugdatenbank ") + pfad_
+                                     + QStringLiteral(" !!\rnicht gefunden\res werden keine Fahrstrassen geladen"));
+                projekt_.FahrstrassenNichtLaden = true;
             }
         } else {
             // Neither the database nor the default one: an empty database, written on the
@@ -103,7 +113,7 @@ void TFahrzeug::LoadVehicleDatabase()
     }
     Geladen = !LadeFehler;
     Q_EMIT changed();
-    programm_.bus.broadcast(Msg::WM_LOKDATENBANK_OK, 0, programm_.ZentraleTyp());
+    bus_.broadcast(Msg::WM_LOKDATENBANK_OK, 0, settings_.ZentraleTyp);
 }
 
 bool TFahrzeug::speichernNach(const QString& path)
@@ -111,8 +121,8 @@ bool TFahrzeug::speichernNach(const QString& path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     const QString error = db_.schreibenDatei(path);
     if (!error.isEmpty()) {
-        programm_.dialogs.information(QStringLiteral("Fahrzeugdatenbank ") + path
-                                      + QStringLiteral(" konnte nicht gespeichert werden\r") + error);
+        dialogs_.information(QStringLiteral("Fahrzeugdatenbank ") + path
+                             + QStringLiteral(" konnte nicht gespeichert werden\r") + error);
         return false;
     }
     return true;
@@ -121,12 +131,12 @@ bool TFahrzeug::speichernNach(const QString& path)
 bool TFahrzeug::SaveVehicleDatabase()
 {
     if (LadeFehler) {
-        programm_.dialogs.information(QStringLiteral("Fahrzeugdatenbank ") + pfad_
-                                      + QStringLiteral(" wurde nicht fehlerfrei gelesen\rund wird nicht gespeichert"));
+        dialogs_.information(QStringLiteral("Fahrzeugdatenbank ") + pfad_
+                             + QStringLiteral(" wurde nicht fehlerfrei gelesen\rund wird nicht gespeichert"));
         return false;
     }
     bool ok = speichernNach(ProjektDatenbankPfad());
-    const QString alternativ = programm_.settings.AlternativeVehicleDatabase;
+    const QString alternativ = settings_.AlternativeVehicleDatabase;
     if (!alternativ.isEmpty()) {
         ok = speichernNach(alternativ) && ok;
     }
@@ -152,7 +162,7 @@ void TFahrzeug::markiereGeaendert(bool relevantGeaendert)
 
 QString TFahrzeug::OrdnerBildPfad(const FahrzeugKnoten& ordner) const
 {
-    return FindFileNoCase(programm_.programFolder + QStringLiteral("data"), ordner.daten.Name + QStringLiteral(".jpg"));
+    return FindFileNoCase(projekt_.programFolder + QStringLiteral("data"), ordner.daten.Name + QStringLiteral(".jpg"));
 }
 
 QString TFahrzeug::OrdnerAnzahlText(const FahrzeugKnoten& ordner)
@@ -217,11 +227,11 @@ QString TFahrzeug::PreisText() const
 FahrzeugKnoten* TFahrzeug::NeuerArtikel(FahrzeugKnoten* ordner, const QString& typ)
 {
     if (!ordner || ordner->ebene() != 1) {
-        programm_.dialogs.information(QStringLiteral("Bitte ein Verzeichnis auswählen. zb. Dampflok, Diesellok,... "));
+        dialogs_.information(QStringLiteral("Bitte ein Verzeichnis auswählen. zb. Dampflok, Diesellok,... "));
         return nullptr;
     }
     if (!FahrzeugListen::ArtikelTypen().contains(typ)) {
-        programm_.dialogs.information(QStringLiteral("Bitte Lok oder Wagen auswählen !!!"));
+        dialogs_.information(QStringLiteral("Bitte Lok oder Wagen auswählen !!!"));
         return nullptr;
     }
     FahrzeugDaten d;
@@ -245,7 +255,7 @@ FahrzeugKnoten* TFahrzeug::NeuerArtikel(FahrzeugKnoten* ordner, const QString& t
 FahrzeugKnoten* TFahrzeug::NeuesVerzeichnis(FahrzeugKnoten* oben, const QString& name)
 {
     if (name.trimmed().isEmpty()) {
-        programm_.dialogs.information(QStringLiteral("Bitte einen Namen für das Neue Verzeichnis angeben !!!"));
+        dialogs_.information(QStringLiteral("Bitte einen Namen für das Neue Verzeichnis angeben !!!"));
         return nullptr;
     }
     while (oben && oben->ebene() > 0) {
@@ -277,14 +287,15 @@ bool TFahrzeug::Loeschen(FahrzeugKnoten* knoten)
     }
     const QString name = knoten->daten.Name;
     if (!knoten->kinder.empty()) {
-        programm_.dialogs.information(knoten->ebene() == 1
-                                          ? QStringLiteral("Verzeichnis nicht leer !!!")
-                                          : QStringLiteral("Dieser Eintrag kann nicht gelösscht werden. ! \r es sind noch Untereinträge da.  "));
+        dialogs_.information(
+            knoten->ebene() == 1
+                ? QStringLiteral("Verzeichnis nicht leer !!!")
+                : QStringLiteral("Dieser Eintrag kann nicht gelösscht werden. ! \r es sind noch Untereinträge da.  "));
         return false;
     }
     const bool artikel = knoten->istArtikel();
-    if (!programm_.dialogs.yesNo(artikel ? QStringLiteral("Lok : ") + name + QStringLiteral(" loesschen ? ")
-                                         : QStringLiteral("Verzeichnis ") + name + QStringLiteral(" lösschen ?"))) {
+    if (!dialogs_.yesNo(artikel ? QStringLiteral("Lok : ") + name + QStringLiteral(" loesschen ? ")
+                                : QStringLiteral("Verzeichnis ") + name + QStringLiteral(" lösschen ?"))) {
         return false;
     }
     const bool lok = artikel && knoten->daten.istLok();
@@ -306,7 +317,7 @@ bool TFahrzeug::Loeschen(FahrzeugKnoten* knoten)
 
 bool TFahrzeug::AlleLoeschen()
 {
-    if (!programm_.dialogs.yesNo(QStringLiteral("Alle Fahrzeuge lösschen\rDies kann nich rückgängich gemacht werden !!!"))) {
+    if (!dialogs_.yesNo(QStringLiteral("Alle Fahrzeuge lösschen\rDies kann nich rückgängich gemacht werden !!!"))) {
         return false;
     }
     std::vector<int> loks;
@@ -333,14 +344,14 @@ bool TFahrzeug::ArtikelSpeichern(FahrzeugKnoten* artikel, const FahrzeugDaten& n
     }
     FahrzeugDaten& alt = artikel->daten;
     if (neu.ArticleType != alt.ArticleType
-        && !programm_.dialogs.yesNo(QStringLiteral("Bei Aenderung muss Trassolin neu gestartet werden !!\rAendern ?"))) {
+        && !dialogs_.yesNo(QStringLiteral("Bei Aenderung muss Trassolin neu gestartet werden !!\rAendern ?"))) {
         return false;
     }
     if (neu.istLok() && neu.Address != 0) {
         const std::set<int> belegt = db_.belegteAdressen(artikel);
         if (neu.Address < 0 || neu.Address > FahrzeugDatenbank::MaxAdresse || belegt.contains(neu.Address)) {
-            programm_.dialogs.information(QStringLiteral("Adresse ") + QString::number(neu.Address)
-                                          + QStringLiteral(" ist schon vergeben !!"));
+            dialogs_.information(QStringLiteral("Adresse ") + QString::number(neu.Address)
+                                 + QStringLiteral(" ist schon vergeben !!"));
             return false;
         }
     }
@@ -375,8 +386,8 @@ bool TFahrzeug::ArtikelVerlassen(FahrzeugKnoten* artikel, const FahrzeugDaten& b
     if (!artikel || artikel->daten == bearbeitet) {
         return true;
     }
-    if (!programm_.dialogs.yesNo(neu ? QStringLiteral("LokDaten wurden geaenderet. Speichern ?")
-                                     : QStringLiteral("Daten wurden geändert. Speichern ?"))) {
+    if (!dialogs_.yesNo(neu ? QStringLiteral("LokDaten wurden geaenderet. Speichern ?")
+                            : QStringLiteral("Daten wurden geändert. Speichern ?"))) {
         return true;
     }
     return ArtikelSpeichern(artikel, bearbeitet);
@@ -402,7 +413,7 @@ void TFahrzeug::setChecked(FahrzeugKnoten* knoten, bool on)
 
 QList<int> TFahrzeug::AdressListe(const FahrzeugKnoten* artikel, const QString& typ) const
 {
-    const int anzahl = std::clamp(programm_.settings.LocoAddressCount, 0, FahrzeugDatenbank::MaxAdresse);
+    const int anzahl = std::clamp(settings_.LocoAddressCount, 0, FahrzeugDatenbank::MaxAdresse);
     const std::set<int> belegt = typ == QLatin1String("Lok") ? db_.belegteAdressen(artikel) : std::set<int>{};
     QList<int> list{0};
     for (int a = 1; a <= anzahl; ++a) {
@@ -416,7 +427,7 @@ QList<int> TFahrzeug::AdressListe(const FahrzeugKnoten* artikel, const QString& 
 bool TFahrzeug::DatenFormatGewaehlt(int format)
 {
     if (format == 2) {
-        programm_.dialogs.information(QStringLiteral("Wenn MFX gewählt als Protokol,\rmuss die Lok mit der CS2 verbunden werden"));
+        dialogs_.information(QStringLiteral("Wenn MFX gewählt als Protokol,\rmuss die Lok mit der CS2 verbunden werden"));
     }
     return FolgeadressenSichtbar(format);
 }
@@ -485,13 +496,13 @@ QString TFahrzeug::BildUebernehmen(const QString& pfad, const QString& typ)
     }
     QFile quelle(pfad);
     if (!quelle.open(QIODevice::ReadOnly)) {
-        programm_.dialogs.information(QStringLiteral("Bild ") + pfad + QStringLiteral(" kann nicht gelesen werden"));
+        dialogs_.information(QStringLiteral("Bild ") + pfad + QStringLiteral(" kann nicht gelesen werden"));
         return {};
     }
     const QByteArray bytes = quelle.readAll();
     QImage image;
     if (!image.loadFromData(bytes, "JPEG")) {
-        programm_.dialogs.information(QStringLiteral("Bild ") + pfad + QStringLiteral(" ist kein JPEG Bild"));
+        dialogs_.information(QStringLiteral("Bild ") + pfad + QStringLiteral(" ist kein JPEG Bild"));
         return {};
     }
     const FahrzeugBilder::Ordner ordner = BildOrdner();
@@ -507,8 +518,8 @@ QString TFahrzeug::BildUebernehmen(const QString& pfad, const QString& typ)
         if (alt.open(QIODevice::ReadOnly) && alt.readAll() == bytes) {
             return ziel.fileName();
         }
-        if (!programm_.dialogs.yesNo(QStringLiteral("Bild ") + ziel.fileName() + QStringLiteral(" gibt es schon in ") + folder
-                                     + QStringLiteral("\rErsetzen ?"))) {
+        if (!dialogs_.yesNo(QStringLiteral("Bild ") + ziel.fileName() + QStringLiteral(" gibt es schon in ") + folder
+                            + QStringLiteral("\rErsetzen ?"))) {
             return {};
         }
     }
@@ -516,7 +527,7 @@ QString TFahrzeug::BildUebernehmen(const QString& pfad, const QString& typ)
     const QString zielPfad = ziel.isFile() ? vorhanden : QDir(folder).filePath(datei);
     QString error;
     if (!SaveFileAtomically(zielPfad, bytes, &error)) {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
         return {};
     }
     return QFileInfo(zielPfad).fileName();
@@ -554,12 +565,12 @@ QString TFahrzeug::LokkarteExportieren(const FahrzeugKnoten& artikel, const QStr
     const QString path = QDir(ordner).filePath(LokkartenDateiname(artikel.daten.Name));
     LineWriter writer;
     for (const QString& line :
-         LokkarteZeilen(artikel, programm_.ProjektName, programm_.parameters.ProgramVersion, programm_.clock.now().date())) {
+         LokkarteZeilen(artikel, projekt_.ProjektName, parameters_.ProgramVersion, clock_.now().date())) {
         writer << line;
     }
     QString error;
     if (!writer.save(path, &error)) {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
         return {};
     }
     return path;
@@ -570,7 +581,7 @@ FahrzeugKnoten* TFahrzeug::LokkarteImportieren(const QString& pfad, FahrzeugKnot
     QString error;
     const auto lines = LineReader::ReadLines(pfad, &error);
     if (!lines) {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
         return nullptr;
     }
     LokkarteGelesen karte = LokkarteLesen(*lines);
@@ -578,19 +589,20 @@ FahrzeugKnoten* TFahrzeug::LokkarteImportieren(const QString& pfad, FahrzeugKnot
         return nullptr;
     }
     if (!karte.error.isEmpty()) {
-        programm_.dialogs.information(karte.error);
+        dialogs_.information(karte.error);
         return nullptr;
     }
     const QString name = karte.daten.Name;
     if (db_.findeName(name)) {
-        programm_.dialogs.information(QStringLiteral("Eintrag in Datenbank : Name (") + name + QStringLiteral(")\r Existiert schon "));
+        dialogs_.information(QStringLiteral("Eintrag in Datenbank : Name (") + name
+                             + QStringLiteral(")\r Existiert schon "));
         return nullptr;
     }
     if (!ordner || ordner->ebene() != 1) {
-        programm_.dialogs.information(QStringLiteral("Bitte ein Verzeichnis auswählen. zb. Dampflok, Diesellok,... "));
+        dialogs_.information(QStringLiteral("Bitte ein Verzeichnis auswählen. zb. Dampflok, Diesellok,... "));
         return nullptr;
     }
-    if (!programm_.dialogs.yesNo(name + QStringLiteral(" in Datenbank einfügen ? "))) {
+    if (!dialogs_.yesNo(name + QStringLiteral(" in Datenbank einfügen ? "))) {
         return nullptr;
     }
     FahrzeugDaten d = std::move(karte.daten);
@@ -612,9 +624,9 @@ FahrzeugKnoten* TFahrzeug::LokkarteImportieren(const QString& pfad, FahrzeugKnot
 
 bool TFahrzeug::VerkaufslistenSchreiben()
 {
-    const QString ordner = programm_.programFolder + QStringLiteral("Artikel/");
+    const QString ordner = projekt_.programFolder + QStringLiteral("Artikel/");
     QDir().mkpath(ordner);
-    const QString datum = programm_.clock.dateText();
+    const QString datum = clock_.dateText();
     bool ok = true;
     for (const bool verkauft : {false, true}) {
         const auto artikel = verkauft ? Verkauft(db_) : ZuVerkaufen(db_);
@@ -623,7 +635,7 @@ bool TFahrzeug::VerkaufslistenSchreiben()
                 csv ? VerkaufslisteCsv(artikel, verkauft, datum) : VerkaufslisteText(artikel, verkauft, datum);
             QString error;
             if (!SaveFileAtomically(ordner + VerkaufslisteDateiname(verkauft, csv), LineWriter::JoinLines(lines), &error)) {
-                programm_.dialogs.information(error);
+                dialogs_.information(error);
                 ok = false;
             }
         }
@@ -633,14 +645,14 @@ bool TFahrzeug::VerkaufslistenSchreiben()
 
 QString TFahrzeug::HomepageOrdner() const
 {
-    return programm_.programFolder + QStringLiteral("Homepage/");
+    return projekt_.programFolder + QStringLiteral("Homepage/");
 }
 
 QString TFahrzeug::HtmlSeiteErstellen(const QString& seite, const QString& ausgabeOrdner)
 {
     const std::optional<HomepageSeite> s = HomepageSeiteNamens(seite);
     if (!s) {
-        programm_.dialogs.confirmation(QStringLiteral("Keine Hompage Seite ausgewählt !!"));
+        dialogs_.confirmation(QStringLiteral("Keine Hompage Seite ausgewählt !!"));
         return {};
     }
     QDir().mkpath(ausgabeOrdner);
@@ -648,7 +660,7 @@ QString TFahrzeug::HtmlSeiteErstellen(const QString& seite, const QString& ausga
     const QByteArray bytes = HomepageDatei(db_, *s);
     QString error;
     if (!SaveFileAtomically(path, bytes, &error)) {
-        programm_.dialogs.information(error);
+        dialogs_.information(error);
         return {};
     }
     return path;
@@ -673,7 +685,7 @@ void TFahrzeug::Auswaehlen(FahrzeugKnoten* knoten)
     auswahl_ = knoten;
     if (uebernahmeTyp_ != 0) {
         const bool moeglich = knoten && knoten->ebene() == 1;
-        programm_.bus.broadcast(Msg::WM_LOK_UBERNEHMEN, uebernahmeTyp_, moeglich ? 0 : 1);
+        bus_.broadcast(Msg::WM_LOK_UBERNEHMEN, uebernahmeTyp_, moeglich ? 0 : 1);
     }
 }
 
@@ -722,7 +734,7 @@ void funktionenUebernehmen(const ZentralenLok& lok, int first, QString& flags, Q
 FahrzeugKnoten* TFahrzeug::LokUebernehmen(FahrzeugKnoten* ordner, const ZentralenLok& lok)
 {
     if (!ordner || ordner->ebene() != 1) {
-        programm_.dialogs.information(QStringLiteral("Bitte ein Verzeichnis auswählen. zb. Dampflok, Diesellok,... "));
+        dialogs_.information(QStringLiteral("Bitte ein Verzeichnis auswählen. zb. Dampflok, Diesellok,... "));
         return nullptr;
     }
     FahrzeugDaten d;
@@ -750,8 +762,9 @@ FahrzeugKnoten* TFahrzeug::LokUebernehmen(FahrzeugKnoten* ordner, const Zentrale
     bilderAufbauen();
     Q_EMIT changed();
     Q_EMIT lokErstellt(knoten->daten.VehicleId);
-    programm_.dialogs.information(QStringLiteral("1. In der Fahrzeugdatenbank muss noch ein Lokbild ausgewählt werden. \r2. Die Lok : ")
-                                  + lok.Name + QStringLiteral(" ist erst nach einem Neustart von Trassolin Aktiv"));
+    dialogs_.information(
+        QStringLiteral("1. In der Fahrzeugdatenbank muss noch ein Lokbild ausgewählt werden. \r2. Die Lok : ") + lok.Name
+        + QStringLiteral(" ist erst nach einem Neustart von Trassolin Aktiv"));
     return knoten;
 }
 
@@ -770,12 +783,12 @@ bool TFahrzeug::LokVerbinden(FahrzeugKnoten* artikel, const FahrzeugDaten& bearb
         });
     }
     if (anderer != nullptr) {
-        programm_.dialogs.information(QStringLiteral("Die Lok ") + lok.Name + QStringLiteral(" (") + lok.Id
-                                      + QStringLiteral(") der Zentrale ist schon mit ") + anderer->daten.Name
-                                      + QStringLiteral(" verbunden"));
+        dialogs_.information(QStringLiteral("Die Lok ") + lok.Name + QStringLiteral(" (") + lok.Id
+                             + QStringLiteral(") der Zentrale ist schon mit ") + anderer->daten.Name
+                             + QStringLiteral(" verbunden"));
         return false;
     }
-    if (!programm_.dialogs.yesNo(QStringLiteral("Lokdaten ändern ? "))) {
+    if (!dialogs_.yesNo(QStringLiteral("Lokdaten ändern ? "))) {
         return false;
     }
     FahrzeugDaten d = bearbeitet;
@@ -798,19 +811,20 @@ bool TFahrzeug::LokVerbinden(FahrzeugKnoten* artikel, const FahrzeugDaten& bearb
     if (!ArtikelSpeichern(artikel, d)) {
         return false;
     }
-    programm_.bus.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, programm_.ZentraleTyp());
+    bus_.broadcast(Msg::WM_LOK_DATEN_VERGLEICHEN, 0, settings_.ZentraleTyp);
     return true;
 }
 
 void TFahrzeug::Schliessen()
 {
     Q_EMIT datenbankGeschlossen();
-    if (Geaendert && programm_.dialogs.yesNo(QStringLiteral("Daten wurden geändert. Speichern ?"))) {
+    if (Geaendert && dialogs_.yesNo(QStringLiteral("Daten wurden geändert. Speichern ?"))) {
         SaveVehicleDatabase();
     }
     if (RelevantGeaendert) {
         RelevantGeaendert = false;
-        if (programm_.dialogs.yesNo(QStringLiteral("Relevante Lokdaten würden geändert \r Jetzt neu starten ?\r Trassolin wird bei Yes beendet und muß neu gestartet werden!!"))) {
+        if (dialogs_.yesNo(QStringLiteral("Relevante Lokdaten würden geändert \r Jetzt neu starten ?\r Trassolin wird bei "
+                                          "Yes beendet und muß neu gestartet werden!!"))) {
             Q_EMIT restartRequested();
         }
     }

@@ -19,13 +19,19 @@
 #include <array>
 
 class LogBuchSchreiber;
-struct Programm;
+class MessageBus;
+class Clock;
+class Dialogs;
+struct OffenesProjekt;
+struct ProjectSettings;
+struct InstallationParameters;
 
 class TFahrzeug : public QObject, public MessageReceiver, public LokUebernahme {
     Q_OBJECT
 public:
     // `logBuch` gets the pictures that could not be read.
-    TFahrzeug(Programm& programm, LogBuchSchreiber& logBuch);
+    TFahrzeug(MessageBus& bus, const Clock& clock, Dialogs& dialogs, OffenesProjekt& projekt,
+              const ProjectSettings& settings, const InstallationParameters& parameters, LogBuchSchreiber& logBuch);
 
     void receive(const CoreMessage& message) override;
 
@@ -176,7 +182,12 @@ private:
     void bilderAufbauen();
     void markiereGeaendert(bool relevant);
 
-    Programm& programm_;
+    MessageBus& bus_;
+    const Clock& clock_;
+    Dialogs& dialogs_;
+    OffenesProjekt& projekt_;
+    const ProjectSettings& settings_;
+    const InstallationParameters& parameters_;
     LogBuchSchreiber& logBuch_;
     FahrzeugDatenbank db_;
     const FahrzeugKnoten* neuerArtikel_ = nullptr; // made by NeuerArtikel, not left since

@@ -72,7 +72,7 @@ TEST(DemoBetrieb, TwoHoursWithRandomDelaysAndSpeedsAndALostLink)
         vorher += l.gestartet;
     }
     EXPECT_EQ(b.sim->execute(QStringLiteral("drop")), "OK");
-    ASSERT_TRUE(b.laufenBis([&] { return !b.programm->ZentraleVerbunden; }, 5000));
+    ASSERT_TRUE(b.laufenBis([&] { return !b.programm->zentrale.ZentraleVerbunden; }, 5000));
     EXPECT_EQ(b.haupt().PowerAn, false);
     EXPECT_FALSE(b.haupt().AutomaticAn) << "switched off with the link";
     b.haupt().VerbindenKlick();
@@ -124,7 +124,7 @@ TEST(DemoBetrieb, ALinkLostWhileTrainsRunStopsThemWhenItIsBack)
     ASSERT_FALSE(fahrend.empty());
 
     EXPECT_EQ(b.sim->execute(QStringLiteral("drop")), "OK");
-    ASSERT_TRUE(b.laufenBis([&] { return !b.programm->ZentraleVerbunden; }, 5000));
+    ASSERT_TRUE(b.laufenBis([&] { return !b.programm->zentrale.ZentraleVerbunden; }, 5000));
     EXPECT_FALSE(b.haupt().AutomaticAn);
     std::map<QString, QStringList> vorher;
     for (const QString& id : fahrend) {

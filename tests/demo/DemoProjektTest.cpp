@@ -55,7 +55,7 @@ TEST(DemoProjekt, OpensOnTheSimulatedEcosWithThreeTrainsInStations)
 {
     GeoeffneteDemo f;
     EXPECT_EQ(f.programm->ProjektName, DemoProjektName);
-    EXPECT_EQ(f.programm->ZentraleTyp(), 8);
+    EXPECT_EQ(f.programm->settings.ZentraleTyp, 8);
     EXPECT_EQ(f.programm->settings.IpAddress, "127.0.0.1");
     EXPECT_EQ(f.programm->settings.IpPort, DemoEcosPort);
     EXPECT_TRUE(f.dialogs.asked.isEmpty()) << f.dialogs.asked.join('\n').toStdString();

@@ -92,7 +92,7 @@ TEST(KreuzungProjekt, OpensWithFourTrainsInStationsAndRoutesThatShareNoTurnoutWh
 {
     KreuzungProgramm f;
     EXPECT_EQ(f.programm->ProjektName, KreuzungProjektName);
-    EXPECT_EQ(f.programm->ZentraleTyp(), 8);
+    EXPECT_EQ(f.programm->settings.ZentraleTyp, 8);
     EXPECT_TRUE(f.dialogs.asked.isEmpty()) << f.dialogs.asked.join('\n').toStdString();
     std::set<int> belegt;
     int zuege = 0;

@@ -117,10 +117,10 @@ TEST(Betrieb, ContactSimulationOnlyWhileNotConnected)
     f.click(t, Qt::RightButton);
     EXPECT_FALSE(f.bild().Kontakte().Besetzt(5));
     f.click(none, Qt::RightButton);
-    f.programm->ZentraleVerbunden = true;
+    f.programm->zentrale.ZentraleVerbunden = true;
     f.click(t, Qt::RightButton);
     EXPECT_FALSE(f.bild().Kontakte().Besetzt(5));
-    f.programm->ZentraleVerbunden = false;
+    f.programm->zentrale.ZentraleVerbunden = false;
     f.haupt().GleisbildModus = BildModus::Editor;
     f.click(t, Qt::RightButton);
     EXPECT_FALSE(f.bild().Kontakte().Besetzt(5)) << "not in the editor";

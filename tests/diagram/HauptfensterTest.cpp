@@ -70,7 +70,12 @@ struct RouteRecorder final : FahrstrassenDienste {
 struct Hauptfenster : DiagramFixture {
     RouteRecorder routen;
     LokLeistenLage lage;
-    TTrassolin hauptfenster{*programm,
+    TTrassolin hauptfenster{bus,
+                            dialogs,
+                            *programm,
+                            programm->settings,
+                            programm->parameters,
+                            programm->zentrale,
                             lage,
                             bild(),
                             fenster->betriebsdaten(),
@@ -107,7 +112,7 @@ struct Hauptfenster : DiagramFixture {
     TZug& zug(const QString& name)
     {
         auto& liste = fenster->betriebsdaten().ZugListe;
-        auto z = std::make_unique<TZug>(programm.get());
+        auto z = std::make_unique<TZug>(&programm->bus, &programm->settings);
         z->ZugNr = static_cast<int>(liste.size());
         z->ZugDatanbankNr = 100 + z->ZugNr;
         z->ZugName = name;
@@ -199,7 +204,7 @@ TEST(Hauptfenster, ReadyRunsTheComparisonsAndPutsTheTrainsOnTheKeys)
     f.programm->settings.ZentraleTyp = 5;
     f.haupt().setLokTastenAnzahl(2);
     f.zugNr(1).ImSchrank = true;
-    f.programm->ZentraleVerbunden = true;
+    f.programm->zentrale.ZentraleVerbunden = true;
     f.bus.broadcast(Msg::WM_VERBINDENFERTIG, 0, 0);
     EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "Modus : Betrieb");
     std::vector<CoreMessage> sent;

@@ -56,12 +56,12 @@ struct EcosFixture {
     FixedClock clock{QDateTime(QDate(2026, 12, 11), QTime(10, 20, 30))};
     ScriptedDialogs dialogs;
     Programm programm{bus, scheduler, clock, dialogs, root.path() + QStringLiteral("/")};
-    TGleisBild bild{programm};
+    TGleisBild bild{bus, dialogs, programm.settings};
     FahrzeugBilder bilder;
-    BetriebsDaten betrieb{programm, bild, bilder};
+    BetriebsDaten betrieb{bus, dialogs, programm.settings, bild, bilder};
     BetriebsZuege zuege{betrieb};
     LogBuchZeilen logBuch;
-    TFahrzeug fahrzeuge{programm, logBuch};
+    TFahrzeug fahrzeuge{bus, clock, dialogs, programm, programm.settings, programm.parameters, logBuch};
     EinstellungenZaehler einstellungen;
     FakeTransport link;
     LogBox logBox;
@@ -74,7 +74,8 @@ struct EcosFixture {
         programm.settings.ZentraleTyp = variante.typ;
         programm.settings.IpAddress = QStringLiteral("127.0.0.1");
         programm.settings.IpPort = 15471;
-        driver = std::make_unique<TProtokolEcos>(programm, link, logBox, zuege, fahrzeuge, einstellungen, std::move(variante));
+        driver = std::make_unique<TProtokolEcos>(bus, scheduler, dialogs, programm, programm.settings, programm.zentrale,
+                                                 link, logBox, zuege, fahrzeuge, einstellungen, std::move(variante));
         bus.attach(driver.get());
         bus.attach(&recorder);
     }
@@ -154,7 +155,7 @@ struct EcosFixture {
     }
     TZug& addTrain(const QString& ecosId, int addr, bool deleted = false)
     {
-        auto zug = std::make_unique<TZug>(&programm);
+        auto zug = std::make_unique<TZug>(&programm.bus, &programm.settings);
         zug->ZugNr = static_cast<int>(betrieb.ZugListe.size());
         zug->ECOSID = ecosId;
         zug->Addr = addr;

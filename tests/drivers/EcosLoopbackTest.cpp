@@ -69,7 +69,7 @@ struct Loopback {
         driver->modell().LoksImmerVonZentraleLaden = true;
         driver->modell().MagnetartikelImmerVonZentraleLaden = true;
         // A train linked to locomotive 1002, so the driver registers for its events.
-        auto zug = std::make_unique<TZug>(programm.get());
+        auto zug = std::make_unique<TZug>(&programm->bus, &programm->settings);
         zug->ECOSID = QStringLiteral("1002");
         zug->Addr = 16;
         fenster->betriebsdaten().ZugListe.push_back(std::move(zug));
@@ -94,7 +94,7 @@ TEST_P(EcosLoopback, ConnectRegisterSwitchFeedbackDriveAndReconnect)
     f.bus.broadcast(Msg::WM_VERBINDEN, typ, 0);
     ASSERT_TRUE(WaitFor([&] { return f.betrieb(); })) << "registration did not finish";
     EXPECT_EQ(f.recorder.count(Msg::WM_VERBUNDEN), 1);
-    EXPECT_TRUE(f.programm->ZentraleVerbunden);
+    EXPECT_TRUE(f.programm->zentrale.ZentraleVerbunden);
     EXPECT_EQ(f.recorder.count(Msg::WM_LOK_DATEN_ID_PROTOCOL), 1);
     EXPECT_EQ(f.recorder.count(Msg::WM_MAG_DATEN_OK), 1);
     ASSERT_TRUE(f.recorder.saw(Msg::WM_S88_EINGELESEN));
@@ -135,7 +135,7 @@ TEST_P(EcosLoopback, ConnectRegisterSwitchFeedbackDriveAndReconnect)
 
     // A hand controller drives the linked locomotive: its train shows the speed, and the
     // program's stop after it reaches the station although the program asked for 0 before.
-    auto eigener = std::make_unique<TZug>(f.programm.get());
+    auto eigener = std::make_unique<TZug>(&f.programm->bus, &f.programm->settings);
     eigener->Addr = 16;
     eigener->ECOSID = QStringLiteral("1002");
     TZug* zug = eigener.get();
@@ -163,7 +163,7 @@ TEST_P(EcosLoopback, ConnectRegisterSwitchFeedbackDriveAndReconnect)
     f.recorder.messages.clear();
     f.sim->dropAll();
     ASSERT_TRUE(WaitFor([&] { return f.recorder.saw(Msg::WM_GETRENNT); }));
-    EXPECT_FALSE(f.programm->ZentraleVerbunden);
+    EXPECT_FALSE(f.programm->zentrale.ZentraleVerbunden);
     EXPECT_FALSE(f.driver->readerLaeuft());
     // Meanwhile the station stopped the locomotive (restarted, or stopped it itself); nobody
     // listened. After signing on again the train shows the station's speed, and the program's
@@ -185,7 +185,7 @@ TEST_P(EcosLoopback, ConnectRegisterSwitchFeedbackDriveAndReconnect)
     EXPECT_TRUE(f.simSaw("release(1, view)"));
     EXPECT_TRUE(f.simSaw("release(20001, control)"));
     EXPECT_FALSE(f.sim->station().power());
-    EXPECT_FALSE(f.programm->ZentraleVerbunden);
+    EXPECT_FALSE(f.programm->zentrale.ZentraleVerbunden);
 }
 
 TEST_P(EcosLoopback, RefusedConnectionGivesExactlyOneErrorAfterTheLastAttempt)
@@ -206,7 +206,7 @@ TEST_P(EcosLoopback, RefusedConnectionGivesExactlyOneErrorAfterTheLastAttempt)
     const qint64 until = f.scheduler.now() + 30000;
     WaitFor([&] { return f.scheduler.now() > until; });
     EXPECT_EQ(f.recorder.count(Msg::WM_VERBINDENERROR), 1);
-    EXPECT_FALSE(f.programm->ZentraleVerbunden);
+    EXPECT_FALSE(f.programm->zentrale.ZentraleVerbunden);
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, EcosLoopback, ::testing::Values(8, 7, 5));

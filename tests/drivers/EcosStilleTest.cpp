@@ -85,7 +85,7 @@ TEST(EcosStille, SilenceAtEachStepIsReportedAfterTenSecondsAndDisconnects)
         EXPECT_EQ(f.broadcasts({Msg::WM_GETRENNT}), QStringList({"WM_GETRENNT(0, 0)"})) << row.befehl;
         EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Getrennt) << row.befehl;
         EXPECT_FALSE(f.link.isOpen()) << row.befehl;
-        EXPECT_FALSE(f.programm.ZentraleVerbunden) << row.befehl;
+        EXPECT_FALSE(f.programm.zentrale.ZentraleVerbunden) << row.befehl;
         EXPECT_FALSE(f.driver->readerLaeuft()) << row.befehl;
         ASSERT_FALSE(f.sent().isEmpty()) << row.befehl;
         EXPECT_EQ(f.sent().last(), "release(1, view)") << "the user's disconnect: " << row.befehl;

@@ -51,7 +51,7 @@ TEST(EcosDriver, UnreachableStationTwoAttemptsThenExactlyOneError)
     EXPECT_EQ(f.link.opens, 2);
     EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Getrennt);
     EXPECT_TRUE(f.driver->modell().infoLog.contains("Verbindung nicht möglich"));
-    EXPECT_FALSE(f.programm.ZentraleVerbunden);
+    EXPECT_FALSE(f.programm.zentrale.ZentraleVerbunden);
 }
 
 TEST(EcosDriver, SecondAttemptConnectsAndStopsTheAttemptTimer)
@@ -64,7 +64,7 @@ TEST(EcosDriver, SecondAttemptConnectsAndStopsTheAttemptTimer)
     f.link.accept();
     ASSERT_EQ(f.recorder.count(Msg::WM_VERBUNDEN), 1);
     EXPECT_EQ(*f.recorder.last(Msg::WM_VERBUNDEN), (CoreMessage{Msg::WM_VERBUNDEN, 8, 0}));
-    EXPECT_TRUE(f.programm.ZentraleVerbunden);
+    EXPECT_TRUE(f.programm.zentrale.ZentraleVerbunden);
     EXPECT_TRUE(f.driver->readerLaeuft());
     EXPECT_EQ(f.driver->zustand(), TProtokolEcos::Zustand::Anmelden);
     f.scheduler.advance(10000);
@@ -533,7 +533,7 @@ TEST(EcosDriver, DisconnectReleasesInOrderAndReportsOnce)
                                      "release(11, view)", "release(20, view)", "release(100, view)", "release(101, view)",
                                      "release(200, view)", "release(26, view)", "set(1, stop)", "release(1, view)"}));
     EXPECT_EQ(f.broadcasts({Msg::WM_POWEROFF, Msg::WM_GETRENNT}), QStringList({"WM_POWEROFF(8, 0)", "WM_GETRENNT(0, 0)"}));
-    EXPECT_FALSE(f.programm.ZentraleVerbunden);
+    EXPECT_FALSE(f.programm.zentrale.ZentraleVerbunden);
     EXPECT_FALSE(f.driver->readerLaeuft());
     EXPECT_EQ(f.link.closes, 1);
     EXPECT_FALSE(f.link.isOpen());
@@ -548,7 +548,7 @@ TEST(EcosDriver, DisconnectWithEmptyListsStillReleasesViewsAndSwitchesOff)
     EXPECT_EQ(f.sent(), QStringList({"release(10, view)", "release(11, view)", "release(20, view)", "release(26, view)",
                                      "set(1, stop)", "release(1, view)"}));
     EXPECT_EQ(f.link.closes, 1);
-    EXPECT_FALSE(f.programm.ZentraleVerbunden);
+    EXPECT_FALSE(f.programm.zentrale.ZentraleVerbunden);
 }
 
 TEST(EcosDriver, LostLinkReportsGetrenntAndReconnectRestartsTheReader)
@@ -557,7 +557,7 @@ TEST(EcosDriver, LostLinkReportsGetrenntAndReconnectRestartsTheReader)
     f.connectReady();
     f.link.drop();
     EXPECT_EQ(f.broadcasts({Msg::WM_GETRENNT}), QStringList({"WM_GETRENNT(0, 0)"}));
-    EXPECT_FALSE(f.programm.ZentraleVerbunden);
+    EXPECT_FALSE(f.programm.zentrale.ZentraleVerbunden);
     EXPECT_FALSE(f.driver->readerLaeuft());
     EXPECT_FALSE(f.driver->modell().LeseKnoepfeAktiv);
     f.clear();

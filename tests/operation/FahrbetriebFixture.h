@@ -56,7 +56,7 @@ struct Fahrbetrieb : DiagramFixture {
 
     TZug* zugNeu(const QString& name, int datenbankNr, const QString& ecosId)
     {
-        d().ZugListe.push_back(std::make_unique<TZug>(programm.get()));
+        d().ZugListe.push_back(std::make_unique<TZug>(&programm->bus, &programm->settings));
         TZug* zug = d().ZugListe.back().get();
         zug->ZugNr = static_cast<int>(d().ZugListe.size()) - 1;
         zug->ZugName = name;

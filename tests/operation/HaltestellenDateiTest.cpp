@@ -14,7 +14,8 @@ QByteArray fixture(const char* name)
 }
 
 struct Stations : ProgramFixture {
-    HaltestellenDatei datei{*programm, fenster->betriebsdaten(), fenster->gleisbild(), fenster->logbuch()};
+    HaltestellenDatei datei{dialogs, programm->parameters, fenster->betriebsdaten(), fenster->gleisbild(),
+                            fenster->logbuch()};
     BetriebsDaten& d() { return fenster->betriebsdaten(); }
     TZug& zug(int datenbankNr)
     {

@@ -19,13 +19,13 @@ struct Worker : ProgramFixture {
     Worker()
     {
         programm->settings.ZentraleTyp = 8;
-        fenster->betriebsdaten().ZugListe.push_back(std::make_unique<TZug>(programm.get()));
+        fenster->betriebsdaten().ZugListe.push_back(std::make_unique<TZug>(&programm->bus, &programm->settings));
         zug = fenster->betriebsdaten().ZugListe.back().get();
         zug->ECOSID = "1002";
     }
     void start(TThreatZug::Auftrag a, const QString& tag = "Zug0")
     {
-        TThreatZug::Starten(*programm, fenster->gleisbild(), fenster->betriebsdaten(), hooks, a, tag);
+        TThreatZug::Starten(scheduler, fenster->gleisbild(), fenster->betriebsdaten(), hooks, a, tag);
     }
     int speeds() const { return recorder.count(Msg::WM_LOKSPEED); }
 };

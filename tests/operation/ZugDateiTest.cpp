@@ -78,11 +78,11 @@ TEST(Zuge, TrainFileReadsAndWritesBackUnchanged)
 {
     Trains f;
     f.write("p/A.hs2", fixture("stations/Anlage.hs2"));
-    HaltestellenDatei stationen(*f.programm, f.d(), f.fenster->gleisbild(), f.fenster->logbuch());
+    HaltestellenDatei stationen(f.dialogs, f.programm->parameters, f.d(), f.fenster->gleisbild(), f.fenster->logbuch());
     ASSERT_TRUE(stationen.OpenHaltestellen(f.path("p/A.hs2")));
     const QByteArray zug = fixture("trains/Anlage.Zug");
     f.write("p/A.Zug", zug);
-    ZugDatei datei(*f.programm, f.d(), f.haupt().lokLeistenLage);
+    ZugDatei datei(f.dialogs, f.programm->parameters, f.d(), f.haupt().lokLeistenLage);
     ASSERT_TRUE(datei.OpenZuge(f.path("p/A.Zug"))) << f.dialogs.asked.join("|").toStdString();
     const TZug& br218 = *f.d().ZugVonDatenbankNr(12);
     EXPECT_EQ(br218.PanelLeft, 250);
@@ -104,7 +104,7 @@ TEST(Zuge, DamagedTrainFileIsReportedAndKept)
     QByteArray zug = fixture("trains/Anlage.Zug");
     zug.replace("001 ZugAnkunftDatenBefehlListe.Count", "0x1 ZugAnkunftDatenBefehlListe.Count");
     f.write("p/A.Zug", zug);
-    ZugDatei datei(*f.programm, f.d(), f.haupt().lokLeistenLage);
+    ZugDatei datei(f.dialogs, f.programm->parameters, f.d(), f.haupt().lokLeistenLage);
     EXPECT_FALSE(datei.OpenZuge(f.path("p/A.Zug")));
     ASSERT_EQ(f.dialogs.asked.size(), 1);
     EXPECT_TRUE(f.dialogs.asked[0].startsWith("Zuge können nicht geladen werden."));
@@ -125,7 +125,7 @@ TEST(Zuge, OlderTrainFilesFindStationsByNameAndShortNumbers)
     for (const Row& row : rows) {
         Trains f;
         f.write("p/A.hs2", fixture("stations/Anlage.hs2"));
-        HaltestellenDatei stationen(*f.programm, f.d(), f.fenster->gleisbild(), f.fenster->logbuch());
+        HaltestellenDatei stationen(f.dialogs, f.programm->parameters, f.d(), f.fenster->gleisbild(), f.fenster->logbuch());
         ASSERT_TRUE(stationen.OpenHaltestellen(f.path("p/A.hs2")));
         const QStringList lines = {QString::fromLatin1(row.header) + "****************** Zugdaten  ********************",
                                    "Anzahl Zuge : 000", "***************** ZugBtnPanel *********************",
@@ -133,7 +133,7 @@ TEST(Zuge, OlderTrainFilesFindStationsByNameAndShortNumbers)
                                    "***************** Haltestellen *********************", "001 Haltestellen",
                                    QString::fromUtf8(row.station), "001 Zuge", QString::fromUtf8(row.train)};
         f.write("p/A.Zug", LineWriter::JoinLines(lines));
-        ZugDatei datei(*f.programm, f.d(), f.haupt().lokLeistenLage);
+        ZugDatei datei(f.dialogs, f.programm->parameters, f.d(), f.haupt().lokLeistenLage);
         ASSERT_TRUE(datei.OpenZuge(f.path("p/A.Zug"))) << row.header;
         const THaltestelle* nord = f.d().HaltestelleVonId(1);
         ASSERT_EQ(nord->HaltestelleZuge.size(), 1u) << row.header;

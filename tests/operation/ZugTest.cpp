@@ -14,7 +14,7 @@ struct Case {
 
 TZug zug(Programm& p)
 {
-    TZug z(&p);
+    TZug z(&p.bus, &p.settings);
     z.ZugNr = 3;
     z.Addr = 78;
     z.ECOSID = QStringLiteral("1005");

@@ -362,7 +362,8 @@ TEST(TThreatHaltestelle, TheWaitInWholeSeconds)
         s.b->WartezeitVorbei = false;
         s.a->HaltestelleElement->Zug = nullptr;
         s.b->HaltestelleElement->ZugZuweisen(s.zug);
-        TThreatHaltestelle::Starten(*s.programm, s.d(), s.steuerung(), {s.b->HaltestelleID, s.a->HaltestelleID, warte, 0, 0}, "W");
+        TThreatHaltestelle::Starten(s.scheduler, s.d(), s.steuerung(), {s.b->HaltestelleID, s.a->HaltestelleID, warte, 0, 0},
+                                    "W");
         s.scheduler.advance(dauer - 1);
         EXPECT_FALSE(s.b->WartezeitVorbei);
         EXPECT_EQ(s.zug->ZugStatus, ZugZustand::Wartet);
@@ -373,7 +374,8 @@ TEST(TThreatHaltestelle, TheWaitInWholeSeconds)
     // Without a train on the display the wait is exact.
     Strecke s;
     s.b->WartezeitVorbei = false;
-    TThreatHaltestelle::Starten(*s.programm, s.d(), s.steuerung(), {s.b->HaltestelleID, s.a->HaltestelleID, 2500, 0, 0}, "W");
+    TThreatHaltestelle::Starten(s.scheduler, s.d(), s.steuerung(), {s.b->HaltestelleID, s.a->HaltestelleID, 2500, 0, 0},
+                                "W");
     s.scheduler.advance(2499);
     EXPECT_FALSE(s.b->WartezeitVorbei);
     s.scheduler.advance(1);

@@ -49,7 +49,7 @@ TEST(ConnectionSequence, ConnectVariantLoadsThenConnectsAndFollowsTheDriver)
     // The driver reports the link and its reading.
     const qsizetype connected = f.info().logTexts().size();
     f.bus.broadcast(Msg::WM_VERBUNDEN, 8, 0);
-    EXPECT_TRUE(f.programm->ZentraleVerbunden);
+    EXPECT_TRUE(f.programm->zentrale.ZentraleVerbunden);
     EXPECT_EQ(f.info().progressPosition, 11);
     EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "Modus : Daten werden von ECOS 2 gelesen");
     EXPECT_EQ(f.haupt().verbindenMenuText(), "Zentrale Trennen");
@@ -80,7 +80,7 @@ TEST(ConnectionSequence, ConnectVariantLoadsThenConnectsAndFollowsTheDriver)
                                                 "*10:20:30***** PowerOn *****"}));
 
     f.bus.broadcast(Msg::WM_GETRENNT, 0, 0);
-    EXPECT_FALSE(f.programm->ZentraleVerbunden);
+    EXPECT_FALSE(f.programm->zentrale.ZentraleVerbunden);
     EXPECT_FALSE(f.haupt().PowerAn);
     EXPECT_EQ(f.haupt().statusPanel(TTrassolin::StatusFeld::Modus), "");
     EXPECT_EQ(f.haupt().GleisbildModus, BildModus::NichtVerbunden);
@@ -120,7 +120,7 @@ TEST(ConnectionSequence, UnreachableStationIsReportedOnce)
 TEST(MainWindow, StatusTextsNeverLeaveEditorOrPickModes)
 {
     EcosProject f;
-    f.programm->ZentraleVerbunden = true;
+    f.programm->zentrale.ZentraleVerbunden = true;
     using enum BildModus;
     using Art = TTrassolin::StatusArt;
     struct Row {
@@ -149,7 +149,7 @@ TEST(MainWindow, StatusTextsNeverLeaveEditorOrPickModes)
         EXPECT_EQ(f.haupt().GleisbildModus, row.expected)
             << static_cast<int>(row.mode) << " " << static_cast<int>(row.type) << " " << row.kind;
     }
-    f.programm->ZentraleVerbunden = false;
+    f.programm->zentrale.ZentraleVerbunden = false;
     f.haupt().GleisbildModus = BildModus::NichtVerbunden;
     f.haupt().UpdateStatusbar(TTrassolin::StatusArt::Modus, 1, "x");
     EXPECT_EQ(f.haupt().GleisbildModus, BildModus::NichtVerbunden) << "run mode only while connected";

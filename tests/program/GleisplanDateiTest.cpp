@@ -30,7 +30,7 @@ QStringList onePlan(const QString& version, const QString& flags, bool soundSect
 }
 
 struct PlanFixture : ProgramFixture {
-    GleisplanDatei datei{*programm, fenster->gleisbild()};
+    GleisplanDatei datei{bus, dialogs, programm->settings, fenster->gleisbild()};
     TGleisBild& bild() { return fenster->gleisbild(); }
     QString plan() const { return path("Projekte/Default/Default.da2"); }
     bool load(const QByteArray& bytes)

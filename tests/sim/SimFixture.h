@@ -70,8 +70,7 @@ protected:
         }
         k.bild.Gleisplan_Geladen = true;
         QString error;
-        ASSERT_TRUE(GleisplanDatei(k.programm, k.bild).SaveTrackPlan(dir.filePath(QStringLiteral("Plan.da2")), &error))
-            << error.toStdString();
+        ASSERT_TRUE(k.gleisplan().SaveTrackPlan(dir.filePath(QStringLiteral("Plan.da2")), &error)) << error.toStdString();
     }
 
     // The scenario text with `places` ("place ..." lines) after the station.

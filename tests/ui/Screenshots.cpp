@@ -126,10 +126,10 @@ int main(int argc, char** argv)
     programm.userName = QStringLiteral("anlage");
     ProgrammFenster fenster(programm);
 
-    TTrassolinForm mainForm(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
-                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
-    TSystemForm systemForm(programm, fenster.system());
-    TInfoForm infoForm(programm, fenster.info());
+    TTrassolinForm mainForm(programm.settings, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                            fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
+    TSystemForm systemForm(programm.settings, fenster.system());
+    TInfoForm infoForm(programm.dialogs, programm, programm.settings, fenster.info());
     mainForm.show();
     fenster.info().ShowStartWindow();
     QApplication::processEvents();
@@ -167,7 +167,7 @@ int main(int argc, char** argv)
     // The fixture plan with every element kind, some contacts occupied, turnouts thrown and
     // one element in a route; and the tile sheet.
     TGleisBild& bild = fenster.gleisbild();
-    GleisplanDatei plan(programm, bild);
+    GleisplanDatei plan(bus, dialogs, programm.settings, bild);
     plan.LoadTrackPlan(QStringLiteral(TRASSOLIN_TEST_DATA "/plan/Alles.da2"));
     bild.RebuildContactLists();
     programm.settings.RasterAnzeigen = true;
@@ -192,7 +192,7 @@ int main(int argc, char** argv)
     ok = GleisKachelBild().save(out + QStringLiteral("tiles.png")) && ok;
     // Two train panels side by side: one with three functions, one with fourteen in automatic
     // operation, running a route, light and some functions on.
-    TZug klein(&programm);
+    TZug klein(&programm.bus, &programm.settings);
     klein.ZugName = QStringLiteral("V 100 1023");
     klein.Addr = 23;
     klein.MaxSpeed = 100;
@@ -205,7 +205,7 @@ int main(int argc, char** argv)
         klein.FunktionBild[f] = 2 * f - 1;
     }
     klein.Set_Speed(40);
-    TZug gross(&programm);
+    TZug gross(&programm.bus, &programm.settings);
     gross.ZugName = QStringLiteral("Baureihe 218 Dieselhydraulik");
     gross.Addr = 218;
     gross.Protokoll = 1;
@@ -228,8 +228,8 @@ int main(int argc, char** argv)
     QWidget flaeche;
     flaeche.resize(390, 214);
     {
-        TZugPanel panelKlein(programm, fenster.hauptfenster(), fenster.fahrzeuge().bilder, klein, &flaeche);
-        TZugPanel panelGross(programm, fenster.hauptfenster(), fenster.fahrzeuge().bilder, gross, &flaeche);
+        TZugPanel panelKlein(programm.settings, fenster.hauptfenster(), fenster.fahrzeuge().bilder, klein, &flaeche);
+        TZugPanel panelGross(programm.settings, fenster.hauptfenster(), fenster.fahrzeuge().bilder, gross, &flaeche);
         ok = flaeche.grab().save(out + QStringLiteral("zugpanels.png")) && ok;
         // The three icon sets, off and on, side by side at four times their size.
         QImage icons(3 * 2 * 21 * 4, 3 * 21 * 4, QImage::Format_ARGB32);

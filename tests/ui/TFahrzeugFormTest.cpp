@@ -65,7 +65,7 @@ protected:
 
 TEST_F(TFahrzeugFormTest, ShowsTheTreeWithChecksAndPictures)
 {
-    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    TFahrzeugForm form(programm.dialogs, programm, logic(), fenster.lokVerbinden());
     FahrzeugModel* model = form.model();
     ASSERT_EQ(model->rowCount(), 1);
     const QModelIndex top = model->index(0, 0);
@@ -90,7 +90,7 @@ TEST_F(TFahrzeugFormTest, ShowsTheTreeWithChecksAndPictures)
 
 TEST_F(TFahrzeugFormTest, DragMovesAnArticleToAnotherFolder)
 {
-    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    TFahrzeugForm form(programm.dialogs, programm, logic(), fenster.lokVerbinden());
     FahrzeugModel* model = form.model();
     const QModelIndex top = model->index(0, 0);
     const QModelIndex br89 = model->index(1, 0, model->index(0, 0, top));
@@ -106,7 +106,7 @@ TEST_F(TFahrzeugFormTest, DragMovesAnArticleToAnotherFolder)
 
 TEST_F(TFahrzeugFormTest, EveryArticleFieldIsEditedThroughTheLogicAndSaved)
 {
-    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    TFahrzeugForm form(programm.dialogs, programm, logic(), fenster.lokVerbinden());
     FahrzeugKnoten* br01 = knoten("BR 01 Schnellzuglok");
     ASSERT_TRUE(br01);
     form.auswaehlen(br01);
@@ -191,7 +191,7 @@ TEST_F(TFahrzeugFormTest, EveryArticleFieldIsEditedThroughTheLogicAndSaved)
 
 TEST_F(TFahrzeugFormTest, CaptionsAndFollowUpAddressesFollowTypeAndFormat)
 {
-    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    TFahrzeugForm form(programm.dialogs, programm, logic(), fenster.lokVerbinden());
     auto* folge = child<QComboBox>(form, "Folgeadresse1Box");
     auto* format = child<QComboBox>(form, "DatenFormatBox");
     auto* schrank = child<QCheckBox>(form, "SchrankBox");
@@ -219,7 +219,7 @@ TEST_F(TFahrzeugFormTest, CaptionsAndFollowUpAddressesFollowTypeAndFormat)
 
 TEST_F(TFahrzeugFormTest, FoldersShowTheirPictureAndCount)
 {
-    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    TFahrzeugForm form(programm.dialogs, programm, logic(), fenster.lokVerbinden());
     auto* bild = child<QLabel>(form, "LokBild");
     auto* hinweis = child<QLabel>(form, "BildHinweis");
     ASSERT_TRUE(bild && hinweis);
@@ -240,7 +240,7 @@ TEST_F(TFahrzeugFormTest, FoldersShowTheirPictureAndCount)
 
 TEST_F(TFahrzeugFormTest, PictureChooserCopiesTheJpegAndShowsIt)
 {
-    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    TFahrzeugForm form(programm.dialogs, programm, logic(), fenster.lokVerbinden());
     FahrzeugKnoten* br01 = knoten("BR 01 Schnellzuglok");
     form.auswaehlen(br01);
     QImage gruen(160, 40, QImage::Format_RGB32);
@@ -269,7 +269,7 @@ TEST_F(TFahrzeugFormTest, PictureChooserCopiesTheJpegAndShowsIt)
 
 TEST_F(TFahrzeugFormTest, KeysAndMenuEntriesForFiltersAndDeletingAll)
 {
-    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    TFahrzeugForm form(programm.dialogs, programm, logic(), fenster.lokVerbinden());
     FahrzeugModel* model = form.model();
     auto* taste = child<QPushButton>(form, "VerkaufteNichtAnzeigen");
     auto* verkaufte = child<QAction>(form, "VerkaufteMenu");
@@ -313,7 +313,7 @@ TEST_F(TFahrzeugFormTest, KeysAndMenuEntriesForFiltersAndDeletingAll)
 
 TEST_F(TFahrzeugFormTest, HiddenHomepagePageWritesTheChosenPage)
 {
-    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    TFahrzeugForm form(programm.dialogs, programm, logic(), fenster.lokVerbinden());
     QTabWidget* seiten = form.seiten();
     auto* homepage = child<QWidget>(form, "FurHomepage");
     auto* menue = child<QAction>(form, "FurHomepageMenu");
@@ -369,7 +369,7 @@ TEST_F(TFahrzeugFormTest, LinksTheShownArticleWithALocomotiveOfTheStation)
         }
     } liste;
     fenster.lokVerbinden().QuelleSetzen(8, &liste);
-    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    TFahrzeugForm form(programm.dialogs, programm, logic(), fenster.lokVerbinden());
     form.show();
     FahrzeugKnoten* br01 = knoten("BR 01 Schnellzuglok");
     form.auswaehlen(br01);
@@ -406,7 +406,7 @@ TEST_F(TFahrzeugFormTest, LinksTheShownArticleWithALocomotiveOfTheStation)
 
 TEST_F(TFahrzeugFormTest, Screenshot)
 {
-    TFahrzeugForm form(programm, logic(), fenster.lokVerbinden());
+    TFahrzeugForm form(programm.dialogs, programm, logic(), fenster.lokVerbinden());
     form.show(); // the page bar lays out its pages only while shown
     form.auswaehlen(knoten("BR 01 Schnellzuglok"));
     BildSichern(form, "fahrzeuge2");

@@ -133,8 +133,8 @@ TEST_F(TGleisbildWidgetTest, ClicksGoToTheInput)
 
 TEST_F(TGleisbildWidgetTest, MainWindowShowsTheDiagramInAScrollArea)
 {
-    TTrassolinForm form(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
-                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
+    TTrassolinForm form(programm.settings, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                        fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
     auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("GleisbildScrollArea"));
     ASSERT_NE(scroll, nullptr);
     EXPECT_EQ(scroll->widget(), form.gleisbildWidget());

@@ -20,7 +20,7 @@ TEST(THaltestelleInfoForm, ShowsTheStationAndAsksOnlyForTheUsersChoice)
     station->HaltestelleWarteZeit = 3000;
     station->HaltestelleArt = QStringLiteral("Abstellgleis");
     for (const char* name : {"V 100", "BR 89"}) {
-        daten.ZugListe.push_back(std::make_unique<TZug>(f.programm.get()));
+        daten.ZugListe.push_back(std::make_unique<TZug>(&f.programm->bus, &f.programm->settings));
         daten.ZugListe.back()->ZugName = QString::fromLatin1(name);
         daten.ZugListe.back()->Addr = 7;
         station->HaltestelleZuge.push_back(daten.ZugListe.back().get());

@@ -19,8 +19,7 @@
 namespace {
 class TInfoFormTest : public UiFixture {
 protected:
-    TInfoFormTest() : form(std::make_unique<TInfoForm>(programm, fenster.info())) {}
-
+    TInfoFormTest() : form(std::make_unique<TInfoForm>(programm.dialogs, programm, programm.settings, fenster.info())) {}
 
     std::unique_ptr<TInfoForm> form;
 };
@@ -152,7 +151,7 @@ TEST_F(TInfoFormTest, BackupBoxOffersAFreeNameAndCreatesTheBackup)
 
 TEST_F(TInfoFormTest, HelpTopicFollowsTheControlUnderTheMouse)
 {
-    TInfoForm form(programm, fenster.info());
+    TInfoForm form(programm.dialogs, programm, programm.settings, fenster.info());
     fenster.info().ShowStartWindow();
     form.show();
     auto* connect = form.findChild<QPushButton*>("ProjektVerbindenSpeedBtn");
@@ -170,7 +169,7 @@ TEST_F(TInfoFormTest, HelpTopicFollowsTheControlUnderTheMouse)
 
 TEST_F(TInfoFormTest, CtrlDSwitchesTheDebugViewOfEveryWindow)
 {
-    TInfoForm form(programm, fenster.info());
+    TInfoForm form(programm.dialogs, programm, programm.settings, fenster.info());
     fenster.info().ShowStartWindow();
     recorder.messages.clear();
     QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);

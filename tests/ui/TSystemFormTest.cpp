@@ -23,7 +23,7 @@ protected:
     TSystemFormTest()
     {
         fenster.info().ShowStartWindow(); // reads the new project's settings
-        form = std::make_unique<TSystemForm>(programm, fenster.system());
+        form = std::make_unique<TSystemForm>(programm.settings, fenster.system());
         form->show();
     }
 
@@ -64,7 +64,7 @@ TEST_F(TSystemFormTest, ConnectionPageFollowsTheChosenStation)
     EXPECT_FALSE(child<QPushButton>(*form, QStringLiteral("SpeichernBtn"))->isEnabled());
 
     QTest::mouseClick(take, Qt::LeftButton);
-    EXPECT_EQ(programm.ZentraleTyp(), 6);
+    EXPECT_EQ(programm.settings.ZentraleTyp, 6);
     EXPECT_EQ(child<QLabel>(*form, QStringLiteral("ZentraleLabel"))->text(), QStringLiteral("Märklin Central Station 2"));
     EXPECT_TRUE(child<QPushButton>(*form, QStringLiteral("SpeichernBtn"))->isEnabled());
 

@@ -26,8 +26,11 @@
 namespace {
 class TTrassolinFormTest : public UiFixture {
 protected:
-    TTrassolinFormTest() : form(std::make_unique<TTrassolinForm>(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
-                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder)) {}
+    TTrassolinFormTest()
+        : form(std::make_unique<TTrassolinForm>(programm.settings, fenster.hauptfenster(), fenster.info(), fenster.system(),
+                                                fenster.gleisbild(), fenster.betriebsdaten(), fenster.fahrzeuge().bilder))
+    {
+    }
 
     bool menuEnabled(const char* name) const { return child<QMenu>(*form, QString::fromLatin1(name))->menuAction()->isEnabled(); }
 
@@ -138,8 +141,8 @@ TEST(QtDialogs, ConvertsTextsAndFilters)
 
 TEST_F(TTrassolinFormTest, ButtonPanelTakesThePanelColour)
 {
-    TTrassolinForm form(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
-                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
+    TTrassolinForm form(programm.settings, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                        fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
     fenster.info().ShowStartWindow();
     auto* panel = form.findChild<QWidget*>("ButtonPanel");
     ASSERT_NE(panel, nullptr);
@@ -151,8 +154,8 @@ TEST_F(TTrassolinFormTest, ButtonPanelTakesThePanelColour)
 
 TEST_F(TTrassolinFormTest, ClickOnTheEventPanelAsksForTheLogbook)
 {
-    TTrassolinForm form(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
-                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
+    TTrassolinForm form(programm.settings, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                        fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
     QSignalSpy requested(&form, &TTrassolinForm::logbookRequested);
     QTest::mouseClick(form.statusPanel(1), Qt::LeftButton);
     EXPECT_EQ(requested.count(), 0);
@@ -200,7 +203,7 @@ TEST_F(TTrassolinFormTest, LocomotiveBarShowsItsWindowAndPages)
     const int tasten = fenster.hauptfenster().lokLeiste().tastenAnzahl();
     ASSERT_GE(tasten, 2);
     for (int i = 0; i < tasten + 2; ++i) {
-        auto zug = std::make_unique<TZug>(&programm);
+        auto zug = std::make_unique<TZug>(&programm.bus, &programm.settings);
         zug->ZugNr = i;
         zug->ZugName = QStringLiteral("Lok %1").arg(i + 1);
         zug->Addr = i + 1;
@@ -243,7 +246,7 @@ TEST_F(TTrassolinFormTest, LocomotiveKeysFollowTheWindowWidth)
 {
     auto& zuege = fenster.betriebsdaten().ZugListe;
     for (int i = 0; i < 20; ++i) {
-        auto zug = std::make_unique<TZug>(&programm);
+        auto zug = std::make_unique<TZug>(&programm.bus, &programm.settings);
         zug->ZugNr = i;
         zug->ZugName = QStringLiteral("Lok %1").arg(i + 1);
         zug->ZugArt = QStringLiteral("Diesellok");

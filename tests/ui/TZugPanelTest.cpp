@@ -42,7 +42,7 @@ protected:
     }
     TZugPanel* panelAnlegen()
     {
-        panel = new TZugPanel(programm, fenster.hauptfenster(), fenster.fahrzeuge().bilder, zug, &host);
+        panel = new TZugPanel(programm.settings, fenster.hauptfenster(), fenster.fahrzeuge().bilder, zug, &host);
         return panel;
     }
     QAbstractButton* taste(int n) const { return child<QAbstractButton>(*panel, QStringLiteral("SpeedButtonFunc") + ZeroPad2(n)); }
@@ -62,7 +62,7 @@ protected:
         return result;
     }
 
-    TZug zug{&programm};
+    TZug zug{&programm.bus, &programm.settings};
     QWidget host; // the main window's place; owns the panel
     TZugPanel* panel = nullptr;
 };
@@ -95,7 +95,7 @@ TEST_F(TZugPanelTest, FunctionKeysArePlacedInTurnAndTheLastRowsFollow)
         }
         zug.FunktionName[13] = QStringLiteral("Pfeife");
         programm.settings.FunctionKeyCount = c.gezeigt;
-        TZugPanel p(programm, fenster.hauptfenster(), fenster.fahrzeuge().bilder, zug, &host);
+        TZugPanel p(programm.settings, fenster.hauptfenster(), fenster.fahrzeuge().bilder, zug, &host);
         panel = &p;
         EXPECT_EQ(p.size(), QSize(180, c.hoehe));
         for (const auto& [n, platz] : c.plaetze) {
@@ -265,15 +265,15 @@ TEST_F(TZugPanelTest, MainWindowHasAPanelPerTrainAndShowsTheVisibleOnes)
 {
     auto& zuege = fenster.betriebsdaten().ZugListe;
     for (int i = 0; i < 2; ++i) {
-        zuege.push_back(std::make_unique<TZug>(&programm));
+        zuege.push_back(std::make_unique<TZug>(&programm.bus, &programm.settings));
         zuege.back()->ZugNr = i;
         zuege.back()->ZugName = QStringLiteral("Lok %1").arg(i);
     }
     zuege[1]->ZugSichtbar = true;
     zuege[1]->PanelLeft = 300;
     zuege[1]->PanelTop = 200;
-    TTrassolinForm form(programm, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
-                               fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
+    TTrassolinForm form(programm.settings, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                        fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
     ASSERT_EQ(form.zugPanels().size(), 2U);
     EXPECT_EQ(&form.zugPanels()[0]->zug(), zuege[0].get());
     EXPECT_TRUE(form.zugPanels()[0]->isHidden());
@@ -281,7 +281,7 @@ TEST_F(TZugPanelTest, MainWindowHasAPanelPerTrainAndShowsTheVisibleOnes)
     EXPECT_FALSE(form.zugPanels()[1]->isHidden());
     EXPECT_EQ(form.zugPanels()[1]->pos(), QPoint(300, 200));
 
-    zuege.push_back(std::make_unique<TZug>(&programm));
+    zuege.push_back(std::make_unique<TZug>(&programm.bus, &programm.settings));
     zuege.back()->ZugNr = 2;
     Q_EMIT fenster.hauptfenster().zugListeGeaendert();
     ASSERT_EQ(form.zugPanels().size(), 3U);

@@ -16,7 +16,7 @@ namespace {
 TZug& zugNeu(ProgramFixture& f, const QString& name, int nr)
 {
     auto& liste = f.fenster->betriebsdaten().ZugListe;
-    liste.push_back(std::make_unique<TZug>(f.programm.get()));
+    liste.push_back(std::make_unique<TZug>(&f.programm->bus, &f.programm->settings));
     TZug& zug = *liste.back();
     zug.ZugNr = static_cast<int>(liste.size()) - 1;
     zug.ZugDatanbankNr = nr;

@@ -223,8 +223,8 @@ std::optional<QStringList> DemoSzenarioFuerProjekt(const QString& projektOrdner,
     KopflosesProgramm k(QDir::cleanPath(ordner.absoluteFilePath(QStringLiteral("../.."))) + u'/');
     k.programm.ProjektName = name;
     const QString plan = FindFileNoCase(ordner.absolutePath(), name + QStringLiteral(".da2"));
-    if (!ordner.exists() || !k.zugeUndStationen(ordner.absolutePath(), name)
-        || !GleisplanDatei(k.programm, k.bild).LoadTrackPlan(plan) || !k.bild.Gleisplan_Geladen) {
+    if (!ordner.exists() || !k.zugeUndStationen(ordner.absolutePath(), name) || !k.gleisplan().LoadTrackPlan(plan)
+        || !k.bild.Gleisplan_Geladen) {
         if (error != nullptr) {
             *error = k.dialogs.texts.isEmpty() ? QStringLiteral("Projekt kann nicht gelesen werden: ") + projektOrdner
                                                : k.dialogs.texts.join(u'\n');

@@ -204,14 +204,14 @@ QString DateienSchreiben(const QDir& ordner, KopflosesProgramm& k, const Fahrzeu
     const QStringList namen = DateiNamen(p);
     LokLeistenLage lokLeiste; // where a new project's bar stands
     QString error = zeilenSchreiben(ordner, namen[0], ProjectSettingsLines(p.einstellungen, kontext));
-    for (const QString& e : {db.schreibenDatei(ordner.filePath(namen[1])),
-                             zeilenSchreiben(ordner, namen[2], GleisplanDatei(k.programm, k.bild).PlanLines()),
-                             zeilenSchreiben(ordner, namen[3], k.stationen.HaltestellenLines()),
-                             zeilenSchreiben(ordner, namen[4], k.stationen.FahrstrassenLines()),
-                             zeilenSchreiben(ordner, namen[5], ZugDatei(k.programm, k.daten, lokLeiste).ZugLines()),
-                             LokListeSchreiben(ordner.filePath(namen[6]), ecosLoks(k.daten.ZugListe, p)),
-                             MagListeSchreiben(ordner.filePath(namen[7]), ecosZubehoer(p)),
-                             textSchreiben(ordner, namen[8], Szenario(k.daten, namen[2], p))}) {
+    for (const QString& e :
+         {db.schreibenDatei(ordner.filePath(namen[1])), zeilenSchreiben(ordner, namen[2], k.gleisplan().PlanLines()),
+          zeilenSchreiben(ordner, namen[3], k.stationen.HaltestellenLines()),
+          zeilenSchreiben(ordner, namen[4], k.stationen.FahrstrassenLines()),
+          zeilenSchreiben(ordner, namen[5], k.zugDatei(lokLeiste).ZugLines()),
+          LokListeSchreiben(ordner.filePath(namen[6]), ecosLoks(k.daten.ZugListe, p)),
+          MagListeSchreiben(ordner.filePath(namen[7]), ecosZubehoer(p)),
+          textSchreiben(ordner, namen[8], Szenario(k.daten, namen[2], p))}) {
         if (error.isEmpty()) {
             error = e;
         }

@@ -89,7 +89,7 @@ bool LayoutModel::readPlan(const QString& path, QString* error)
         return false;
     }
     program_ = std::make_unique<KopflosesProgramm>(QFileInfo(found).absolutePath() + u'/');
-    GleisplanDatei reader(program_->programm, program_->bild);
+    GleisplanDatei reader = program_->gleisplan();
     if (!reader.LoadTrackPlan(found) || !program_->bild.Gleisplan_Geladen) {
         *error = QStringLiteral("plan %1: %2").arg(path, program_->dialogs.texts.join(u' ').replace(u'\r', u' '));
         program_.reset();

@@ -107,12 +107,13 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
     OhneLogBox logBox;
     OhneEinstellungen einstellungen;
     LogBuchZeilen logBuch;
-    TGleisBild bild(programm);
+    TGleisBild bild(bus, programm.dialogs, programm.settings);
     FahrzeugBilder bilder;
-    BetriebsDaten betrieb(programm, bild, bilder);
+    BetriebsDaten betrieb(bus, programm.dialogs, programm.settings, bild, bilder);
     BetriebsZuege zuege(betrieb);
-    TFahrzeug fahrzeuge(programm, logBuch);
-    TProtokolEcos driver(programm, transport, logBox, zuege, fahrzeuge, einstellungen, variante);
+    TFahrzeug fahrzeuge(bus, programm.clock, programm.dialogs, programm, programm.settings, programm.parameters, logBuch);
+    TProtokolEcos driver(bus, programm.scheduler, programm.dialogs, programm, programm.settings, programm.zentrale,
+                         transport, logBox, zuege, fahrzeuge, einstellungen, variante);
     driver.modell().LoksImmerVonZentraleLaden = true;
     driver.modell().MagnetartikelImmerVonZentraleLaden = true;
     driver.modell().GleisspannungLassen = true;
@@ -140,7 +141,7 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
         loop.quit();
     });
     QObject::connect(&driver, &TProtokolEcos::changed, &loop, [&] {
-        if (programm.ZentraleVerbunden && !deadline.isActive()) {
+        if (programm.zentrale.ZentraleVerbunden && !deadline.isActive()) {
             deadline.start(std::max(1, timeoutMs / std::max(1, timeScale)));
         }
     });

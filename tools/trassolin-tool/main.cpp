@@ -220,7 +220,7 @@ int routes(const QString& folderPath, const QString& nurStation, QTextStream& ou
         err << k.dialogs.texts.join(u'\n') << '\n';
         return 1;
     }
-    GleisplanDatei plan(k.programm, k.bild);
+    GleisplanDatei plan = k.gleisplan();
     if (!plan.LoadTrackPlan(FindFileNoCase(folder.absolutePath(), project + QStringLiteral(".da2")))
         || !k.bild.Gleisplan_Geladen) {
         err << k.dialogs.texts.join(u'\n') << '\n';

@@ -5,11 +5,12 @@
 #include "drivers/ecos/EcosProtokollModell.h"
 #include "drivers/ecos/EcosSitzung.h"
 #include "drivers/ecos/EcosVariante.h"
-#include "settings/Programm.h"
+#include "core/Scheduler.h"
 
-EcosAnmeldung::EcosAnmeldung(Programm& programm, const EcosVariante& variante, EcosProtokollModell& modell, EcosSitzung& sitzung,
-                             EcosListenBestand& bestand, ZentraleLogAnzeige& logBox, Abschluss& abschluss)
-    : programm_(programm),
+EcosAnmeldung::EcosAnmeldung(Scheduler& scheduler, const EcosVariante& variante, EcosProtokollModell& modell,
+                             EcosSitzung& sitzung, EcosListenBestand& bestand, ZentraleLogAnzeige& logBox,
+                             Abschluss& abschluss)
+    : scheduler_(scheduler),
       variante_(variante),
       modell_(modell),
       sitzung_(sitzung),
@@ -29,13 +30,13 @@ void EcosAnmeldung::beginnen()
     gelesen = Gelesen{};
     schritt_ = 1;
     stoppen();
-    programm_.scheduler.every(1000, variante_.zeitgeber("anmelden"), [this] { tick(); });
+    scheduler_.every(1000, variante_.zeitgeber("anmelden"), [this] { tick(); });
 }
 
 void EcosAnmeldung::stoppen()
 {
-    programm_.scheduler.cancel(variante_.zeitgeber("anmelden"));
-    programm_.scheduler.cancel(variante_.zeitgeber("antwort"));
+    scheduler_.cancel(variante_.zeitgeber("anmelden"));
+    scheduler_.cancel(variante_.zeitgeber("antwort"));
     erwartet_.clear();
 }
 
@@ -50,7 +51,7 @@ void EcosAnmeldung::schrittLog(const QString& text)
 void EcosAnmeldung::fragen(int schritt, const QString& befehl)
 {
     sitzung_.senden(befehl);
-    erwartet_.push_back({schritt, befehl, programm_.scheduler.now()});
+    erwartet_.push_back({schritt, befehl, scheduler_.now()});
     antwortTimer();
 }
 
@@ -106,7 +107,7 @@ void EcosAnmeldung::tick()
         abschliessen();
         break;
     default:
-        programm_.scheduler.cancel(variante_.zeitgeber("anmelden"));
+        scheduler_.cancel(variante_.zeitgeber("anmelden"));
         break;
     }
     modell_.melden();
@@ -181,7 +182,7 @@ void EcosAnmeldung::abschliessen()
     if (!erwartet_.empty()) {
         return; // complete only with every answer in; the answer timer reports a silent station
     }
-    programm_.scheduler.cancel(variante_.zeitgeber("anmelden"));
+    scheduler_.cancel(variante_.zeitgeber("anmelden"));
     sitzung_.betriebErreicht();
     abschluss_.anmeldungAbgeschlossen();
     schritt_ = 0;
@@ -223,11 +224,11 @@ void EcosAnmeldung::antwortErhalten(const Ecos::Command& command)
 
 void EcosAnmeldung::antwortTimer()
 {
-    programm_.scheduler.cancel(variante_.zeitgeber("antwort"));
+    scheduler_.cancel(variante_.zeitgeber("antwort"));
     if (!erwartet_.empty()) {
         // The entries are in the order they were asked: the first is due first.
-        const qint64 faellig = erwartet_.front().seit + AntwortWarteMs - programm_.scheduler.now();
-        programm_.scheduler.after(std::max<qint64>(faellig, 0), variante_.zeitgeber("antwort"), [this] { antwortAusgeblieben(); });
+        const qint64 faellig = erwartet_.front().seit + AntwortWarteMs - scheduler_.now();
+        scheduler_.after(std::max<qint64>(faellig, 0), variante_.zeitgeber("antwort"), [this] { antwortAusgeblieben(); });
     }
 }
 
@@ -240,7 +241,7 @@ void EcosAnmeldung::antwortAusgeblieben()
     if (sitzung_.imLesen()) {
         // A handler of the reader has a dialog open: the answers wait unread in the queue.
         // The station is judged once the reader runs again.
-        programm_.scheduler.after(AntwortWarteMs, variante_.zeitgeber("antwort"), [this] { antwortAusgeblieben(); });
+        scheduler_.after(AntwortWarteMs, variante_.zeitgeber("antwort"), [this] { antwortAusgeblieben(); });
         return;
     }
     const Erwartet& offen = erwartet_.front();

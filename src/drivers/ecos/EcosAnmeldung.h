@@ -17,7 +17,7 @@ class EcosSitzung;
 class ZentraleLogAnzeige;
 struct EcosProtokollModell;
 struct EcosVariante;
-struct Programm;
+class Scheduler;
 
 class EcosAnmeldung {
 public:
@@ -45,7 +45,7 @@ public:
     };
 
     // Does not take ownership; everything given outlives the registration.
-    EcosAnmeldung(Programm& programm, const EcosVariante& variante, EcosProtokollModell& modell, EcosSitzung& sitzung,
+    EcosAnmeldung(Scheduler& scheduler, const EcosVariante& variante, EcosProtokollModell& modell, EcosSitzung& sitzung,
                   EcosListenBestand& bestand, ZentraleLogAnzeige& logBox, Abschluss& abschluss);
     ~EcosAnmeldung();
 
@@ -79,7 +79,7 @@ private:
     void antwortTimer();                  // due when the oldest open answer is
     void antwortAusgeblieben();
 
-    Programm& programm_;
+    Scheduler& scheduler_;
     const EcosVariante& variante_;
     EcosProtokollModell& modell_;
     EcosSitzung& sitzung_;

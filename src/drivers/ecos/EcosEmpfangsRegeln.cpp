@@ -10,23 +10,26 @@
 
 #include <set>
 
-EcosEmpfangsRegeln::EcosEmpfangsRegeln(Programm& programm, EinstellungenSpeicher& einstellungen, const EcosVariante& variante,
+EcosEmpfangsRegeln::EcosEmpfangsRegeln(MessageBus& bus, const OffenesProjekt& projekt, ProjectSettings& settings,
+                                       EinstellungenSpeicher& einstellungen, const EcosVariante& variante,
                                        EcosProtokollModell& modell, EcosSitzung& sitzung, EcosListenBestand& bestand,
                                        EcosAnmeldung& anmeldung)
-    : programm_(programm),
+    : bus_(bus),
+      projekt_(projekt),
+      settings_(settings),
       einstellungen_(einstellungen),
       variante_(variante),
       modell_(modell),
       sitzung_(sitzung),
       bestand_(bestand),
       anmeldung_(anmeldung),
-      symbole_(SymbolTables::load(programm.programFolder, variante.symbolSuffix))
+      symbole_(SymbolTables::load(projekt.programFolder, variante.symbolSuffix))
 {
 }
 
 void EcosEmpfangsRegeln::broadcast(Msg id, Param w, Param l)
 {
-    programm_.bus.broadcast(id, std::move(w), std::move(l));
+    bus_.broadcast(id, std::move(w), std::move(l));
 }
 
 void EcosEmpfangsRegeln::verworfen(const QString& was, const QString& line)
@@ -533,12 +536,12 @@ void EcosEmpfangsRegeln::anmeldungAbschliessen()
 
 void EcosEmpfangsRegeln::moduleEinstellungenSetzen(const ModulEinstellungen& einstellungen)
 {
-    programm_.settings.S88Module = einstellungen.module;
+    settings_.S88Module = einstellungen.module;
     if (!variante_.modulAuswertungSetztKontakte) {
         return;
     }
-    programm_.settings.GleiskontaktAnzahl = einstellungen.kontakte;
-    if (programm_.ProjektDateiGeladen && !einstellungen_.SaveProjectSettings()) {
+    settings_.GleiskontaktAnzahl = einstellungen.kontakte;
+    if (projekt_.ProjektDateiGeladen && !einstellungen_.SaveProjectSettings()) {
         modell_.log(QStringLiteral("Projekteinstellungen konnten nicht gespeichert werden"));
     }
 }

@@ -21,14 +21,17 @@ class EinstellungenSpeicher;
 struct EcosProtokollModell;
 struct EcosVariante;
 struct LokRecord;
-struct Programm;
+class MessageBus;
+struct OffenesProjekt;
+struct ProjectSettings;
 
 class EcosEmpfangsRegeln {
 public:
     // Does not take ownership; everything given outlives the rules. `einstellungen` saves the
     // module count read. Reads the variant's symbol tables.
-    EcosEmpfangsRegeln(Programm& programm, EinstellungenSpeicher& einstellungen, const EcosVariante& variante,
-                       EcosProtokollModell& modell, EcosSitzung& sitzung, EcosListenBestand& bestand, EcosAnmeldung& anmeldung);
+    EcosEmpfangsRegeln(MessageBus& bus, const OffenesProjekt& projekt, ProjectSettings& settings,
+                       EinstellungenSpeicher& einstellungen, const EcosVariante& variante, EcosProtokollModell& modell,
+                       EcosSitzung& sitzung, EcosListenBestand& bestand, EcosAnmeldung& anmeldung);
 
     void eventEmpfangen(int eventId, const QStringList& lines);
     // A whole reply to a command sent; a fault during the registration breaks it off.
@@ -82,7 +85,9 @@ private:
     };
     void moduleEinstellungenSetzen(const ModulEinstellungen& einstellungen);
 
-    Programm& programm_;
+    MessageBus& bus_;
+    const OffenesProjekt& projekt_;
+    ProjectSettings& settings_;
     EinstellungenSpeicher& einstellungen_;
     const EcosVariante& variante_;
     EcosProtokollModell& modell_;

@@ -23,20 +23,23 @@ constexpr LokPlatz kLokPlatzhalter[] = {
 };
 } // namespace
 
-EcosListenBestand::EcosListenBestand(const Programm& programm, const EcosVariante& variante, EcosProtokollModell& modell)
-    : programm_(programm), variante_(variante), modell_(modell)
+EcosListenBestand::EcosListenBestand(const OffenesProjekt& projekt, const EcosVariante& variante,
+                                     EcosProtokollModell& modell)
+    : projekt_(projekt),
+      variante_(variante),
+      modell_(modell)
 {
     magTabelle.fill(QStringLiteral("00000"));
 }
 
 QString EcosListenBestand::lokDatei() const
 {
-    return programm_.projectFolder() + variante_.dateiPrefix + QStringLiteral("Loks.lda");
+    return projekt_.projectFolder() + variante_.dateiPrefix + QStringLiteral("Loks.lda");
 }
 
 QString EcosListenBestand::magDatei() const
 {
-    return programm_.projectFolder() + variante_.dateiPrefix + QStringLiteral("MagnetArt.ma2");
+    return projekt_.projectFolder() + variante_.dateiPrefix + QStringLiteral("MagnetArt.ma2");
 }
 
 LokRecord* EcosListenBestand::lok(QStringView id)

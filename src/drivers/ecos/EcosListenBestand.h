@@ -14,12 +14,12 @@
 
 struct EcosProtokollModell;
 struct EcosVariante;
-struct Programm;
+struct OffenesProjekt;
 
 class EcosListenBestand {
 public:
     // Does not take ownership; everything given outlives the lists.
-    EcosListenBestand(const Programm& programm, const EcosVariante& variante, EcosProtokollModell& modell);
+    EcosListenBestand(const OffenesProjekt& projekt, const EcosVariante& variante, EcosProtokollModell& modell);
 
     std::vector<LokRecord> loks;
     std::vector<MagRecord> mags;
@@ -65,7 +65,7 @@ private:
     void magPlatzhalter();
     bool speichern(bool defekt, const QString& liste, const QString& datei, const std::function<QString()>& schreiben);
 
-    const Programm& programm_;
+    const OffenesProjekt& projekt_;
     const EcosVariante& variante_;
     EcosProtokollModell& modell_;
     bool lokDateiDefekt_ = false;

@@ -5,9 +5,14 @@
 #include "drivers/transport/Transport.h"
 #include "settings/Programm.h"
 
-EcosSitzung::EcosSitzung(Programm& programm, Transport& transport, const EcosVariante& variante, EcosProtokollModell& modell,
-                         Empfaenger& empfaenger)
-    : programm_(programm), transport_(transport), variante_(variante), modell_(modell), empfaenger_(empfaenger)
+EcosSitzung::EcosSitzung(Scheduler& scheduler, ZentraleZustand& zentrale, Transport& transport, const EcosVariante& variante,
+                         EcosProtokollModell& modell, Empfaenger& empfaenger)
+    : scheduler_(scheduler),
+      zentrale_(zentrale),
+      transport_(transport),
+      variante_(variante),
+      modell_(modell),
+      empfaenger_(empfaenger)
 {
     transport_.onConnected = [this] { socketConnected(); };
     transport_.onDisconnected = [this] { socketDisconnected(); };
@@ -17,8 +22,8 @@ EcosSitzung::EcosSitzung(Programm& programm, Transport& transport, const EcosVar
 
 EcosSitzung::~EcosSitzung()
 {
-    programm_.scheduler.cancel(variante_.zeitgeber("verbinden"));
-    programm_.scheduler.cancel(variante_.zeitgeber("reader"));
+    scheduler_.cancel(variante_.zeitgeber("verbinden"));
+    scheduler_.cancel(variante_.zeitgeber("reader"));
     transport_.onConnected = nullptr;
     transport_.onDisconnected = nullptr;
     transport_.onError = nullptr;
@@ -32,7 +37,7 @@ bool EcosSitzung::offen() const
 
 bool EcosSitzung::verbunden() const
 {
-    return programm_.ZentraleVerbunden && transport_.isOpen();
+    return zentrale_.ZentraleVerbunden && transport_.isOpen();
 }
 
 QString EcosSitzung::gegenstelle() const
@@ -51,8 +56,8 @@ void EcosSitzung::verbinden(const QString& ip, int port)
     versuche_ = 0;
     modell_.verbindungSetzen(variante_.name(), ip, port);
     zustand_ = EcosZustand::Verbinden;
-    programm_.scheduler.cancel(variante_.zeitgeber("verbinden"));
-    programm_.scheduler.every(3000, variante_.zeitgeber("verbinden"), [this] { verbindungsTick(); });
+    scheduler_.cancel(variante_.zeitgeber("verbinden"));
+    scheduler_.every(3000, variante_.zeitgeber("verbinden"), [this] { verbindungsTick(); });
 }
 
 void EcosSitzung::verbindungsTick()
@@ -70,7 +75,7 @@ void EcosSitzung::verbindungsTick()
         transport_.open(modell_.IpAdresse, modell_.IpPort);
         return;
     }
-    programm_.scheduler.cancel(variante_.zeitgeber("verbinden"));
+    scheduler_.cancel(variante_.zeitgeber("verbinden"));
     zustand_ = EcosZustand::Getrennt;
     // A late answer to the last attempt must not connect after the error was reported.
     transport_.close();
@@ -83,7 +88,7 @@ void EcosSitzung::socketConnected()
         return;
     }
     queue_.push_back(QStringLiteral("ClientSocketConnect"));
-    programm_.scheduler.cancel(variante_.zeitgeber("verbinden"));
+    scheduler_.cancel(variante_.zeitgeber("verbinden"));
     empfaenger_.sitzungVerbunden();
 }
 
@@ -118,7 +123,7 @@ void EcosSitzung::socketDisconnected()
 void EcosSitzung::anhalten()
 {
     readerStoppen();
-    programm_.scheduler.cancel(variante_.zeitgeber("verbinden"));
+    scheduler_.cancel(variante_.zeitgeber("verbinden"));
 }
 
 void EcosSitzung::schliessen(bool getrennt)
@@ -136,7 +141,7 @@ void EcosSitzung::senden(const QString& command)
     transport_.send(Ecos::encodeCommand(command));
     EcosProtokollModell::anhaengen(modell_.debugLog, Ecos::toString(command, true));
     // The station answers every command; its reply is taken only as the answer to one sent.
-    const qint64 jetzt = programm_.scheduler.now();
+    const qint64 jetzt = scheduler_.now();
     while (!offen_.empty() && (jetzt - offen_.front().seit > AntwortVerfallMs || offen_.size() >= MaxOffen)) {
         offen_.pop_front();
     }
@@ -147,7 +152,7 @@ void EcosSitzung::senden(const QString& command)
 
 void EcosSitzung::reaktionSenden(const QString& command)
 {
-    const qint64 jetzt = programm_.scheduler.now();
+    const qint64 jetzt = scheduler_.now();
     const auto it = reaktionGesendet_.find(command);
     if (it != reaktionGesendet_.end() && jetzt - it->second < ReaktionSperrMs) {
         return;
@@ -173,18 +178,18 @@ void EcosSitzung::bytesEmpfangen(QByteArrayView bytes)
 
 bool EcosSitzung::readerLaeuft() const
 {
-    return programm_.scheduler.isPending(variante_.zeitgeber("reader"));
+    return scheduler_.isPending(variante_.zeitgeber("reader"));
 }
 
 void EcosSitzung::readerStarten()
 {
-    programm_.scheduler.cancel(variante_.zeitgeber("reader"));
-    programm_.scheduler.every(readerMs_, variante_.zeitgeber("reader"), [this] { readerTick(); });
+    scheduler_.cancel(variante_.zeitgeber("reader"));
+    scheduler_.every(readerMs_, variante_.zeitgeber("reader"), [this] { readerTick(); });
 }
 
 void EcosSitzung::readerStoppen()
 {
-    programm_.scheduler.cancel(variante_.zeitgeber("reader"));
+    scheduler_.cancel(variante_.zeitgeber("reader"));
 }
 
 void EcosSitzung::langsamLesen()
@@ -262,7 +267,7 @@ bool EcosSitzung::regel()
     if (Ecos::isReplyHead(head) || Ecos::isEventHead(head)) {
         const BlockEnde ende = blockEnde();
         if (ende == BlockEnde::Offen) {
-            const qint64 jetzt = programm_.scheduler.now();
+            const qint64 jetzt = scheduler_.now();
             if (wartetSeit_ < 0) {
                 wartetSeit_ = jetzt;
             }
@@ -281,7 +286,7 @@ bool EcosSitzung::regel()
     // The session's own status line after connecting.
     if (head.startsWith(u"IP")) {
         modell_.log(head);
-        programm_.ZentraleVerbunden = true;
+        zentrale_.ZentraleVerbunden = true;
         zeileEntfernen();
         return true;
     }

@@ -23,7 +23,8 @@
 
 struct EcosProtokollModell;
 struct EcosVariante;
-struct Programm;
+class Scheduler;
+class ZentraleZustand;
 class Transport;
 
 enum class EcosZustand { Getrennt, Verbinden, Anmelden, Betrieb };
@@ -46,8 +47,8 @@ public:
 
     // Does not take ownership; everything given outlives the session. Takes the transport's
     // callbacks until it is destroyed.
-    EcosSitzung(Programm& programm, Transport& transport, const EcosVariante& variante, EcosProtokollModell& modell,
-                Empfaenger& empfaenger);
+    EcosSitzung(Scheduler& scheduler, ZentraleZustand& zentrale, Transport& transport, const EcosVariante& variante,
+                EcosProtokollModell& modell, Empfaenger& empfaenger);
     ~EcosSitzung();
 
     EcosZustand zustand() const { return zustand_; }
@@ -112,7 +113,8 @@ private:
     // Takes the oldest sent command equal to `command` as answered; false when none is open.
     bool offenenBefehlNehmen(const Ecos::Command& command);
 
-    Programm& programm_;
+    Scheduler& scheduler_;
+    ZentraleZustand& zentrale_;
     Transport& transport_;
     const EcosVariante& variante_;
     EcosProtokollModell& modell_;

@@ -4,17 +4,22 @@
 #include "settings/Programm.h"
 #include "vehicles/LokUebernahme.h"
 
-TProtokolEcos::TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, const ProjektZuege& zuege,
-                             LokUebernahme& uebernahme, EinstellungenSpeicher& einstellungen, EcosVariante variante)
-    : programm_(programm),
+TProtokolEcos::TProtokolEcos(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt,
+                             ProjectSettings& settings, ZentraleZustand& zentrale, Transport& transport,
+                             ZentraleLogAnzeige& logBox, const ProjektZuege& zuege, LokUebernahme& uebernahme,
+                             EinstellungenSpeicher& einstellungen, EcosVariante variante)
+    : bus_(bus),
+      dialogs_(dialogs),
+      settings_(settings),
+      zentrale_(zentrale),
       logBox_(logBox),
       zuege_(zuege),
       variante_(std::move(variante)),
-      uebernahme_(uebernahme, programm.dialogs, variante_.typ),
-      bestand_(programm, variante_, modell_),
-      sitzung_(programm, transport, variante_, modell_, *this),
-      anmeldung_(programm, variante_, modell_, sitzung_, bestand_, logBox, *this),
-      regeln_(programm, einstellungen, variante_, modell_, sitzung_, bestand_, anmeldung_)
+      uebernahme_(uebernahme, dialogs, variante_.typ),
+      bestand_(projekt, variante_, modell_),
+      sitzung_(scheduler, zentrale, transport, variante_, modell_, *this),
+      anmeldung_(scheduler, variante_, modell_, sitzung_, bestand_, logBox, *this),
+      regeln_(bus, projekt, settings, einstellungen, variante_, modell_, sitzung_, bestand_, anmeldung_)
 {
     modell_.MagnetartikelImmerVonZentraleLaden = variante_.magnetartikelImmerLadenStart;
     modell_.verbindungSetzen(name(), modell_.IpAdresse, modell_.IpPort);
@@ -28,7 +33,7 @@ TProtokolEcos::~TProtokolEcos()
 
 void TProtokolEcos::broadcast(Msg id, Param w, Param l)
 {
-    programm_.bus.broadcast(id, std::move(w), std::move(l));
+    bus_.broadcast(id, std::move(w), std::move(l));
 }
 
 void TProtokolEcos::sendeBefehl(const QString& command)
@@ -45,7 +50,7 @@ void TProtokolEcos::receive(const CoreMessage& m)
     if (zustandsNachricht(m)) {
         return;
     }
-    if (IsForDriver(m, DriverTypes{{variante_.typ}, variante_.powerOff}, programm_.ZentraleTyp())) {
+    if (IsForDriver(m, DriverTypes{{variante_.typ}, variante_.powerOff}, settings_.ZentraleTyp)) {
         auftrag(m);
     }
 }
@@ -53,7 +58,7 @@ void TProtokolEcos::receive(const CoreMessage& m)
 // Reports of the command station carry 0 or the type; they concern the active driver.
 bool TProtokolEcos::zustandsNachricht(const CoreMessage& m)
 {
-    const bool aktiv = programm_.ZentraleTyp() == variante_.typ;
+    const bool aktiv = settings_.ZentraleTyp == variante_.typ;
     switch (m.id) {
     case Msg::WM_POWERON:
     case Msg::WM_POWEROFF:
@@ -177,7 +182,7 @@ void TProtokolEcos::MessageRecieveVERBINDEN()
     modell_.log(QStringLiteral("MessageRecieve VERBINDEN"));
     logBox_.ZentraleLogZeigen();
     logBox_.ZentraleLogAdd(QStringLiteral("MessageRecieve VERBINDEN"));
-    sitzung_.verbinden(programm_.settings.IpAddress, programm_.settings.IpPort);
+    sitzung_.verbinden(settings_.IpAddress, settings_.IpPort);
     modell_.melden();
 }
 
@@ -194,7 +199,7 @@ void TProtokolEcos::MessageRecieveVERBUNDEN()
     EcosProtokollModell::anhaengen(modell_.debugLog, ip);
     logBox_.ZentraleLogAdd(ip);
     modell_.StatusText = ip;
-    programm_.ZentraleVerbunden = true;
+    zentrale_.ZentraleVerbunden = true;
     regeln_.anmeldungVerwerfen();
     bestand_.anmeldungBeginnen();
     anmeldung_.beginnen();
@@ -219,7 +224,7 @@ void TProtokolEcos::sitzungGetrennt(bool warAngemeldet)
     anmeldung_.stoppen();
     anmeldungVerwerfen();
     if (warAngemeldet) {
-        programm_.ZentraleVerbunden = false;
+        zentrale_.ZentraleVerbunden = false;
         broadcast(Msg::WM_GETRENNT, 0, 0);
     }
     modell_.melden();
@@ -229,7 +234,7 @@ void TProtokolEcos::MessageRecieveTRENNEN()
 {
     sitzung_.anhalten();
     anmeldung_.stoppen();
-    if (!programm_.ZentraleVerbunden || !sitzung_.offen()) {
+    if (!zentrale_.ZentraleVerbunden || !sitzung_.offen()) {
         anmeldungVerwerfen();
         sitzung_.schliessen(true);
         return;
@@ -237,7 +242,7 @@ void TProtokolEcos::MessageRecieveTRENNEN()
     modell_.log(QStringLiteral("MessageRecieve TRENNEN"));
     allesFreigeben();
     sitzung_.schliessen(false);
-    programm_.ZentraleVerbunden = false;
+    zentrale_.ZentraleVerbunden = false;
     anmeldungVerwerfen(); // the link's end may come later
     modell_.melden();
 }
@@ -297,7 +302,7 @@ void TProtokolEcos::anmeldungAbgebrochen(const QString& text)
 {
     MessageRecieveTRENNEN();
     sitzung_.queueLeeren();
-    programm_.dialogs.information(text);
+    dialogs_.information(text);
 }
 
 // A registration that ended before its last step leaves nothing behind that a later save could
@@ -338,7 +343,7 @@ void TProtokolEcos::MessageRecieveOPEN_MAGNETARTLISTE()
 
 void TProtokolEcos::s88TabelleVorbelegen()
 {
-    const int anzahl = std::clamp(programm_.settings.GleiskontaktAnzahl / 16, 0, MaxS88Module);
+    const int anzahl = std::clamp(settings_.GleiskontaktAnzahl / 16, 0, MaxS88Module);
     for (int n = 1; n <= MaxS88Module; ++n) {
         bestand_.module[static_cast<size_t>(n - 1)] =
             n <= anzahl ? S88ModulFuerNummer(n, QStringLiteral("S88 %1").arg(n)) : S88Record{};
@@ -353,9 +358,9 @@ void TProtokolEcos::ModulAnzahlWaehlen(int entry)
     if (!modell_.ModulAuswahlAktiv || entry < 1 || entry > MaxS88Module) {
         return;
     }
-    if (programm_.settings.GleiskontaktAnzahl != entry * 16) {
-        programm_.settings.GleiskontaktAnzahl = entry * 16;
-        programm_.settings.SettingsChanged = true;
+    if (settings_.GleiskontaktAnzahl != entry * 16) {
+        settings_.GleiskontaktAnzahl = entry * 16;
+        settings_.SettingsChanged = true;
     }
     s88TabelleVorbelegen();
     modell_.melden();
@@ -492,15 +497,15 @@ bool TProtokolEcos::lesenFragen(int row, const QString& was)
     if (row < 0 || row >= static_cast<int>(bestand_.loks.size())) {
         return false;
     }
-    return programm_.dialogs.yesNo(bestand_.loks[static_cast<size_t>(row)].Name + u'\r' + was + name() + QStringLiteral(" laden \r")
-                                   + QStringLiteral("Dies kann etwas dauern"));
+    return dialogs_.yesNo(bestand_.loks[static_cast<size_t>(row)].Name + u'\r' + was + name() + QStringLiteral(" laden \r")
+                          + QStringLiteral("Dies kann etwas dauern"));
 }
 
 void TProtokolEcos::lokFunktionenEinlesen(int row, int von, int bis)
 {
     if (von >= 17) {
-        programm_.dialogs.information(QStringLiteral("Funktionen 17-28 aus Zentrale ") + name()
-                                      + QStringLiteral(" laden \rIn Trassolin derzeit nur 16 Funktionen möglich"));
+        dialogs_.information(QStringLiteral("Funktionen 17-28 aus Zentrale ") + name()
+                             + QStringLiteral(" laden \rIn Trassolin derzeit nur 16 Funktionen möglich"));
         return;
     }
     if (row < 0 || row >= static_cast<int>(bestand_.loks.size()) || !sitzung_.verbunden()) {

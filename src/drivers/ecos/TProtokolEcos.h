@@ -27,7 +27,12 @@
 #include <vector>
 
 struct FahrzeugKnoten;
-struct Programm;
+class MessageBus;
+class Scheduler;
+struct OffenesProjekt;
+class Dialogs;
+struct ProjectSettings;
+class ZentraleZustand;
 class Transport;
 class ZentraleLogAnzeige;
 class EinstellungenSpeicher;
@@ -54,8 +59,10 @@ public:
     // Does not take ownership; everything given outlives the driver. `zuege`: the project's trains
     // as the driver's list compares them; `uebernahme`: the vehicle database taking a locomotive
     // over; `einstellungen`: writes the module count it read. Reads the symbol tables.
-    TProtokolEcos(Programm& programm, Transport& transport, ZentraleLogAnzeige& logBox, const ProjektZuege& zuege,
-                  LokUebernahme& uebernahme, EinstellungenSpeicher& einstellungen, EcosVariante variante);
+    TProtokolEcos(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt,
+                  ProjectSettings& settings, ZentraleZustand& zentrale, Transport& transport, ZentraleLogAnzeige& logBox,
+                  const ProjektZuege& zuege, LokUebernahme& uebernahme, EinstellungenSpeicher& einstellungen,
+                  EcosVariante variante);
     ~TProtokolEcos() override;
 
     void receive(const CoreMessage& message) override;
@@ -169,7 +176,10 @@ private:
     void zugAnsichtFuellen();
     void s88TabelleVorbelegen();
 
-    Programm& programm_;
+    MessageBus& bus_;
+    Dialogs& dialogs_;
+    ProjectSettings& settings_;
+    ZentraleZustand& zentrale_;
     ZentraleLogAnzeige& logBox_;
     const ProjektZuege& zuege_;
     EcosVariante variante_;
