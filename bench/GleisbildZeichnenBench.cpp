@@ -21,7 +21,7 @@ struct VollerPlan {
     SystemClock clock;
     CollectingDialogs dialoge;
     Programm programm{bus, scheduler, clock, dialoge, QStringLiteral("/tmp/")};
-    TGleisBild bild{programm};
+    TGleisBild bild{bus, dialoge, programm.settings};
     VollerPlan()
     {
         programm.settings.RasterAnzeigen = true;

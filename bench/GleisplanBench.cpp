@@ -54,8 +54,8 @@ static void BM_LoadTrackPlan2800(benchmark::State& state)
     SystemClock clock;
     CollectingDialogs dialogs;
     Programm programm(bus, scheduler, clock, dialogs, dir.path() + u'/');
-    TGleisBild bild(programm);
-    GleisplanDatei datei(programm, bild);
+    TGleisBild bild(bus, dialogs, programm.settings);
+    GleisplanDatei datei(bus, dialogs, programm.settings, bild);
     for (auto _ : state) {
         datei.LoadTrackPlan(path);
     }

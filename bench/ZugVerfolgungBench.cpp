@@ -68,7 +68,7 @@ struct VolleStationen : BenchProgramm {
                     route->FahrstrasseElemente.push_back(routenElement(*g, g == weg.back() ? 1 : 0));
                 }
             }
-            daten.ZugListe.push_back(std::make_unique<TZug>(&programm));
+            daten.ZugListe.push_back(std::make_unique<TZug>(&programm.bus, &programm.settings));
             TZug& zug = *daten.ZugListe.back();
             zug.ZugNr = static_cast<int>(daten.ZugListe.size()) - 1;
             zug.ZugDatanbankNr = zug.ZugNr + 1;

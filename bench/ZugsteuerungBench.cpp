@@ -39,7 +39,7 @@ struct Program : BenchProgramm {
     Program() : BenchProgramm(8)
     {
         BetriebsDaten& daten = fenster->betriebsdaten();
-        daten.ZugListe.push_back(std::make_unique<TZug>(&programm));
+        daten.ZugListe.push_back(std::make_unique<TZug>(&programm.bus, &programm.settings));
         zug = daten.ZugListe.back().get();
         zug->ECOSID = QStringLiteral("1002");
         bus.attach(&empfaenger);
