@@ -1,6 +1,7 @@
 #include "diagram/GleisBild.h"
 
-#include "settings/Programm.h"
+#include "core/Dialogs.h"
+#include "settings/ProjectSettings.h"
 #include "core/TextFields.h"
 
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 #include "diagram/GleisbildZeichner.h"
 
 #include "core/ColorText.h"
-#include "settings/Programm.h"
+#include "settings/ProjectSettings.h"
 #include "diagram/GleisBild.h"
 #include "diagram/Kacheln.h"
 
