@@ -136,7 +136,7 @@ MenueEintrag TAnzeigeMenue::datenEditorEintrag(const QString& text, int bild, TZ
     TZugDaten* daten = route != nullptr ? ZugDatenVon(*route, zug) : nullptr;
     return eintrag(text, bild,
         ZugDatenEditorOeffnen && daten != nullptr
-            ? std::function<void()>([this, &zug, daten] { ZugDatenEditorOeffnen(zug, *daten); })
+            ? std::function<void()>([this, route, daten] { ZugDatenEditorOeffnen(*route, *daten); })
             : std::function<void()>());
 }
 

@@ -25,7 +25,7 @@ public:
 
     // Windows of other parts the entries open; an entry whose window is not set is greyed.
     std::function<void(TZug&)> ZugEditorOeffnen;
-    std::function<void(TZug&, TZugDaten&)> ZugDatenEditorOeffnen;
+    std::function<void(TFahrstrasse&, TZugDaten&)> ZugDatenEditorOeffnen;
     // The train chooser for the station: allowed trains (false) or a train to insert (true).
     std::function<void(THaltestelle&, TGleisBildElement&, bool einfuegen)> ZugAuswahlOeffnen;
 

@@ -87,6 +87,19 @@ struct TZugDaten {
     bool ZugDatenAktiv = true;
 };
 
+// The three command lists of a route, built for one driving-data block.
+struct FahrstrassenBefehlListen {
+    std::vector<TFahrstrassenBefehl> Abfahrt;
+    std::vector<TFahrstrassenBefehl> Fahr;
+    std::vector<TFahrstrassenBefehl> Ankunft;
+    // A command at the block's start contact belongs to the departure, at its target contact to
+    // the arrival, elsewhere to the run.
+    std::vector<TFahrstrassenBefehl>& nachKontakt(int kontakt, const TZugDaten& d)
+    {
+        return kontakt == d.ZugDatenStartkontakt ? Abfahrt : kontakt == d.ZugDatenZielkontakt ? Ankunft : Fahr;
+    }
+};
+
 inline constexpr int FahrstrasseKontaktSlots = 521;
 inline const QString KeineMagnetArtikel = QStringLiteral("000-0/000-0/000-0/000-0/000-0");
 

@@ -368,46 +368,56 @@ bool FahrstrassenStellwerk::FahrstrasseReservieren(TFahrstrasse& route)
 
 void FahrstrassenStellwerk::BefehlListe_Erstellen(TFahrstrasse& route)
 {
-    route.AbfahrtBefehle.clear();
-    route.FahrBefehle.clear();
-    route.AnkunftBefehle.clear();
-    const TZugDaten* d = route.AktuelleZugDaten;
-    const TZug* zug = d != nullptr ? zugVon(*d) : nullptr;
-    if (d != nullptr && zug != nullptr) {
-        const int nr = zug->ZugNr;
-        if (d->ZugDatenGebrauchen) {
-            zugeigeneBefehle(route, zug->ZugAbfahrtDatenBefehlListe, nr, route.AbfahrtBefehle);
-        }
-        const int start = d->ZugDatenGebrauchen ? zug->ZugAbfahrtDatenstart : d->ZugDatenStarttempo;
-        route.AbfahrtBefehle.push_back(
-            befehl(route, BefehlKlasse::Lok, 1, start, d->ZugDatenStartdelay, d->ZugDatenStartkontakt, nr, QStringLiteral("Start")));
-        for (int i = 0; i < 3; ++i) {
-            if (d->ZugDatenBremskontakt[i] != 0) {
-                route.FahrBefehle.push_back(befehl(route, BefehlKlasse::Lok, 1, d->ZugDatenBremstempo[i], i == 2 ? d->ZugDatenBremsdelay3 : 0,
-                                                   d->ZugDatenBremskontakt[i], nr, QStringLiteral("Bremskontakt") + zahl(i + 1)));
-            }
-        }
-        route.FahrBefehle.push_back(befehl(route, BefehlKlasse::Lok, 1, 0, d->ZugDatenZieldelay, d->ZugDatenZielkontakt, nr,
-                                           d->NachsteFahrstrasse ? QStringLiteral("Nachste") : QStringLiteral("Ziel")));
-        funktionenEinreihen(route, *d, nr);
-        folgenEinreihen(route, *d);
-        if (d->ZugDatenFreigabeKontakt != 0) {
-            for (const THaltestelle* s : stationen(route.StartHaltestelleID)) {
-                route.AnkunftBefehle.push_back(befehl(route, BefehlKlasse::Ankunft, d->ZugDatenWendenBeiAnkunft, 0, s->HaltestelleWarteZeit + 1000,
-                                                      d->ZugDatenFreigabeKontakt, nr,
-                                                      d->ZugDatenFreigabeBesetzt ? QStringLiteral(" Besetzt") : QStringLiteral(" Frei")));
-            }
-        }
-        if (d->ZugDatenGebrauchen) {
-            zugeigeneBefehle(route, zug->ZugAnkunftDatenBefehlListe, nr, route.AnkunftBefehle);
-        }
-        ansagenEinreihen(route, *d, *zug);
+    FahrstrassenBefehlListen listen;
+    if (route.AktuelleZugDaten != nullptr) {
+        listen = BefehlListen(route, *route.AktuelleZugDaten);
     }
+    route.AbfahrtBefehle = std::move(listen.Abfahrt);
+    route.FahrBefehle = std::move(listen.Fahr);
+    route.AnkunftBefehle = std::move(listen.Ankunft);
     route.BefehlListeErstellt = true;
 }
 
+FahrstrassenBefehlListen FahrstrassenStellwerk::BefehlListen(const TFahrstrasse& route, const TZugDaten& d) const
+{
+    FahrstrassenBefehlListen l;
+    const TZug* zug = zugVon(d);
+    if (zug == nullptr) {
+        return l;
+    }
+    const int nr = zug->ZugNr;
+    if (d.ZugDatenGebrauchen) {
+        zugeigeneBefehle(route, zug->ZugAbfahrtDatenBefehlListe, nr, l.Abfahrt);
+    }
+    const int start = d.ZugDatenGebrauchen ? zug->ZugAbfahrtDatenstart : d.ZugDatenStarttempo;
+    l.Abfahrt.push_back(
+        befehl(route, BefehlKlasse::Lok, 1, start, d.ZugDatenStartdelay, d.ZugDatenStartkontakt, nr, QStringLiteral("Start")));
+    for (int i = 0; i < 3; ++i) {
+        if (d.ZugDatenBremskontakt[i] != 0) {
+            l.Fahr.push_back(befehl(route, BefehlKlasse::Lok, 1, d.ZugDatenBremstempo[i], i == 2 ? d.ZugDatenBremsdelay3 : 0,
+                                    d.ZugDatenBremskontakt[i], nr, QStringLiteral("Bremskontakt") + zahl(i + 1)));
+        }
+    }
+    l.Fahr.push_back(befehl(route, BefehlKlasse::Lok, 1, 0, d.ZugDatenZieldelay, d.ZugDatenZielkontakt, nr,
+                            d.NachsteFahrstrasse ? QStringLiteral("Nachste") : QStringLiteral("Ziel")));
+    funktionenEinreihen(route, d, nr, l);
+    folgenEinreihen(route, d, l);
+    if (d.ZugDatenFreigabeKontakt != 0) {
+        for (const THaltestelle* s : stationen(route.StartHaltestelleID)) {
+            l.Ankunft.push_back(befehl(route, BefehlKlasse::Ankunft, d.ZugDatenWendenBeiAnkunft, 0, s->HaltestelleWarteZeit + 1000,
+                                       d.ZugDatenFreigabeKontakt, nr,
+                                       d.ZugDatenFreigabeBesetzt ? QStringLiteral(" Besetzt") : QStringLiteral(" Frei")));
+        }
+    }
+    if (d.ZugDatenGebrauchen) {
+        zugeigeneBefehle(route, zug->ZugAnkunftDatenBefehlListe, nr, l.Ankunft);
+    }
+    ansagenEinreihen(route, d, *zug, l);
+    return l;
+}
+
 // The train's own lists, as copies that carry the route and the train.
-void FahrstrassenStellwerk::zugeigeneBefehle(TFahrstrasse& route, const std::vector<TFahrstrassenBefehl>& liste, int zugNr,
+void FahrstrassenStellwerk::zugeigeneBefehle(const TFahrstrasse& route, const std::vector<TFahrstrassenBefehl>& liste, int zugNr,
                                              std::vector<TFahrstrassenBefehl>& ziel)
 {
     for (TFahrstrassenBefehl b : liste) {
@@ -421,7 +431,8 @@ void FahrstrassenStellwerk::zugeigeneBefehle(TFahrstrasse& route, const std::vec
 // Entries "ccc-ddddd-o-Fnn-label": at the start contact they belong to the departure, at the
 // target contact to the arrival, elsewhere to the run. Unreadable entries and function numbers
 // outside 0..16 are left out.
-void FahrstrassenStellwerk::funktionenEinreihen(TFahrstrasse& route, const TZugDaten& d, int zugNr)
+void FahrstrassenStellwerk::funktionenEinreihen(const TFahrstrasse& route, const TZugDaten& d, int zugNr,
+                                                FahrstrassenBefehlListen& l) const
 {
     for (const QString& eintrag : d.ZugDatenFunktionen) {
         QString text = ColumnsFrom(eintrag, 13);
@@ -436,17 +447,11 @@ void FahrstrassenStellwerk::funktionenEinreihen(TFahrstrasse& route, const TZugD
             continue;
         }
         const TFahrstrassenBefehl b = befehl(route, BefehlKlasse::Lok, *anAus + 3, *funktion, *warte, *kontakt, zugNr, ColumnsFrom(text, 5));
-        if (*kontakt == d.ZugDatenStartkontakt) {
-            route.AbfahrtBefehle.push_back(b);
-        } else if (*kontakt == d.ZugDatenZielkontakt) {
-            route.AnkunftBefehle.push_back(b);
-        } else {
-            route.FahrBefehle.push_back(b);
-        }
+        l.nachKontakt(*kontakt, d).push_back(b);
     }
 }
 
-void FahrstrassenStellwerk::folgenEinreihen(TFahrstrasse& route, const TZugDaten& d)
+void FahrstrassenStellwerk::folgenEinreihen(const TFahrstrasse& route, const TZugDaten& d, FahrstrassenBefehlListen& l) const
 {
     for (int i = 0; i < 5; ++i) {
         const int kontakt = d.ZugDatenFolgeKontakt[i];
@@ -456,29 +461,27 @@ void FahrstrassenStellwerk::folgenEinreihen(TFahrstrasse& route, const TZugDaten
         }
         const int stellung = bild == 2 || bild == 4 || bild == 6 || bild == 8 ? 1 : 0;
         const int adresse = d.ZugDatenFolgeMagnetArt[i];
-        if (kontakt == d.ZugDatenStartkontakt) {
-            route.AbfahrtBefehle.push_back(befehl(route, BefehlKlasse::MagnetArtikel, stellung, 0, 0, kontakt, adresse, QStringLiteral("Bei Abfahrt")));
-        } else if (kontakt == d.ZugDatenZielkontakt) {
-            route.AnkunftBefehle.push_back(befehl(route, BefehlKlasse::MagnetArtikel, stellung, 0, 0, kontakt, adresse, QStringLiteral("Beim Ziel")));
-        } else {
-            route.FahrBefehle.push_back(befehl(route, BefehlKlasse::MagnetArtikel, stellung, 0, 0, kontakt, adresse, QStringLiteral("Beim Fahren")));
-        }
+        const QString text = kontakt == d.ZugDatenStartkontakt  ? QStringLiteral("Bei Abfahrt")
+                             : kontakt == d.ZugDatenZielkontakt ? QStringLiteral("Beim Ziel")
+                                                                : QStringLiteral("Beim Fahren");
+        l.nachKontakt(kontakt, d).push_back(befehl(route, BefehlKlasse::MagnetArtikel, stellung, 0, 0, kontakt, adresse, text));
     }
 }
 
 // Passenger trains: the train's own sound, or the announcement of the start station.
-void FahrstrassenStellwerk::ansagenEinreihen(TFahrstrasse& route, const TZugDaten& d, const TZug& zug)
+void FahrstrassenStellwerk::ansagenEinreihen(const TFahrstrasse& route, const TZugDaten& d, const TZug& zug,
+                                             FahrstrassenBefehlListen& l) const
 {
     if (zug.ZugSorte != QStringLiteral("PersonenZug")) {
         return;
     }
     if (!d.ZugDatenSound.isEmpty()) {
-        route.AbfahrtBefehle.push_back(befehl(route, BefehlKlasse::Sound, 0, d.ZugDatenSoundOrt, 0, 0, zug.ZugNr, d.ZugDatenSound));
+        l.Abfahrt.push_back(befehl(route, BefehlKlasse::Sound, 0, d.ZugDatenSoundOrt, 0, 0, zug.ZugNr, d.ZugDatenSound));
         return;
     }
     for (const THaltestelle* s : stationen(route.StartHaltestelleID)) {
         if (!s->HaltestelleSoundDatei.isEmpty()) {
-            route.AbfahrtBefehle.push_back(befehl(route, BefehlKlasse::Sound, 0, s->HaltestelleSoundOrt, 0, 0, zug.ZugNr, s->HaltestelleSoundDatei));
+            l.Abfahrt.push_back(befehl(route, BefehlKlasse::Sound, 0, s->HaltestelleSoundOrt, 0, 0, zug.ZugNr, s->HaltestelleSoundDatei));
         }
     }
 }

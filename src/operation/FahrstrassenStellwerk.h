@@ -76,6 +76,12 @@ public:
 
     // Builds `AbfahrtBefehle`, `FahrBefehle` and `AnkunftBefehle` from `AktuelleZugDaten`.
     void BefehlListe_Erstellen(TFahrstrasse& route);
+    // The three lists `route` gets when it runs with block `d`, as a value: the route's own lists
+    // stay as they are (the driving-data window previews a block with it).
+    FahrstrassenBefehlListen BefehlListen(const TFahrstrasse& route, const TZugDaten& d) const;
+    // A sound file as stored: an existing path, or a file name in the sound folder
+    // `Projekte/sound`. Empty when there is no such file.
+    QString soundPfad(const QString& datei) const;
     // The target command has run: the arrival commands are queued and the arrival is booked.
     // The route's remaining commands leave both queues first.
     void ZugIstAngekommen(TFahrstrasse& route);
@@ -131,18 +137,17 @@ private:
     bool setzen(TFahrstrasse& route, bool ohneSound);
     void zielAnkuendigen(const TFahrstrasse& route, THaltestelle& ziel, const TZug& zug);
     void abfahrtSoundsSpielen(const TFahrstrasse& route);
-    QString soundPfad(const QString& datei) const;
     void folgeschaltungenEinreihen(const TFahrstrasse& route);
     QStringList magnetArtikelGruppen(const TFahrstrasse& route) const;
     void abfahrtBefehleAusfuehren(const TFahrstrasse& route);
     void ausfuehrenOderMelden(const TFahrstrassenBefehl& befehl);
     void zwischensignaleEinreihen(const TFahrstrasse& route);
     void kontakteSimulieren(const TFahrstrasse& route);
-    void funktionenEinreihen(TFahrstrasse& route, const TZugDaten& d, int zugNr);
-    void folgenEinreihen(TFahrstrasse& route, const TZugDaten& d);
-    void zugeigeneBefehle(TFahrstrasse& route, const std::vector<TFahrstrassenBefehl>& liste, int zugNr,
-                          std::vector<TFahrstrassenBefehl>& ziel);
-    void ansagenEinreihen(TFahrstrasse& route, const TZugDaten& d, const TZug& zug);
+    void funktionenEinreihen(const TFahrstrasse& route, const TZugDaten& d, int zugNr, FahrstrassenBefehlListen& l) const;
+    void folgenEinreihen(const TFahrstrasse& route, const TZugDaten& d, FahrstrassenBefehlListen& l) const;
+    static void zugeigeneBefehle(const TFahrstrasse& route, const std::vector<TFahrstrassenBefehl>& liste, int zugNr,
+                                 std::vector<TFahrstrassenBefehl>& ziel);
+    void ansagenEinreihen(const TFahrstrasse& route, const TZugDaten& d, const TZug& zug, FahrstrassenBefehlListen& l) const;
     void haltestelleFreigeben(THaltestelle& station);
     void routenElementeLeeren(const TFahrstrasse& route, bool zwischensignaleRot);
     TZug* laufenderZug(const TFahrstrasse& route, const THaltestelle& start) const;

@@ -65,6 +65,7 @@ public:
     void receive(const CoreMessage&) override {}
 
     FahrstrassenStellwerk& stellwerk() { return stellwerk_; }
+    const FahrstrassenStellwerk& stellwerk() const { return stellwerk_; }
 
     // --- the queues
     // Class 1 with sub-command 1 (a speed at a contact) goes to the high-priority queue, every

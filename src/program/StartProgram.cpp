@@ -16,6 +16,7 @@
 #include "operation/ZugVerfolgung.h"
 #include "operation/FahrstrasseCheck.h"
 #include "operation/HaltestelleInfo.h"
+#include "operation/ZugdatenEditor.h"
 #include "settings/TSystem.h"
 #include "vehicles/LogBuch.h"
 #include "vehicles/LokVerbindenPanel.h"
@@ -79,6 +80,8 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
     info_ = std::make_unique<TInfo>(p.bus, p.scheduler, p.clock, p.dialogs, p, p.settings, p.parameters, p.zentrale,
                                     p.userName, *hauptfenster_, *system_, *daten_, *gleisbild_);
     haltestelleInfo_ = std::make_unique<THaltestelleInfo>(p.dialogs, *betriebsdaten_, *info_);
+    zugdaten_ = std::make_unique<TZugdatenEditor>(p.dialogs, p.settings, p, *betriebsdaten_, *gleisbild_, *zugsteuerung_, *system_,
+                                                  *info_);
     lokVerbinden_ = std::make_unique<LokVerbindenPanel>(p.dialogs, p.settings, p.zentrale, *fahrzeuge_);
     for (const auto& [name, variante] : {std::pair{QStringLiteral("TProtokolCS1"), EcosVariante::CS1()},
                                          std::pair{QStringLiteral("TProtokolEC1"), EcosVariante::EC1()},
@@ -146,6 +149,7 @@ void ProgrammFenster::verbinden()
     QObject::connect(system_.get(), &TSystem::projectSettingsLoaded, system_.get(),
                      [steuerung] { steuerung->AutomaticIntervallAusEinstellungen(); });
     diagnose_->setAutomatikTakt(steuerung);
+    verbindeZugdaten();
 }
 
 // The logic object that takes a window's place on the bus; nullptr for one not built yet.
@@ -156,6 +160,7 @@ MessageReceiver* ProgrammFenster::empfaenger(const QString& name) const
         {"TLogBuch", logbuch_.get()},        {"TFahrzeug", fahrzeuge_.get()},     {"TZugVerfolgung", zugVerfolgung_.get()},
         {"TDiagnose", diagnose_.get()},      {"TFahrstrasseCheck", fahrstrasseCheck_.get()},
         {"THaltestelleInfo", haltestelleInfo_.get()}, {"TZugsteuerung", zugsteuerung_.get()},
+        {"TZugdaten", zugdaten_.get()},
     };
     for (const auto& [fensterName, receiver] : fenster) {
         if (name == QLatin1String(fensterName)) {
@@ -178,6 +183,7 @@ ProgrammFenster::~ProgrammFenster()
     gleisbild_->setFenster(nullptr);
     // Each part goes before those it calls: the reverse of their making.
     lokVerbinden_.reset();
+    zugdaten_.reset();
     haltestelleInfo_.reset();
     ecos_.clear();
     transports_.clear();
@@ -196,6 +202,20 @@ ProgrammFenster::~ProgrammFenster()
     fahrzeuge_.reset();
     logbuch_.reset();
     gleisbild_.reset();
+}
+
+// The driving-data window opens from the loco displays' menu and picks follow-up numbers from
+// the diagram.
+void ProgrammFenster::verbindeZugdaten()
+{
+    TZugdatenEditor* editor = zugdaten_.get();
+    TTrassolin* haupt = hauptfenster_.get();
+    haupt->anzeigeMenue().ZugDatenEditorOeffnen = [editor](TFahrstrasse& route, TZugDaten& block) { editor->Oeffnen(route, block); };
+    editor->DiagrammAuswahlAnfordern = [haupt](bool magnetArt, std::function<void(int)> antwort) {
+        haupt->betrieb().setDiagrammAuswahl(magnetArt ? TGleisbildBetrieb::AuswahlArt::MagnetArtNr
+                                                      : TGleisbildBetrieb::AuswahlArt::GleisKontaktNr,
+                                            [antwort = std::move(antwort)](const QString&, int nummer) { antwort(nummer); });
+    };
 }
 
 // Locomotives created, changed or deleted in the database window update their trains.

@@ -29,6 +29,7 @@ class TZugsteuerung;
 class TZugVerfolgung;
 class TFahrstrasseCheck;
 class THaltestelleInfo;
+class TZugdatenEditor;
 class Transport;
 
 // Makes the link of a driver window ("TProtokolEC2", ...). Production: TCP; tests: fakes.
@@ -66,6 +67,7 @@ public:
     TZugVerfolgung& zugVerfolgung() { return *zugVerfolgung_; }
     TFahrstrasseCheck& fahrstrasseCheck() { return *fahrstrasseCheck_; }
     THaltestelleInfo& haltestelleInfo() { return *haltestelleInfo_; }
+    TZugdatenEditor& zugdaten() { return *zugdaten_; }
     TDiagnose& diagnose() { return *diagnose_; }
     // The ECoS-protocol driver of type 5, 7 or 8; nullptr for other types.
     TProtokolEcos* ecosProtokol(int typ);
@@ -84,6 +86,7 @@ private:
     MessageReceiver* empfaenger(const QString& name) const;
     void add(const QString& name, MessageReceiver* receiver);
     void verbindeZugeMitFahrzeugen();
+    void verbindeZugdaten();
 
     Programm& programm_;
     LokLeistenLage lokLeistenLage_;
@@ -103,6 +106,7 @@ private:
     std::unique_ptr<TZugVerfolgung> zugVerfolgung_;
     std::unique_ptr<TFahrstrasseCheck> fahrstrasseCheck_;
     std::unique_ptr<THaltestelleInfo> haltestelleInfo_;
+    std::unique_ptr<TZugdatenEditor> zugdaten_;
     std::vector<std::pair<QString, std::unique_ptr<Transport>>> transports_;
     std::vector<std::unique_ptr<TProtokolEcos>> ecos_;
     std::vector<std::unique_ptr<PendingWindow>> pending_;

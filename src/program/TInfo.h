@@ -3,6 +3,7 @@
 // UI thread; TInfoForm shows its state.
 #pragma once
 
+#include "operation/FahrstrassenDateiSpeicher.h"
 #include "operation/HaltestellenDateiSpeicher.h"
 #include "core/MessageBus.h"
 #include "core/StepSequence.h"
@@ -26,7 +27,7 @@ class TGleisBild;
 class TSystem;
 class TTrassolin;
 
-class TInfo : public QObject, public MessageReceiver, public HaltestellenDateiSpeicher {
+class TInfo : public QObject, public MessageReceiver, public HaltestellenDateiSpeicher, public FahrstrassenDateiSpeicher {
     Q_OBJECT
 public:
     struct LogZeile {
@@ -62,6 +63,7 @@ public:
     // written: a file not read without error is never overwritten.
     bool Speichern(Datei datei);
     bool HaltestellenDateiSpeichern() override { return Speichern(Datei::Haltestellen); }
+    bool FahrstrassenDateiSpeichern() override { return Speichern(Datei::Fahrstrassen); }
     // The exit key: asks, saves, disconnects and ends the program.
     void EndProgram(bool fromStartWindow);
 
