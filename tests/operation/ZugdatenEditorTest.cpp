@@ -1,0 +1,306 @@
+#include "operation/FahrbetriebFixture.h"
+#include "operation/FahrstrassenDateiSpeicher.h"
+#include "operation/ZugdatenEditor.h"
+#include "program/TTrassolin.h"
+#include "settings/TSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+using Feld = TZugdatenEditor::Feld;
+
+struct ZaehlenderSpeicher final : FahrstrassenDateiSpeicher {
+    int geschrieben = 0;
+    bool FahrstrassenDateiSpeichern() override
+    {
+        ++geschrieben;
+        return true;
+    }
+};
+
+// The route A -> B of `Strecke` open in a driving-data window of its own, which writes the
+// route file through a counter.
+struct Editor : Strecke {
+    ZaehlenderSpeicher speicher;
+    TZugdatenEditor e{dialogs, programm->settings, *programm, d(), bild(), steuerung(), fenster->system(), speicher};
+    Editor()
+    {
+        zug->MaxSpeed = 126;
+        e.Oeffnen(*ab, daten());
+    }
+};
+} // namespace
+
+TEST(ZugdatenEditor, OpensWithTheBlockAndTheRouteContacts)
+{
+    Editor f;
+    EXPECT_TRUE(f.e.Sichtbar());
+    EXPECT_EQ(f.e.Caption(), QStringLiteral("ZugDaten für ") + f.ab->FahrstrasseAnzeigeName);
+    EXPECT_EQ(f.e.ZugName(), "Lok1");
+    EXPECT_EQ(f.e.KontaktListe(), QStringList({"001", "002", "003", "004", "005", "006"}));
+    EXPECT_EQ(f.e.Text(Feld::Startkontakt), "1");
+    EXPECT_EQ(f.e.Text(Feld::Zielkontakt), "6");
+    EXPECT_EQ(f.e.Text(Feld::Zieldelay), "02000");
+    EXPECT_EQ(f.e.FunktionVorschau(), "000-00000-0-F 0-Licht");
+    EXPECT_EQ(f.e.AlleVorschau(), "000-00000-000--0");
+    EXPECT_TRUE(f.e.KontaktListeSichtbar());
+    f.e.SeiteWechseln(TZugdatenEditor::Seite::Sounds);
+    EXPECT_FALSE(f.e.KontaktListeSichtbar()) << "the contact list belongs to pages 1 and 2";
+}
+
+TEST(ZugdatenEditor, FieldsKeepDigitsAndAreClampedWhenApplied)
+{
+    struct Fall {
+        Feld feld;
+        QString eingabe;
+        QString angezeigt;                   // after typing (and leaving a speed field)
+        int TZugDaten::*wert;
+        int gespeichert;
+    };
+    const Fall faelle[] = {
+        {Feld::Starttempo, "200", "126", &TZugDaten::ZugDatenStarttempo, 126},
+        {Feld::Startdelay, "", "", &TZugDaten::ZugDatenStartdelay, 0},
+        {Feld::Startkontakt, "600", "600", &TZugDaten::ZugDatenStartkontakt, 512},
+        {Feld::Zielkontakt, "a1b2c3d4", "123", &TZugDaten::ZugDatenZielkontakt, 123},
+        {Feld::Zieldelay, "1234567", "12345", &TZugDaten::ZugDatenZieldelay, 12345},
+        {Feld::FreigabeKontakt, "٣4", "4", &TZugDaten::ZugDatenFreigabeKontakt, 4},
+    };
+    for (const Fall& fall : faelle) {
+        Editor f;
+        f.e.SetzeText(fall.feld, fall.eingabe);
+        f.e.TempoVerlassen(fall.feld);
+        EXPECT_EQ(f.e.Text(fall.feld), fall.angezeigt) << fall.eingabe.toStdString();
+        ASSERT_TRUE(f.e.Uebernehmen());
+        EXPECT_EQ(f.daten().*fall.wert, fall.gespeichert) << fall.eingabe.toStdString();
+    }
+    // A train faster than a speed step can say is held to 127; braking speeds are clamped too.
+    Editor f;
+    f.zug->MaxSpeed = 200;
+    f.e.SetzeText(Feld::Bremstempo2, "199");
+    ASSERT_TRUE(f.e.Uebernehmen());
+    EXPECT_EQ(f.daten().ZugDatenBremstempo[1], 127);
+    f.e.SetzeText(Feld::FolgeMagnetArt3, "1234");
+    EXPECT_EQ(f.e.Text(Feld::FolgeMagnetArt3), "123") << "an address keeps its three digits";
+}
+
+TEST(ZugdatenEditor, DelayKeysStepByHalfSeconds)
+{
+    struct Fall {
+        QString vorher;
+        bool hoch;
+        QString nachher;
+    };
+    for (const Fall& fall : {Fall{"700", false, "00200"}, Fall{"500", false, "00000"}, Fall{"501", false, "00001"},
+                             Fall{"", true, "00500"}, Fall{"99800", true, "99999"}}) {
+        Editor f;
+        f.e.SetzeText(Feld::Startdelay, fall.vorher);
+        fall.hoch ? f.e.DelayPlus(Feld::Startdelay) : f.e.DelayMinus(Feld::Startdelay);
+        EXPECT_EQ(f.e.Text(Feld::Startdelay), fall.nachher) << fall.vorher.toStdString();
+    }
+}
+
+TEST(ZugdatenEditor, TurningAtTheTargetSwitchesOffSettingTheNextRoute)
+{
+    Editor f;
+    f.e.SetzeNachste(true);
+    f.e.SetzeWenden(1);
+    EXPECT_FALSE(f.e.Nachste());
+    EXPECT_EQ(f.dialogs.informations.value(0),
+              "Wenn der Zug dort wenden soll\rkann die nächste Fahrstrasse nicht automatisch gesetzt werden !  \rnächste "
+              "Fahrstrasse setzen wird ausgeschaltet");
+    ASSERT_TRUE(f.e.Uebernehmen());
+    EXPECT_EQ(f.daten().ZugDatenWendenBeiAnkunft, 1);
+    EXPECT_FALSE(f.daten().NachsteFahrstrasse);
+    // Without the next route ticked nothing is asked.
+    f.dialogs.informations.clear();
+    f.e.SetzeWenden(0);
+    f.e.SetzeWenden(1);
+    EXPECT_TRUE(f.dialogs.informations.isEmpty());
+}
+
+TEST(ZugdatenEditor, UsingTheTrainsDepartureDataLocksTheStartSpeed)
+{
+    Editor f;
+    f.zug->ZugAbfahrtDatenstart = 42;
+    f.e.SetzeText(Feld::Starttempo, "90");
+    f.e.SetzeGebrauchen(true);
+    EXPECT_TRUE(f.e.StarttempoGesperrt());
+    EXPECT_EQ(f.e.Text(Feld::Starttempo), "42");
+    f.e.SetzeText(Feld::Starttempo, "77");
+    EXPECT_EQ(f.e.Text(Feld::Starttempo), "42") << "the locked field takes no input";
+    ASSERT_TRUE(f.e.Uebernehmen());
+    EXPECT_EQ(f.daten().ZugDatenStarttempo, 42);
+    EXPECT_TRUE(f.daten().ZugDatenGebrauchen);
+    f.daten().ZugDatenStarttempo = 55;
+    f.e.SetzeGebrauchen(false);
+    EXPECT_EQ(f.e.Text(Feld::Starttempo), "55") << "the block's own speed comes back";
+}
+
+TEST(ZugdatenEditor, ArmedFieldsTakeContactsFromTheListAndNumbersFromTheDiagram)
+{
+    Editor f;
+    f.e.KontaktListeKlick(2);
+    EXPECT_EQ(f.e.Text(Feld::Bremskontakt1), "0") << "nothing is armed yet";
+    f.e.FeldKlick(Feld::Bremskontakt2);
+    f.e.KontaktListeKlick(2);
+    EXPECT_EQ(f.e.Text(Feld::Bremskontakt2), "3");
+    EXPECT_FALSE(f.e.Scharf());
+    f.e.FeldKlick(Feld::Startdelay);
+    EXPECT_FALSE(f.e.Scharf()) << "a delay field is not armed";
+
+    // Through the composition's editor, the armed follow-up fields ask the diagram.
+    TZugdatenEditor& editor = f.fenster->zugdaten();
+    editor.Oeffnen(*f.ab, f.daten());
+    TGleisbildBetrieb& betrieb = f.haupt().betrieb();
+    editor.FeldKlick(Feld::FolgeMagnetArt2);
+    EXPECT_EQ(editor.FolgeZeile(), 1);
+    EXPECT_TRUE(betrieb.DiagrammAuswahlAktiv());
+    betrieb.ElementKlick(*f.weiche2, Qt::LeftButton, {});
+    EXPECT_EQ(editor.Text(Feld::FolgeMagnetArt2), "6");
+    editor.FeldKlick(Feld::Folgekontakt4);
+    betrieb.ElementKlick(*f.bild().Zelle(15, 5), Qt::LeftButton, {});
+    EXPECT_EQ(editor.Text(Feld::Folgekontakt4), "6") << "the contact of B's display";
+}
+
+TEST(ZugdatenEditor, FollowUpsOfferWhatSuitsTheAccessory)
+{
+    Editor f;
+    f.add(13, 20, 8, 30);
+    f.add(49, 22, 8, 31);
+    f.planFertig();
+    using B = TZugdatenEditor;
+    struct Fall {
+        int adresse;
+        QString text;
+        std::vector<int> bilder;
+    };
+    const Fall faelle[] = {
+        {0, "", {B::KeineFunktion}},
+        {251, "", {B::KeineFunktion}}, // above the accessory count
+        {99, "MagnetArt Nr (99) : Nicht vergeben", {B::KeineFunktion, B::Einschalten, B::Ausschalten}},
+        {5, "MagnetArt Nr (5) : Weiche", {B::KeineFunktion, B::WeicheGerade, B::WeicheAbbiegen}},
+        {30, "MagnetArt Nr (30) : Bahnübergang", {B::KeineFunktion, B::SchrankeAuf, B::SchrankeZu}},
+        {31, "MagnetArt Nr (31) : Bahnübergang", {B::KeineFunktion, B::SchrankeAuf, B::SchrankeZu}},
+        {11, "MagnetArt Nr (11) : Signal", {B::KeineFunktion, B::SignalRot, B::SignalGruen}},
+        {7, "MagnetArt Nr (7) : Signal", {B::KeineFunktion, B::SignalRot, B::SignalGruen}},
+    };
+    for (const Fall& fall : faelle) {
+        const TZugdatenEditor::FolgeAngebot a = f.e.AngebotFuer(fall.adresse);
+        EXPECT_EQ(a.Text, fall.text) << fall.adresse;
+        EXPECT_EQ(a.Bilder, fall.bilder) << fall.adresse;
+    }
+    // A row takes only a picture its address is offered.
+    f.e.FolgeZeileWaehlen(2);
+    f.e.SetzeText(Feld::FolgeMagnetArt3, "5");
+    f.e.SetzeText(Feld::Folgekontakt3, "4");
+    f.e.FolgeBildSetzen(B::SignalRot);
+    EXPECT_EQ(f.e.FolgeBildVon(2), B::KeineFunktion);
+    f.e.FolgeBildSetzen(B::WeicheAbbiegen);
+    ASSERT_TRUE(f.e.Uebernehmen());
+    EXPECT_EQ(f.daten().ZugDatenFolgeMagnetArt[2], 5);
+    EXPECT_EQ(f.daten().ZugDatenFolgeKontakt[2], 4);
+    EXPECT_EQ(f.daten().ZugDatenFolgeschaltungBild[2], B::WeicheAbbiegen);
+}
+
+TEST(ZugdatenEditor, FunctionAndAllTrainsListsAreBuiltFromTheirInputs)
+{
+    Editor f;
+    EXPECT_FALSE(f.e.FunktionHinzufuegenSichtbar()) << "contact 0";
+    f.e.SetzeText(Feld::FunktionKontakt, "3");
+    f.e.SetzeText(Feld::FunktionDelay, "01500");
+    f.e.SetzeFunktionAnAus(2);
+    EXPECT_EQ(f.e.FunktionVorschau(), "003-01500-2-F 0-Licht");
+    ASSERT_TRUE(f.e.FunktionHinzufuegenSichtbar());
+    f.e.FunktionHinzufuegen();
+    EXPECT_EQ(f.daten().ZugDatenFunktionen, QStringList{"003-01500-2-F 0-Licht"}) << "the list goes into the block at once";
+    EXPECT_EQ(f.e.FunktionVorschau(), "000-00000-0-F 0-Licht") << "the inputs start over";
+    f.e.FunktionZeileKlick(0);
+    EXPECT_TRUE(f.daten().ZugDatenFunktionen.isEmpty());
+    EXPECT_EQ(f.e.FunktionVorschau(), "003-01500-2-F 0-Licht") << "taken back for editing";
+
+    EXPECT_FALSE(f.e.AlleHinzufuegenSichtbar()) << "address 000";
+    f.e.SetzeAlleAnKontakt(true);
+    f.e.SetzeText(Feld::AlleKontakt, "12");
+    f.e.SetzeText(Feld::AlleDelay, "1500");
+    f.e.SetzeText(Feld::AlleAdresse, "5");
+    f.e.SetzeAlleAnAus(1);
+    EXPECT_EQ(f.e.AlleVorschau(), "012-01500-005--1");
+    f.e.SetzeAlleAnKontakt(false);
+    EXPECT_EQ(f.e.AlleVorschau(), "000-01500-005--1");
+    ASSERT_TRUE(f.e.AlleHinzufuegenSichtbar());
+    f.e.AlleHinzufuegen();
+    EXPECT_EQ(f.ab->FahrstrassenFurAlleZugeStringlist, QStringList{"000-01500-005--1"});
+    f.e.AlleZeileKlick(0);
+    EXPECT_TRUE(f.ab->FahrstrassenFurAlleZugeStringlist.isEmpty());
+    EXPECT_EQ(f.e.AlleVorschau(), "000-01500-005--1");
+}
+
+// The preview is built from the fields; a reserved route's own lists stay as reservation built them.
+TEST(ZugdatenEditor, CommandPagePreviewsTheBlockAndLeavesTheLiveListsAlone)
+{
+    Editor f;
+    f.ab->FahrstrassenFurAlleZugeStringlist = {"004-01000-007--1", "000-00000-005--0"};
+    f.e.Oeffnen(*f.ab, f.daten());
+    ASSERT_TRUE(f.starten());
+    const auto abfahrt = f.ab->AbfahrtBefehle;
+    const auto fahr = f.ab->FahrBefehle;
+    const auto ankunft = f.ab->AnkunftBefehle;
+
+    f.e.SetzeText(Feld::Bremskontakt1, "4");
+    f.e.SetzeText(Feld::Bremstempo1, "30");
+    f.e.SetzeText(Feld::Startdelay, "1000");
+    EXPECT_EQ(f.e.BefehlZeilen(),
+              QStringList({"++++++++++Abfahrt++++++++++++++",
+                           "An Kontakt 004 - MagnetArt 007 stellen (1) Nach 01000 MSec",
+                           "MagnetArt 005 stellen (0)",
+                           "01000 - Kontakt(001)  Lokspeed     - Lok(003) Speed(080) ",
+                           "++++++++++Fahren++++++++++++++",
+                           "00000 - Kontakt(004)  Lokspeed     - Lok(003) Speed(030) ",
+                           "02000 - Kontakt(006)  Lokspeed     - Lok(003) Speed(000) ",
+                           "++++++++++Ankunft++++++++++++++",
+                           "XXXXX - Kontakt(006)- Fahrstrasse Freigeben wenn  Besetzt"}));
+    f.e.SeiteWechseln(TZugdatenEditor::Seite::Befehle);
+    EXPECT_EQ(f.daten().ZugDatenBremskontakt[0], 4) << "the page change applied the fields";
+    EXPECT_EQ(f.ab->AbfahrtBefehle, abfahrt);
+    EXPECT_EQ(f.ab->FahrBefehle, fahr);
+    EXPECT_EQ(f.ab->AnkunftBefehle, ankunft);
+}
+
+TEST(ZugdatenEditor, ClosingAppliesRemembersThePlaceAndWritesTheRouteFile)
+{
+    Editor f;
+    int zugFenster = 0;
+    QObject::connect(&f.e, &TZugdatenEditor::zugFensterSchliessen, [&zugFenster] { ++zugFenster; });
+    f.e.SetzeText(Feld::Bremskontakt3, "5");
+    f.e.Schliessen(QPoint(210, 333));
+    EXPECT_FALSE(f.e.Sichtbar());
+    EXPECT_EQ(f.daten().ZugDatenBremskontakt[2], 5);
+    EXPECT_EQ(f.programm->settings.TrainDataWindowLeft, 210);
+    EXPECT_EQ(f.programm->settings.TrainDataWindowTop, 333);
+    EXPECT_TRUE(f.programm->settings.SettingsChanged);
+    EXPECT_EQ(zugFenster, 1);
+    EXPECT_EQ(f.speicher.geschrieben, 1);
+}
+
+// The station editor deletes the route while the window is open: the window finds nothing,
+// says so and closes without writing; edits pending for it are dropped the same way.
+TEST(ZugdatenEditor, AVanishedRouteIsReportedAndNothingIsWritten)
+{
+    for (const bool andererBlock : {false, true}) {
+        Editor f;
+        TFahrstrasse& zweite = f.kopie(*f.ab);
+        f.e.SetzeText(Feld::Startdelay, "3000");
+        f.a->HaltestelleFahrstrassen.erase(f.a->HaltestelleFahrstrassen.begin()); // deletes `ab`
+        f.ab = nullptr;
+        if (andererBlock) {
+            f.e.Oeffnen(zweite, *zweite.ZugDatenListe.front());
+            EXPECT_TRUE(f.e.Sichtbar()) << "the other block opens";
+            EXPECT_EQ(zweite.ZugDatenListe.front()->ZugDatenStartdelay, 0) << "the lost edits went nowhere";
+        } else {
+            f.e.Schliessen(QPoint(1, 2));
+            EXPECT_FALSE(f.e.Sichtbar());
+        }
+        EXPECT_EQ(f.dialogs.informations, QStringList{"Die Fahrstrasse dieser ZugDaten gibt es nicht mehr."});
+        EXPECT_EQ(f.speicher.geschrieben, 0);
+    }
+}
