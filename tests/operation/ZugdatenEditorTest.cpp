@@ -1,10 +1,13 @@
 #include "operation/FahrbetriebFixture.h"
 #include "operation/FahrstrassenDateiSpeicher.h"
+#include "operation/HaltestellenDatei.h"
 #include "operation/ZugdatenEditor.h"
 #include "program/TTrassolin.h"
 #include "settings/TSystem.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace {
 using Feld = TZugdatenEditor::Feld;
@@ -303,4 +306,104 @@ TEST(ZugdatenEditor, AVanishedRouteIsReportedAndNothingIsWritten)
         EXPECT_EQ(f.dialogs.informations, QStringList{"Die Fahrstrasse dieser ZugDaten gibt es nicht mehr."});
         EXPECT_EQ(f.speicher.geschrieben, 0);
     }
+}
+
+namespace {
+QByteArray stationsDatei(const char* name)
+{
+    QFile f(QStringLiteral(TRASSOLIN_TEST_DATA "/stations/") + QString::fromLatin1(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The stations and routes of the station-file fixtures, with their two trains; closing the
+// driving-data window writes the routes to `out.Fs4`.
+struct Anlage : ProgramFixture, FahrstrassenDateiSpeicher {
+    HaltestellenDatei datei{dialogs, programm->parameters, fenster->betriebsdaten(), fenster->gleisbild(), fenster->logbuch()};
+    TZugdatenEditor e{dialogs, programm->settings, *programm, fenster->betriebsdaten(), fenster->gleisbild(),
+                      fenster->zugsteuerung(), fenster->system(), *this};
+    explicit Anlage(const QByteArray& fs4)
+    {
+        programm->settings.MagnetArtikelAnzahl = 250;
+        for (const int nr : {12, 15}) {
+            auto z = std::make_unique<TZug>(&bus, &programm->settings);
+            z->ZugNr = static_cast<int>(d().ZugListe.size());
+            z->ZugDatanbankNr = nr;
+            z->ZugName = QStringLiteral("Lok %1").arg(nr);
+            z->MaxSpeed = 100;
+            d().ZugListe.push_back(std::move(z));
+        }
+        write("p/A.hs2", stationsDatei("Anlage.hs2"));
+        write("p/A.Fs4", fs4);
+        geladen = datei.OpenHaltestellen(path("p/A.hs2")) && datei.OpenFahrstrassen(path("p/A.Fs4"));
+    }
+    bool FahrstrassenDateiSpeichern() override
+    {
+        QString error;
+        return datei.SaveFahrstrassen(path("out.Fs4"), &error);
+    }
+    BetriebsDaten& d() { return fenster->betriebsdaten(); }
+    TFahrstrasse& route() { return *d().HaltestelleVonId(1)->HaltestelleFahrstrassen[0]; }
+    TZugDaten& block() { return *route().ZugDatenListe[0]; }
+    bool geladen = false;
+};
+} // namespace
+
+// Every field of a block edited through the window, which is then closed: the route file is
+// the golden one, and reading it back gives the same block.
+TEST(ZugdatenEditor, EditedBlockIsWrittenAsTheGoldenRouteFile)
+{
+    Anlage f(stationsDatei("Anlage.Fs4"));
+    ASSERT_TRUE(f.geladen) << f.dialogs.asked.join("|").toStdString();
+    f.write("Projekte/sound/Ansage.wav", "RIFF");
+    f.dialogs.fileAnswers.push_back(f.path("Projekte/sound/Ansage.wav"));
+    f.e.Oeffnen(f.route(), f.block());
+    ASSERT_TRUE(f.e.Gebrauchen()) << "the fixture's block uses the train's departure data";
+    f.e.SetzeGebrauchen(false);
+    const std::pair<Feld, const char*> felder[] = {
+        {Feld::Startkontakt, "12"}, {Feld::Startdelay, "2500"}, {Feld::Starttempo, "70"},
+        {Feld::Bremskontakt1, "13"}, {Feld::Bremstempo1, "40"}, {Feld::Bremskontakt2, "14"},
+        {Feld::Bremstempo2, "25"}, {Feld::Bremskontakt3, "15"}, {Feld::Bremstempo3, "10"},
+        {Feld::Bremsdelay3, "700"}, {Feld::Zielkontakt, "16"}, {Feld::Zieldelay, "3000"},
+        {Feld::FreigabeKontakt, "17"}, {Feld::Folgekontakt1, "13"}, {Feld::FolgeMagnetArt1, "20"},
+        {Feld::Folgekontakt2, "14"}, {Feld::FolgeMagnetArt2, "21"},
+    };
+    for (const auto& [feld, text] : felder) {
+        f.e.SetzeText(feld, QString::fromLatin1(text));
+    }
+    f.e.SetzeFreigabeBesetzt(false);
+    f.e.SetzeNachste(true);
+    f.e.SetzeWenden(1);
+    f.e.FolgeZeileWaehlen(0);
+    f.e.FolgeBildSetzen(TZugdatenEditor::Einschalten);
+    f.e.FolgeZeileWaehlen(1);
+    f.e.FolgeBildSetzen(TZugdatenEditor::Ausschalten);
+    f.e.SoundWaehlen();
+    f.e.SeiteWechseln(TZugdatenEditor::Seite::LokFunktionen);
+    f.e.FunktionZeileKlick(1);
+    f.e.SetzeText(Feld::FunktionKontakt, "14");
+    f.e.FunktionHinzufuegen();
+    f.e.SeiteWechseln(TZugdatenEditor::Seite::FurAlleZuge);
+    f.e.SetzeText(Feld::AlleAdresse, "22");
+    f.e.SetzeAlleAnAus(1);
+    f.e.AlleHinzufuegen();
+    f.e.Schliessen(QPoint(170, 163));
+    const QByteArray golden = stationsDatei("Bearbeitet.Fs4");
+    EXPECT_EQ(f.read("out.Fs4"), golden);
+
+    Anlage wieder(f.read("out.Fs4"));
+    ASSERT_TRUE(wieder.geladen);
+    const TZugDaten& a = f.block();
+    const TZugDaten& b = wieder.block();
+    EXPECT_EQ(b.ZugDatenStartkontakt, 12) << "the start contact is read back as edited";
+    EXPECT_EQ(std::tie(a.ZugDatenStartkontakt, a.ZugDatenStartdelay, a.ZugDatenStarttempo, a.ZugDatenBremskontakt,
+                       a.ZugDatenBremstempo, a.ZugDatenBremsdelay3, a.ZugDatenZielkontakt, a.ZugDatenZieldelay,
+                       a.ZugDatenFreigabeKontakt, a.ZugDatenFreigabeBesetzt, a.ZugDatenWendenBeiAnkunft, a.NachsteFahrstrasse,
+                       a.ZugDatenFolgeKontakt, a.ZugDatenFolgeMagnetArt, a.ZugDatenFolgeschaltungBild, a.ZugDatenSound,
+                       a.ZugDatenFunktionen),
+              std::tie(b.ZugDatenStartkontakt, b.ZugDatenStartdelay, b.ZugDatenStarttempo, b.ZugDatenBremskontakt,
+                       b.ZugDatenBremstempo, b.ZugDatenBremsdelay3, b.ZugDatenZielkontakt, b.ZugDatenZieldelay,
+                       b.ZugDatenFreigabeKontakt, b.ZugDatenFreigabeBesetzt, b.ZugDatenWendenBeiAnkunft, b.NachsteFahrstrasse,
+                       b.ZugDatenFolgeKontakt, b.ZugDatenFolgeMagnetArt, b.ZugDatenFolgeschaltungBild, b.ZugDatenSound,
+                       b.ZugDatenFunktionen));
+    EXPECT_EQ(wieder.route().FahrstrassenFurAlleZugeStringlist, f.route().FahrstrassenFurAlleZugeStringlist);
 }
