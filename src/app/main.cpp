@@ -23,6 +23,7 @@
 #include "ui/TZugVerfolgungForm.h"
 #include "ui/TFahrstrasseCheckForm.h"
 #include "ui/THaltestelleInfoForm.h"
+#include "ui/TZugdatenForm.h"
 #include "ui/TDiagnoseForm.h"
 #include "operation/FahrstrasseCheck.h"
 #include "operation/ZugVerfolgung.h"
@@ -102,6 +103,8 @@ int main(int argc, char** argv)
     mainForm.setFensterOeffner(QStringLiteral("CheckFahrstrasse"), [&fenster] { fenster.fahrstrasseCheck().Zeigen(); });
     // The station information, from Ctrl + right click on a station's display.
     THaltestelleInfoForm stationInfoForm(fenster.haltestelleInfo(), fenster.fahrzeuge().bilder, &mainForm);
+    // The driving-data window, from a loco display's menu.
+    TZugdatenForm zugdatenForm(fenster.zugdaten(), fenster.fahrzeuge().bilder, &mainForm);
     // The route diagnosis, from the main window's key "Diagnose".
     TDiagnoseForm diagnoseForm(fenster.diagnose(), &mainForm);
     mainForm.setFensterOeffner(QStringLiteral("Diagnose"), [&diagnoseForm] { diagnoseForm.zeigen(); });

@@ -282,6 +282,8 @@ void TZugdatenEditor::Schliessen(QPoint position)
     Q_EMIT changed();
 }
 
+QPoint TZugdatenEditor::FensterPosition() const { return {settings_.TrainDataWindowLeft, settings_.TrainDataWindowTop}; }
+
 // ---- number fields ----------------------------------------------------------------------------------
 
 int TZugdatenEditor::Breite(Feld feld) { return istDelay(feld) ? 5 : 3; }

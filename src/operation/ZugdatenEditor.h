@@ -159,6 +159,8 @@ public:
     void SeiteWechseln(Seite seite);
     bool Uebernehmen();
     void Schliessen(QPoint position);
+    // Where the window opens: where it was last closed (kept with the project's settings).
+    QPoint FensterPosition() const;
 
     // Asks the diagram for the next clicked element's accessory number (true) or contact number
     // (false); set by the composition. Unset: follow-up fields are filled from the list only.
