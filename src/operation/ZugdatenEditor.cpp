@@ -531,7 +531,10 @@ void TZugdatenEditor::Abspielen()
 QString TZugdatenEditor::Lautsprecher() const
 {
     const THaltestelle* s = startHaltestelle();
-    return s != nullptr ? QString::number(s->HaltestelleSoundOrt) : QString();
+    if (s == nullptr) {
+        return {};
+    }
+    return s->HaltestelleSoundOrt == 999 ? QStringLiteral("Kein Lautsprecher") : QString::number(s->HaltestelleSoundOrt);
 }
 
 QString TZugdatenEditor::SoundDelayText() const { return ZeroPad5(soundDelay_) + QStringLiteral(" MSec"); }

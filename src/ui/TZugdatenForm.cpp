@@ -41,7 +41,7 @@ TZugdatenForm::TZugdatenForm(TZugdatenEditor& editor, const FahrzeugBilder& bild
     : QWidget(parent, Qt::Window), editor_(editor), bilder_(bilder)
 {
     setObjectName(QStringLiteral("ZugdatenForm"));
-    resize(760, 470);
+    resize(960, 480);
     zugName_ = new QLabel(this);
     zugName_->setObjectName(QStringLiteral("ZugNameLabel"));
     QFont fett = zugName_->font();
@@ -51,17 +51,20 @@ TZugdatenForm::TZugdatenForm(TZugdatenEditor& editor, const FahrzeugBilder& bild
     zugBild_->setFixedSize(160, 40);
     seiten_ = new QTabWidget(this);
     seiten_->setObjectName(QStringLiteral("FahrstrassenPageControl"));
+    seiten_->setUsesScrollButtons(false); // all six page names stay readable
     seiten_->addTab(seiteStartBremsZiel(), QStringLiteral("Start/Brems/Ziel"));
     seiten_->addTab(seiteFolgeschaltungen(), QStringLiteral("Folgeschaltungen"));
     seiten_->addTab(seiteSounds(), QStringLiteral("Sounds"));
     seiten_->addTab(seiteBefehle(), QStringLiteral("ZugDaten Befehle"));
     seiten_->addTab(seiteFunktionen(), QStringLiteral("Lok Funktionen"));
     seiten_->addTab(seiteAlleZuge(), QStringLiteral("*****Für alle Zuge in diese Fahrstrasse *****"));
-    kontakte_ = new QListWidget(this);
+    kontaktSpalte_ = new QWidget(this);
+    kontakte_ = new QListWidget(kontaktSpalte_);
     kontakte_->setObjectName(QStringLiteral("KontaktListBox"));
     kontakte_->setFixedWidth(90);
-    auto* kontaktBox = new QVBoxLayout;
-    kontaktBox->addWidget(new QLabel(QStringLiteral("Kontakt Nr"), this));
+    auto* kontaktBox = new QVBoxLayout(kontaktSpalte_);
+    kontaktBox->setContentsMargins(0, 0, 0, 0);
+    kontaktBox->addWidget(new QLabel(QStringLiteral("Kontakt Nr"), kontaktSpalte_));
     kontaktBox->addWidget(kontakte_);
     auto* beenden = taste(QStringLiteral("Beenden"), QStringLiteral("SpeedBZugdatenBeenden"), this);
 
@@ -71,7 +74,7 @@ TZugdatenForm::TZugdatenForm(TZugdatenEditor& editor, const FahrzeugBilder& bild
     kopf->addWidget(beenden);
     auto* mitte = new QHBoxLayout;
     mitte->addWidget(seiten_, 1);
-    mitte->addLayout(kontaktBox);
+    mitte->addWidget(kontaktSpalte_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(kopf);
     layout->addLayout(mitte, 1);
@@ -382,7 +385,7 @@ void TZugdatenForm::anzeigen()
         e->setStyleSheet(scharf ? QStringLiteral("background: #ffff99;") : QString());
     }
     felder_.at(Feld::Starttempo)->setEnabled(!editor_.StarttempoGesperrt());
-    kontakte_->setVisible(editor_.KontaktListeSichtbar());
+    kontaktSpalte_->setVisible(editor_.KontaktListeSichtbar());
     liste(kontakte_, editor_.KontaktListe());
     besetzt_->setChecked(editor_.FreigabeBesetzt());
     (editor_.Wenden() == 1 ? wenden_ : nichts_)->setChecked(true);

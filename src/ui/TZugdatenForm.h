@@ -51,6 +51,7 @@ private:
     QLabel* zugName_ = nullptr;
     QLabel* zugBild_ = nullptr;
     QTabWidget* seiten_ = nullptr;
+    QWidget* kontaktSpalte_ = nullptr; // "Kontakt Nr" and its list
     QListWidget* kontakte_ = nullptr;
     QCheckBox* besetzt_ = nullptr;
     QRadioButton* nichts_ = nullptr;

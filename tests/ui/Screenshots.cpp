@@ -24,6 +24,8 @@
 #include "ui/TZugVerfolgungForm.h"
 #include "ui/TFahrstrasseCheckForm.h"
 #include "ui/THaltestelleInfoForm.h"
+#include "ui/TZugdatenForm.h"
+#include "operation/ZugdatenEditor.h"
 #include "ui/TDiagnoseForm.h"
 #include "operation/Diagnose.h"
 #include <QTreeWidget>
@@ -40,6 +42,40 @@
 #include <cstdio>
 
 namespace {
+
+// The driving-data window on the first demo route that has a block, every page.
+bool ZugdatenBilder(ProgrammFenster& fenster, const QString& out)
+{
+    for (const auto& s : fenster.betriebsdaten().HaltestellenListe) {
+        for (const auto& r : s->HaltestelleFahrstrassen) {
+            if (!r->ZugDatenListe.empty()) {
+                fenster.zugdaten().Oeffnen(*r, *r->ZugDatenListe.front());
+                break;
+            }
+        }
+        if (fenster.zugdaten().Sichtbar()) {
+            break;
+        }
+    }
+    TZugdatenForm form(fenster.zugdaten(), fenster.fahrzeuge().bilder);
+    form.show();
+    bool ok = fenster.zugdaten().Sichtbar();
+    for (int seite = 0; seite < 6; ++seite) {
+        fenster.zugdaten().SeiteWechseln(static_cast<TZugdatenEditor::Seite>(seite));
+        if (seite == 1) {
+            for (const auto& e : fenster.gleisbild().Elemente()) {
+                if (e->GleisBildNr >= 62 && e->GleisBildNr <= 77 && e->MagnetArtNr != 0) {
+                    fenster.zugdaten().SetzeText(TZugdatenEditor::Feld::FolgeMagnetArt1, QString::number(e->MagnetArtNr));
+                    break;
+                }
+            }
+            fenster.zugdaten().FeldKlick(TZugdatenEditor::Feld::FolgeMagnetArt1);
+        }
+        QApplication::processEvents();
+        ok = form.grab().save(out + QStringLiteral("zugdaten-%1.png").arg(seite + 1)) && ok;
+    }
+    return ok;
+}
 
 // The demo project opened without command station: train tracking with its three trains, the
 // route check after one turnout of the plan was redrawn the other way, and the first station's
@@ -102,7 +138,8 @@ bool DemoBilder(const QString& out)
     THaltestelleInfoForm info(fenster.haltestelleInfo(), fenster.fahrzeuge().bilder);
     fenster.haltestelleInfo().Zeigen(fenster.betriebsdaten().HaltestellenListe.front()->HaltestelleID);
     QApplication::processEvents();
-    return info.grab().save(out + QStringLiteral("haltestelleinfo.png")) && ok;
+    ok = info.grab().save(out + QStringLiteral("haltestelleinfo.png")) && ok;
+    return ZugdatenBilder(fenster, out) && ok;
 }
 
 } // namespace
