@@ -24,6 +24,9 @@
 #include "ui/TFahrstrasseCheckForm.h"
 #include "ui/THaltestelleInfoForm.h"
 #include "ui/TZugdatenForm.h"
+#include "ui/TZugEditForm.h"
+#include "operation/Zug.h"
+#include "operation/ZugEdit.h"
 #include "ui/TDiagnoseForm.h"
 #include "operation/FahrstrasseCheck.h"
 #include "operation/ZugVerfolgung.h"
@@ -105,6 +108,14 @@ int main(int argc, char** argv)
     THaltestelleInfoForm stationInfoForm(fenster.haltestelleInfo(), fenster.fahrzeuge().bilder, &mainForm);
     // The driving-data window, from a loco display's menu.
     TZugdatenForm zugdatenForm(fenster.zugdaten(), fenster.fahrzeuge().bilder, &mainForm);
+    // The train window, from a train panel's info key, a loco display's menu and the
+    // driving-data window.
+    TZugEditForm zugEditForm(fenster.zugEdit(), fenster.fahrzeuge().bilder, &mainForm);
+    QObject::connect(&mainForm, &TTrassolinForm::zugInfoRequested, &zugEditForm, [&fenster](TZug* zug) {
+        if (zug != nullptr) {
+            fenster.zugEdit().Oeffnen(*zug);
+        }
+    });
     // The route diagnosis, from the main window's key "Diagnose".
     TDiagnoseForm diagnoseForm(fenster.diagnose(), &mainForm);
     mainForm.setFensterOeffner(QStringLiteral("Diagnose"), [&diagnoseForm] { diagnoseForm.zeigen(); });

@@ -284,6 +284,13 @@ void TZugdatenEditor::Schliessen(QPoint position)
 
 QPoint TZugdatenEditor::FensterPosition() const { return {settings_.TrainDataWindowLeft, settings_.TrainDataWindowTop}; }
 
+void TZugdatenEditor::ZugFensterZeigen()
+{
+    if (TZug* zug = Zug(); zug != nullptr && ZugFensterOeffnen) {
+        ZugFensterOeffnen(*zug);
+    }
+}
+
 // ---- number fields ----------------------------------------------------------------------------------
 
 int TZugdatenEditor::Breite(Feld feld) { return istDelay(feld) ? 5 : 3; }

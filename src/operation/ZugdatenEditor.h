@@ -165,6 +165,9 @@ public:
     // Asks the diagram for the next clicked element's accessory number (true) or contact number
     // (false); set by the composition. Unset: follow-up fields are filled from the list only.
     std::function<void(bool magnetArt, std::function<void(int nummer)> antwort)> DiagrammAuswahlAnfordern;
+    // Opens the train window for the block's train; set by the composition.
+    std::function<void(TZug&)> ZugFensterOeffnen;
+    void ZugFensterZeigen();
 
 Q_SIGNALS:
     void changed();

@@ -17,6 +17,7 @@
 #include "operation/FahrstrasseCheck.h"
 #include "operation/HaltestelleInfo.h"
 #include "operation/ZugdatenEditor.h"
+#include "operation/ZugEdit.h"
 #include "settings/TSystem.h"
 #include "vehicles/LogBuch.h"
 #include "vehicles/LokVerbindenPanel.h"
@@ -82,6 +83,7 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
     haltestelleInfo_ = std::make_unique<THaltestelleInfo>(p.dialogs, *betriebsdaten_, *info_);
     zugdaten_ = std::make_unique<TZugdatenEditor>(p.dialogs, p.settings, p, *betriebsdaten_, *gleisbild_, *zugsteuerung_, *system_,
                                                   *info_);
+    zugEdit_ = std::make_unique<TZugEdit>(p.dialogs, p.settings, p, *betriebsdaten_, fahrzeuge_->datenbank(), *zugsteuerung_);
     lokVerbinden_ = std::make_unique<LokVerbindenPanel>(p.dialogs, p.settings, p.zentrale, *fahrzeuge_);
     for (const auto& [name, variante] : {std::pair{QStringLiteral("TProtokolCS1"), EcosVariante::CS1()},
                                          std::pair{QStringLiteral("TProtokolEC1"), EcosVariante::EC1()},
@@ -160,7 +162,7 @@ MessageReceiver* ProgrammFenster::empfaenger(const QString& name) const
         {"TLogBuch", logbuch_.get()},        {"TFahrzeug", fahrzeuge_.get()},     {"TZugVerfolgung", zugVerfolgung_.get()},
         {"TDiagnose", diagnose_.get()},      {"TFahrstrasseCheck", fahrstrasseCheck_.get()},
         {"THaltestelleInfo", haltestelleInfo_.get()}, {"TZugsteuerung", zugsteuerung_.get()},
-        {"TZugdaten", zugdaten_.get()},
+        {"TZugdaten", zugdaten_.get()},      {"TZugEdit", zugEdit_.get()},
     };
     for (const auto& [fensterName, receiver] : fenster) {
         if (name == QLatin1String(fensterName)) {
@@ -184,6 +186,7 @@ ProgrammFenster::~ProgrammFenster()
     // Each part goes before those it calls: the reverse of their making.
     lokVerbinden_.reset();
     zugdaten_.reset();
+    zugEdit_.reset();
     haltestelleInfo_.reset();
     ecos_.clear();
     transports_.clear();
@@ -204,13 +207,17 @@ ProgrammFenster::~ProgrammFenster()
     gleisbild_.reset();
 }
 
-// The driving-data window opens from the loco displays' menu and picks follow-up numbers from
-// the diagram.
+// The driving-data and train windows open from the loco displays' menu; the driving-data window
+// picks follow-up numbers from the diagram, opens the train window and closes it with itself.
 void ProgrammFenster::verbindeZugdaten()
 {
     TZugdatenEditor* editor = zugdaten_.get();
+    TZugEdit* zugEdit = zugEdit_.get();
     TTrassolin* haupt = hauptfenster_.get();
     haupt->anzeigeMenue().ZugDatenEditorOeffnen = [editor](TFahrstrasse& route, TZugDaten& block) { editor->Oeffnen(route, block); };
+    haupt->anzeigeMenue().ZugEditorOeffnen = [zugEdit](TZug& zug) { zugEdit->Oeffnen(zug); };
+    editor->ZugFensterOeffnen = [zugEdit](TZug& zug) { zugEdit->Oeffnen(zug); };
+    QObject::connect(editor, &TZugdatenEditor::zugFensterSchliessen, zugEdit, [zugEdit] { zugEdit->Schliessen(); });
     editor->DiagrammAuswahlAnfordern = [haupt](bool magnetArt, std::function<void(int)> antwort) {
         haupt->betrieb().setDiagrammAuswahl(magnetArt ? TGleisbildBetrieb::AuswahlArt::MagnetArtNr
                                                       : TGleisbildBetrieb::AuswahlArt::GleisKontaktNr,

@@ -30,6 +30,7 @@ class TZugVerfolgung;
 class TFahrstrasseCheck;
 class THaltestelleInfo;
 class TZugdatenEditor;
+class TZugEdit;
 class Transport;
 
 // Makes the link of a driver window ("TProtokolEC2", ...). Production: TCP; tests: fakes.
@@ -68,6 +69,7 @@ public:
     TFahrstrasseCheck& fahrstrasseCheck() { return *fahrstrasseCheck_; }
     THaltestelleInfo& haltestelleInfo() { return *haltestelleInfo_; }
     TZugdatenEditor& zugdaten() { return *zugdaten_; }
+    TZugEdit& zugEdit() { return *zugEdit_; }
     TDiagnose& diagnose() { return *diagnose_; }
     // The ECoS-protocol driver of type 5, 7 or 8; nullptr for other types.
     TProtokolEcos* ecosProtokol(int typ);
@@ -107,6 +109,7 @@ private:
     std::unique_ptr<TFahrstrasseCheck> fahrstrasseCheck_;
     std::unique_ptr<THaltestelleInfo> haltestelleInfo_;
     std::unique_ptr<TZugdatenEditor> zugdaten_;
+    std::unique_ptr<TZugEdit> zugEdit_;
     std::vector<std::pair<QString, std::unique_ptr<Transport>>> transports_;
     std::vector<std::unique_ptr<TProtokolEcos>> ecos_;
     std::vector<std::unique_ptr<PendingWindow>> pending_;

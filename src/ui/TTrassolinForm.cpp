@@ -1,5 +1,7 @@
 #include "ui/TTrassolinForm.h"
 
+#include "operation/Zug.h"
+
 #include "core/ColorText.h"
 #include "settings/ProjectSettings.h"
 #include "program/TInfo.h"
@@ -643,6 +645,7 @@ void TTrassolinForm::zugPanelsAnlegen()
     const auto& zuege = daten_.ZugListe;
     while (zugPanels_.size() < zuege.size()) {
         zugPanels_.push_back(new TZugPanel(settings_, logic_, bilder_, *zuege[zugPanels_.size()], host_));
+        connect(zugPanels_.back(), &TZugPanel::infoRequested, this, &TTrassolinForm::zugInfoRequested);
     }
 }
 

@@ -20,6 +20,7 @@ struct ProjectSettings;
 class BetriebsDaten;
 class TGleisBild;
 class TSystem;
+class TZug;
 class GleisbildEingabe;
 class BetriebsEingabe;
 class GleisbildPanels;
@@ -85,6 +86,8 @@ Q_SIGNALS:
     // "Sicherung von &Aktueles Projekt erstellen": the start window with its backup box.
     void backupRequested();
     void helpRequested(int topic);
+    // The info key of a train panel: the train window is to be shown.
+    void zugInfoRequested(TZug* zug);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

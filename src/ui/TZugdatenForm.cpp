@@ -67,10 +67,13 @@ TZugdatenForm::TZugdatenForm(TZugdatenEditor& editor, const FahrzeugBilder& bild
     kontaktBox->addWidget(new QLabel(QStringLiteral("Kontakt Nr"), kontaktSpalte_));
     kontaktBox->addWidget(kontakte_);
     auto* beenden = taste(QStringLiteral("Beenden"), QStringLiteral("SpeedBZugdatenBeenden"), this);
+    auto* zugInfo = taste(QStringLiteral("Zug Info"), QStringLiteral("ZugInfoButton"), this);
+    connect(zugInfo, &QPushButton::clicked, this, [this] { editor_.ZugFensterZeigen(); });
 
     auto* kopf = new QHBoxLayout;
     kopf->addWidget(zugBild_);
     kopf->addWidget(zugName_, 1);
+    kopf->addWidget(zugInfo);
     kopf->addWidget(beenden);
     auto* mitte = new QHBoxLayout;
     mitte->addWidget(seiten_, 1);
