@@ -47,7 +47,7 @@ TZugEditForm::TZugEditForm(TZugEdit& edit, const FahrzeugBilder& bilder, QWidget
     : QWidget(parent, Qt::Window), edit_(edit), bilder_(bilder)
 {
     setObjectName(QStringLiteral("ZugEditForm"));
-    resize(620, 420);
+    resize(700, 420);
     bild_ = new QLabel(this);
     bild_->setFixedSize(160, 40);
     adresse_ = new QLabel(this);

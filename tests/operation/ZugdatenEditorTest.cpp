@@ -3,9 +3,11 @@
 #include "operation/HaltestellenDatei.h"
 #include "operation/ZugdatenEditor.h"
 #include "program/TTrassolin.h"
+#include "settings/SoundAbspielen.h"
 #include "settings/TSystem.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -21,11 +23,17 @@ struct ZaehlenderSpeicher final : FahrstrassenDateiSpeicher {
     }
 };
 
+struct SoundRecorder final : SoundAbspielen {
+    QStringList gespielt;
+    void PlaySound(const QString& pfad, int box) override { gespielt << QStringLiteral("%1 %2").arg(QFileInfo(pfad).fileName()).arg(box); }
+};
+
 // The route A -> B of `Strecke` open in a driving-data window of its own, which writes the
-// route file through a counter.
+// route file through a counter and plays through a recorder.
 struct Editor : Strecke {
     ZaehlenderSpeicher speicher;
-    TZugdatenEditor e{dialogs, programm->settings, *programm, d(), bild(), steuerung(), fenster->system(), speicher};
+    SoundRecorder sound;
+    TZugdatenEditor e{dialogs, programm->settings, *programm, d(), bild(), steuerung(), sound, speicher};
     Editor()
     {
         zug->MaxSpeed = 126;
@@ -406,4 +414,27 @@ TEST(ZugdatenEditor, EditedBlockIsWrittenAsTheGoldenRouteFile)
                        b.ZugDatenFolgeKontakt, b.ZugDatenFolgeMagnetArt, b.ZugDatenFolgeschaltungBild, b.ZugDatenSound,
                        b.ZugDatenFunktionen));
     EXPECT_EQ(wieder.route().FahrstrassenFurAlleZugeStringlist, f.route().FahrstrassenFurAlleZugeStringlist);
+}
+
+TEST(ZugdatenEditor, SoundsAreChosenFromTheSoundFolderAndPlayedOnTheStartStationsLoudspeaker)
+{
+    Editor f;
+    f.a->HaltestelleSoundOrt = 4;
+    f.write("Projekte/sound/Pfiff.wav", "RIFF");
+    f.dialogs.fileAnswers.push_back(f.path("Projekte/sound/Pfiff.wav"));
+    f.e.SoundWaehlen();
+    EXPECT_EQ(f.dialogs.fileRequests.value(0).section(u'|', 0, 0), "Sound Datei Öffnen");
+    EXPECT_EQ(f.e.Sound(), "Pfiff.wav");
+    EXPECT_EQ(f.e.Lautsprecher(), "4");
+    f.e.Abspielen();
+    EXPECT_EQ(f.sound.gespielt, QStringList{"Pfiff.wav 4"});
+    f.e.SoundLoeschen();
+    ASSERT_TRUE(f.e.Uebernehmen());
+    EXPECT_EQ(f.daten().ZugDatenSound, "");
+    f.e.Oeffnen(*f.ab, f.daten());
+    f.daten().ZugDatenSound = QStringLiteral("Weg.wav");
+    f.e.Oeffnen(*f.ab, f.daten());
+    f.e.Abspielen();
+    EXPECT_EQ(f.dialogs.informations, QStringList{"Datei Weg.wav nicht gefunden"});
+    EXPECT_EQ(f.sound.gespielt.size(), 1);
 }

@@ -25,6 +25,8 @@
 #include "ui/TFahrstrasseCheckForm.h"
 #include "ui/THaltestelleInfoForm.h"
 #include "ui/TZugdatenForm.h"
+#include "ui/TZugEditForm.h"
+#include "operation/ZugEdit.h"
 #include "operation/ZugdatenEditor.h"
 #include "ui/TDiagnoseForm.h"
 #include "operation/Diagnose.h"
@@ -44,7 +46,7 @@
 namespace {
 
 // The driving-data window on the first demo route that has a block, every page.
-bool ZugdatenBilder(ProgrammFenster& fenster, const QString& out)
+bool ZugdatenBilder(ProgrammFenster& fenster, MessageBus& bus, const QString& out)
 {
     for (const auto& s : fenster.betriebsdaten().HaltestellenListe) {
         for (const auto& r : s->HaltestelleFahrstrassen) {
@@ -73,6 +75,22 @@ bool ZugdatenBilder(ProgrammFenster& fenster, const QString& out)
         }
         QApplication::processEvents();
         ok = form.grab().save(out + QStringLiteral("zugdaten-%1.png").arg(seite + 1)) && ok;
+    }
+    // The train window of the same train with one departure command, every page.
+    TZugEdit& edit = fenster.zugEdit();
+    TZugEditForm zugForm(edit, fenster.fahrzeuge().bilder);
+    fenster.zugdaten().ZugFensterZeigen();
+    const QStringList funktionen = edit.FunktionAuswahl();
+    edit.FunktionWaehlen(TZugEdit::Liste::Abfahrt, funktionen.value(0, QStringLiteral("F 1-Horn")));
+    edit.SetzeDelay(TZugEdit::Liste::Abfahrt, QStringLiteral("1500"));
+    edit.Uebernehmen(TZugEdit::Liste::Abfahrt);
+    bus.broadcast(Msg::WM_DEBUG, 1, 0);
+    auto* seiten = zugForm.findChild<QTabWidget*>(QStringLiteral("ZugEditPageControl"));
+    ok = ok && edit.Sichtbar() && seiten != nullptr;
+    for (int seite = 0; seiten != nullptr && seite < seiten->count(); ++seite) {
+        seiten->setCurrentIndex(seite);
+        QApplication::processEvents();
+        ok = zugForm.grab().save(out + QStringLiteral("zugedit-%1.png").arg(seite + 1)) && ok;
     }
     return ok;
 }
@@ -139,7 +157,7 @@ bool DemoBilder(const QString& out)
     fenster.haltestelleInfo().Zeigen(fenster.betriebsdaten().HaltestellenListe.front()->HaltestelleID);
     QApplication::processEvents();
     ok = info.grab().save(out + QStringLiteral("haltestelleinfo.png")) && ok;
-    return ZugdatenBilder(fenster, out) && ok;
+    return ZugdatenBilder(fenster, bus, out) && ok;
 }
 
 } // namespace
