@@ -119,7 +119,7 @@ void TZugdatenEditor::verschwunden()
     schluessel_.reset();
     sichtbar_ = false;
     geaendert_ = false;
-    scharf_.reset();
+    entschaerfen();
     dialogs_.information(kVerschwunden);
     Q_EMIT zugFensterSchliessen();
     if (warSichtbar) {
@@ -147,7 +147,7 @@ void TZugdatenEditor::Oeffnen(TFahrstrasse& route, TZugDaten& d)
     funktionEingabenZuruecksetzen();
     alleEingabenZuruecksetzen();
     seite_ = Seite::StartBremsZiel;
-    scharf_.reset();
+    entschaerfen();
     folgeZeile_ = 0;
     geaendert_ = false;
     const bool warSichtbar = sichtbar_;
@@ -259,7 +259,7 @@ void TZugdatenEditor::SeiteWechseln(Seite seite)
         return;
     }
     seite_ = seite;
-    scharf_.reset();
+    entschaerfen();
     Q_EMIT changed();
 }
 
@@ -275,7 +275,7 @@ void TZugdatenEditor::Schliessen(QPoint position)
     }
     schluessel_.reset();
     sichtbar_ = false;
-    scharf_.reset();
+    entschaerfen();
     Q_EMIT zugFensterSchliessen();
     speicher_.FahrstrassenDateiSpeichern();
     Q_EMIT sichtbarGeaendert(false);
@@ -394,6 +394,17 @@ void TZugdatenEditor::SetzeGebrauchen(bool an)
 
 // ---- picking contacts ----------------------------------------------------------------------------------
 
+// No field waits any longer; a pending pick on the diagram is given up, so the next click on
+// the diagram switches as usual.
+void TZugdatenEditor::entschaerfen()
+{
+    const bool diagramm = scharf_ && istFolge(*scharf_);
+    scharf_.reset();
+    if (diagramm && DiagrammAuswahlAnfordern) {
+        DiagrammAuswahlAnfordern(false, {});
+    }
+}
+
 bool TZugdatenEditor::istKontaktFeld(Feld feld)
 {
     return (feld >= Feld::Bremskontakt1 && feld <= Feld::Bremskontakt3) || (feld >= Feld::Folgekontakt1 && feld <= Feld::Folgekontakt5);
@@ -408,12 +419,13 @@ void TZugdatenEditor::FeldKlick(Feld feld)
     if (istFolge(feld)) {
         folgeZeile_ = folgeZeileVon(feld);
     }
+    if (!istFolge(feld)) {
+        entschaerfen();
+    }
     if (istKontaktFeld(feld) || istFolge(feld)) {
         scharf_ = feld;
-    } else {
-        scharf_.reset();
     }
-    if (scharf_ && istFolge(feld) && DiagrammAuswahlAnfordern) {
+    if (istFolge(feld) && DiagrammAuswahlAnfordern) {
         DiagrammAuswahlAnfordern(ScharfFuerMagnetArt(), [this, feld](int nummer) {
             if (scharf_ == feld) {
                 DiagrammAuswahl(nummer);
@@ -429,7 +441,7 @@ void TZugdatenEditor::KontaktListeKlick(int zeile)
         return;
     }
     SetzeText(*scharf_, QString::number(kontakte_[zeile].toInt()));
-    scharf_.reset();
+    entschaerfen();
     Q_EMIT changed();
 }
 
@@ -439,7 +451,7 @@ void TZugdatenEditor::DiagrammAuswahl(int nummer)
         return;
     }
     SetzeText(*scharf_, QString::number(std::clamp(nummer, 0, ScharfFuerMagnetArt() ? MaxAdresse : MaxKontakt)));
-    scharf_.reset();
+    entschaerfen();
     Q_EMIT changed();
 }
 

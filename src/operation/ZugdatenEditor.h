@@ -163,7 +163,8 @@ public:
     QPoint FensterPosition() const;
 
     // Asks the diagram for the next clicked element's accessory number (true) or contact number
-    // (false); set by the composition. Unset: follow-up fields are filled from the list only.
+    // (false); an empty answer gives a pending request up. Set by the composition; unset,
+    // follow-up fields are filled from the list only.
     std::function<void(bool magnetArt, std::function<void(int nummer)> antwort)> DiagrammAuswahlAnfordern;
     // Opens the train window for the block's train; set by the composition.
     std::function<void(TZug&)> ZugFensterOeffnen;
@@ -195,6 +196,7 @@ private:
     static Feld folgeAdresse(int zeile);
     static bool istKontaktFeld(Feld feld);
     void geaendert();
+    void entschaerfen();
 
     Dialogs& dialogs_;
     ProjectSettings& settings_;

@@ -219,9 +219,12 @@ void ProgrammFenster::verbindeZugdaten()
     editor->ZugFensterOeffnen = [zugEdit](TZug& zug) { zugEdit->Oeffnen(zug); };
     QObject::connect(editor, &TZugdatenEditor::zugFensterSchliessen, zugEdit, [zugEdit] { zugEdit->Schliessen(); });
     editor->DiagrammAuswahlAnfordern = [haupt](bool magnetArt, std::function<void(int)> antwort) {
-        haupt->betrieb().setDiagrammAuswahl(magnetArt ? TGleisbildBetrieb::AuswahlArt::MagnetArtNr
-                                                      : TGleisbildBetrieb::AuswahlArt::GleisKontaktNr,
-                                            [antwort = std::move(antwort)](const QString&, int nummer) { antwort(nummer); });
+        const auto art = magnetArt ? TGleisbildBetrieb::AuswahlArt::MagnetArtNr : TGleisbildBetrieb::AuswahlArt::GleisKontaktNr;
+        if (!antwort) {
+            haupt->betrieb().setDiagrammAuswahl(art, nullptr);
+            return;
+        }
+        haupt->betrieb().setDiagrammAuswahl(art, [antwort = std::move(antwort)](const QString&, int nummer) { antwort(nummer); });
     };
 }
 

@@ -171,6 +171,14 @@ TEST(ZugdatenEditor, ArmedFieldsTakeContactsFromTheListAndNumbersFromTheDiagram)
     editor.FeldKlick(Feld::Folgekontakt4);
     betrieb.ElementKlick(*f.bild().Zelle(15, 5), Qt::LeftButton, {});
     EXPECT_EQ(editor.Text(Feld::Folgekontakt4), "6") << "the contact of B's display";
+    // Leaving an armed follow-up field gives the diagram back to switching.
+    editor.FeldKlick(Feld::FolgeMagnetArt3);
+    ASSERT_TRUE(betrieb.DiagrammAuswahlAktiv());
+    editor.FeldKlick(Feld::Bremskontakt1);
+    EXPECT_FALSE(betrieb.DiagrammAuswahlAktiv());
+    editor.FeldKlick(Feld::Folgekontakt2);
+    editor.Schliessen(QPoint(0, 0));
+    EXPECT_FALSE(betrieb.DiagrammAuswahlAktiv()) << "closing gives it up too";
 }
 
 TEST(ZugdatenEditor, FollowUpsOfferWhatSuitsTheAccessory)
