@@ -18,6 +18,7 @@
 #include "operation/HaltestelleInfo.h"
 #include "operation/ZugdatenEditor.h"
 #include "operation/ZugEdit.h"
+#include "operation/Haltestellen.h"
 #include "settings/TSystem.h"
 #include "vehicles/LogBuch.h"
 #include "vehicles/LokVerbindenPanel.h"
@@ -83,6 +84,7 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
     haltestelleInfo_ = std::make_unique<THaltestelleInfo>(p.dialogs, *betriebsdaten_, *info_);
     zugdaten_ = std::make_unique<TZugdatenEditor>(p.dialogs, p.settings, p, *betriebsdaten_, *gleisbild_, *zugsteuerung_, *system_,
                                                   *info_);
+    haltestellen_ = std::make_unique<THaltestellen>(p.dialogs, p, *betriebsdaten_, *gleisbild_, *system_, *info_, *info_);
     zugEdit_ = std::make_unique<TZugEdit>(p.dialogs, p.settings, p, *betriebsdaten_, fahrzeuge_->datenbank(), *zugsteuerung_);
     lokVerbinden_ = std::make_unique<LokVerbindenPanel>(p.dialogs, p.settings, p.zentrale, *fahrzeuge_);
     for (const auto& [name, variante] : {std::pair{QStringLiteral("TProtokolCS1"), EcosVariante::CS1()},
@@ -163,6 +165,7 @@ MessageReceiver* ProgrammFenster::empfaenger(const QString& name) const
         {"TDiagnose", diagnose_.get()},      {"TFahrstrasseCheck", fahrstrasseCheck_.get()},
         {"THaltestelleInfo", haltestelleInfo_.get()}, {"TZugsteuerung", zugsteuerung_.get()},
         {"TZugdaten", zugdaten_.get()},      {"TZugEdit", zugEdit_.get()},
+        {"THaltestellen", haltestellen_.get()},
     };
     for (const auto& [fensterName, receiver] : fenster) {
         if (name == QLatin1String(fensterName)) {
@@ -187,6 +190,7 @@ ProgrammFenster::~ProgrammFenster()
     lokVerbinden_.reset();
     zugdaten_.reset();
     zugEdit_.reset();
+    haltestellen_.reset();
     haltestelleInfo_.reset();
     ecos_.clear();
     transports_.clear();

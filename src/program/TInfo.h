@@ -5,6 +5,7 @@
 
 #include "operation/FahrstrassenDateiSpeicher.h"
 #include "operation/HaltestellenDateiSpeicher.h"
+#include "operation/Haltestellen.h"
 #include "core/MessageBus.h"
 #include "core/StepSequence.h"
 
@@ -27,7 +28,8 @@ class TGleisBild;
 class TSystem;
 class TTrassolin;
 
-class TInfo : public QObject, public MessageReceiver, public HaltestellenDateiSpeicher, public FahrstrassenDateiSpeicher {
+class TInfo : public QObject, public MessageReceiver, public HaltestellenDateiSpeicher, public FahrstrassenDateiSpeicher,
+              public ProjektSpeicher {
     Q_OBJECT
 public:
     struct LogZeile {
@@ -64,6 +66,7 @@ public:
     bool Speichern(Datei datei);
     bool HaltestellenDateiSpeichern() override { return Speichern(Datei::Haltestellen); }
     bool FahrstrassenDateiSpeichern() override { return Speichern(Datei::Fahrstrassen); }
+    bool AllesSpeichern() override { return SaveAll(); }
     // The exit key: asks, saves, disconnects and ends the program.
     void EndProgram(bool fromStartWindow);
 

@@ -4,12 +4,16 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
 
 class SoundAbspielen {
 public:
     virtual ~SoundAbspielen() = default;
     // Plays the file `pfad` on loudspeaker `box` (0..13; 999 plays nothing).
     virtual void PlaySound(const QString& pfad, int box) = 0;
+    // The loudspeakers switched on in the sound settings, by number (0..13) and name.
+    virtual std::vector<std::pair<int, QString>> AktiveLautsprecher() const { return {}; }
 };
 
 class KeinSound final : public SoundAbspielen {

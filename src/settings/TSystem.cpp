@@ -37,6 +37,15 @@ void TSystem::Log(const QString& text)
     Q_EMIT logged(text);
 }
 
+std::vector<std::pair<int, QString>> TSystem::AktiveLautsprecher() const
+{
+    std::vector<std::pair<int, QString>> liste;
+    for (const int box : sound_->ActiveBoxes()) {
+        liste.emplace_back(box, sound_->boxes()[static_cast<size_t>(box)].Name);
+    }
+    return liste;
+}
+
 void TSystem::PlaySound(const QString& path, int box)
 {
     sound_->PlaySound(path, box);

@@ -36,6 +36,7 @@ public:
     // Sound output ("Sound" page); other parts play their sounds through PlaySound.
     SoundOutput& sound() { return *sound_; }
     void PlaySound(const QString& path, int box) override;
+    std::vector<std::pair<int, QString>> AktiveLautsprecher() const override;
 
     // The window's log, oldest line first.
     const QStringList& LogZeilen() const { return log_; }

@@ -1,0 +1,416 @@
+#include "operation/Haltestellen.h"
+
+#include "core/Dialogs.h"
+#include "core/Windows1252.h"
+#include "diagram/GleisBild.h"
+#include "operation/BetriebsDaten.h"
+#include "operation/FahrstrassenDateiSpeicher.h"
+#include "operation/Haltestelle.h"
+#include "operation/Zug.h"
+#include "settings/Programm.h"
+#include "settings/SoundAbspielen.h"
+#include "settings/WaveFile.h"
+
+#include <QFileInfo>
+
+THaltestellen::THaltestellen(Dialogs& dialogs, const OffenesProjekt& projekt, BetriebsDaten& daten, TGleisBild& bild,
+                             SoundAbspielen& sound, FahrstrassenDateiSpeicher& routenSpeicher, ProjektSpeicher& projektSpeicher)
+    : dialogs_(dialogs),
+      projekt_(projekt),
+      daten_(daten),
+      bild_(bild),
+      sound_(sound),
+      routenSpeicher_(routenSpeicher),
+      projektSpeicher_(projektSpeicher)
+{
+}
+
+QStringList THaltestellen::ArtListe()
+{
+    return {QStringLiteral("Bahnhof"), QStringLiteral("Schattenbahnhof"), QStringLiteral("Abstellgleis"),
+            QStringLiteral("Durchfahrtsgleis")};
+}
+
+QStringList THaltestellen::WarteListe()
+{
+    QStringList liste;
+    for (int i = 1; i <= 50; ++i) {
+        liste << QString::number(i * 1000);
+    }
+    return liste;
+}
+
+THaltestelle* THaltestellen::station() const { return station_ ? daten_.HaltestelleVonId(*station_) : nullptr; }
+
+TFahrstrasse* THaltestellen::route() const
+{
+    const THaltestelle* s = station();
+    return s != nullptr && route_ ? s->FahrstrasseVonId(*route_) : nullptr;
+}
+
+// ---- the tree -----------------------------------------------------------------------------------------
+
+void THaltestellen::HaltestellenBaumFullen()
+{
+    if (BaumGefuellt || daten_.HaltestellenListe.empty()) {
+        return;
+    }
+    int maximum = 0;
+    for (const auto& s : daten_.HaltestellenListe) {
+        maximum += 1 + static_cast<int>(s->HaltestelleFahrstrassen.size());
+    }
+    if (Fortschritt) {
+        Fortschritt(0, maximum);
+    }
+    baum_.clear();
+    int schritt = 0;
+    for (const auto& s : daten_.HaltestellenListe) {
+        StationsKnoten k{s->HaltestelleID, s->HaltestelleName, s->HaltestelleGeloescht, {}};
+        for (const auto& f : s->HaltestelleFahrstrassen) {
+            k.Routen.push_back({f->FahrstrasseID, f->FahrstrasseName, f->FahrstrasseAnzeigeName, f->FahrstrasseAusblenden,
+                                f->ZielHaltestelleID});
+            if (Fortschritt) {
+                Fortschritt(++schritt, maximum);
+            }
+        }
+        baum_.push_back(std::move(k));
+    }
+    BaumGefuellt = true;
+    if (Fortschritt) {
+        Fortschritt(-1, maximum);
+    }
+    Q_EMIT changed();
+}
+
+void THaltestellen::AnzeigeUmschalten()
+{
+    NurAktiveAnzeigen = !NurAktiveAnzeigen;
+    Q_EMIT changed();
+}
+
+QString THaltestellen::AnzeigeMenueText() const
+{
+    return NurAktiveAnzeigen ? QStringLiteral("Nicht &aktive Fahrstraßen anzeigen") : QStringLiteral("&Nur aktive Fahrstraßen anzeigen");
+}
+
+THaltestellen::RoutenKnoten* THaltestellen::knoten(int haltestelleID, int fahrstrasseID)
+{
+    for (StationsKnoten& s : baum_) {
+        if (s.HaltestelleID != haltestelleID) {
+            continue;
+        }
+        for (RoutenKnoten& r : s.Routen) {
+            if (r.FahrstrasseID == fahrstrasseID) {
+                return &r;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// ---- selecting ------------------------------------------------------------------------------------------
+
+void THaltestellen::stationVerlassen()
+{
+    THaltestelle* s = station();
+    if (stationGeaendert_ && s != nullptr && dialogs_.yesNo(QStringLiteral("Haltestellen-Daten wurden geändert. Speichern ?"))) {
+        felderUebernehmen(*s);
+        projektSpeicher_.AllesSpeichern();
+    }
+    stationGeaendert_ = false;
+}
+
+void THaltestellen::routeVerlassen()
+{
+    TFahrstrasse* f = route();
+    if (routenGeaendert_ && f != nullptr && dialogs_.yesNo(QStringLiteral("Fahrstraßen-Daten wurden geändert. Speichern ?"))) {
+        if (const RoutenKnoten* k = knoten(*station_, f->FahrstrasseID)) {
+            f->FahrstrasseAusblenden = k->Ausblenden;
+        }
+        projektSpeicher_.AllesSpeichern();
+    }
+    routenGeaendert_ = false;
+}
+
+void THaltestellen::Waehlen(int haltestelleID, std::optional<int> fahrstrasseID)
+{
+    if (route_) {
+        routeVerlassen();
+    } else {
+        stationVerlassen();
+    }
+    station_ = haltestelleID;
+    route_ = fahrstrasseID;
+    felderLaden();
+    Q_EMIT changed();
+}
+
+// ---- the station panel ----------------------------------------------------------------------------------
+
+void THaltestellen::felderLaden()
+{
+    if (const THaltestelle* s = station()) {
+        Felder = {s->HaltestelleArt, s->HaltestelleWarteZeit, s->HaltestelleSoundOrt, s->HaltestelleSoundDatei,
+                  s->HaltestelleSoundDateiLange};
+    }
+}
+
+void THaltestellen::felderUebernehmen(THaltestelle& s)
+{
+    s.HaltestelleArt = Felder.Art;
+    s.HaltestelleWarteZeit = std::clamp(Felder.WarteZeit, 1000, 50000);
+    s.HaltestelleSoundOrt = Felder.Lautsprecher;
+    s.HaltestelleSoundDatei = Felder.SoundDatei;
+    s.HaltestelleSoundDateiLange = Felder.SoundDateiLange;
+}
+
+void THaltestellen::FelderGeaendert()
+{
+    stationGeaendert_ = true;
+    Q_EMIT changed();
+}
+
+std::vector<std::pair<int, QString>> THaltestellen::LautsprecherListe() const { return sound_.AktiveLautsprecher(); }
+
+// A WAV file's playing time is measured; other files keep no length.
+void THaltestellen::SoundWaehlen()
+{
+    const auto datei = dialogs_.openFile(QStringLiteral("Sound Datei"), projekt_.programFolder + QStringLiteral("Projekte/sound"),
+                                         QStringLiteral("Sound Dateien (*.Wav)|*.Wav|MP3 Dateien (*.mp3)|*.mp3"));
+    if (!datei) {
+        return;
+    }
+    Felder.SoundDatei = *datei;
+    Felder.SoundDateiLange = SoundLength(*datei).value_or(0);
+    FelderGeaendert();
+}
+
+void THaltestellen::SoundLoeschen()
+{
+    Felder.SoundDatei.clear();
+    Felder.SoundDateiLange = 0;
+    FelderGeaendert();
+}
+
+void THaltestellen::SoundTesten()
+{
+    if (!Felder.SoundDatei.isEmpty()) {
+        sound_.PlaySound(Felder.SoundDatei, Felder.Lautsprecher);
+    }
+}
+
+QString THaltestellen::SoundLangeText() const { return QString::number(Felder.SoundDateiLange) + QStringLiteral(" Msec"); }
+
+QStringList THaltestellen::ErlaubteZuge() const
+{
+    QStringList namen;
+    if (const THaltestelle* s = station()) {
+        for (const TZug* z : s->HaltestelleZuge) {
+            namen << z->ZugName;
+        }
+    }
+    return namen;
+}
+
+QString THaltestellen::GeloeschtText() const
+{
+    const THaltestelle* s = station();
+    return s != nullptr && s->HaltestelleGeloescht ? QStringLiteral("Haltestelle ") + s->HaltestelleName + QStringLiteral(" wurde gelösscht.")
+                                                   : QString();
+}
+
+void THaltestellen::Wiederherstellen()
+{
+    THaltestelle* s = station();
+    if (s == nullptr || !s->HaltestelleGeloescht) {
+        return;
+    }
+    s->HaltestelleGeloescht = false;
+    for (StationsKnoten& k : baum_) {
+        if (k.HaltestelleID == s->HaltestelleID) {
+            k.Geloescht = false;
+        }
+    }
+    stationGeaendert_ = true;
+    Q_EMIT changed();
+}
+
+// ---- stations -----------------------------------------------------------------------------------------
+
+bool THaltestellen::HaltestelleEinfuegen(const QString& eingabe)
+{
+    const QString name = eingabe.trimmed();
+    bool darstellbar = !name.isEmpty() && name != NeuerNameVorgabe();
+    for (const QChar c : name) {
+        darstellbar = darstellbar && (c == u'?' || Windows1252FromUnicode(c.unicode()) != '?') && c.isPrint();
+    }
+    if (!darstellbar) {
+        dialogs_.information(QStringLiteral("Bitte einen gültigen Haltestellen Namen eingeben !"));
+        return false;
+    }
+    if (daten_.HaltestelleVonName(name) != nullptr) {
+        dialogs_.information(QStringLiteral("Haltestelle ") + name + QStringLiteral(" gibt es schon !"));
+        return false;
+    }
+    THaltestelle* s = daten_.HaltestelleNeu(name); // says why a name with blanks is refused
+    if (s == nullptr) {
+        return false;
+    }
+    baum_.push_back({s->HaltestelleID, s->HaltestelleName, false, {}});
+    stationGeaendert_ = true;
+    Q_EMIT changed();
+    return true;
+}
+
+bool THaltestellen::HaltestelleLoeschen()
+{
+    THaltestelle* s = station();
+    if (s == nullptr || s->HaltestelleGeloescht) {
+        return false;
+    }
+    if (!s->HaltestelleFahrstrassen.empty()) {
+        dialogs_.information(QStringLiteral("Haltestelle kann nicht gelösscht werden\rEs sind noch Fahrstrassen in der Haltestelle."));
+        return false;
+    }
+    const TFahrstrasse* hierher = nullptr;
+    const THaltestelle* von = nullptr;
+    for (const auto& andere : daten_.HaltestellenListe) {
+        for (const auto& f : andere->HaltestelleFahrstrassen) {
+            if (andere.get() != s && f->ZielHaltestelleID == s->HaltestelleID) {
+                hierher = f.get();
+                von = andere.get();
+            }
+        }
+    }
+    if (hierher != nullptr) {
+        dialogs_.information(QStringLiteral("Haltestelle kann nicht gelösscht werden\rZielHaltestelle in Haltestelle (") + von->HaltestelleName
+                             + QStringLiteral(")") + QStringLiteral("\r") + QStringLiteral("in ") + hierher->FahrstrasseAnzeigeName);
+        return false;
+    }
+    s->HaltestelleGeloescht = true;
+    for (StationsKnoten& k : baum_) {
+        if (k.HaltestelleID == s->HaltestelleID) {
+            k.Geloescht = true;
+        }
+    }
+    // Its displays lose it; a train standing there is taken off without a question.
+    for (const auto& e : bild_.Elemente()) {
+        if (e->istLokAnzeige() && e->HaltestelleNr == s->HaltestelleID) {
+            e->ZugEntfernen(false);
+            e->HaltestelleNr = KeineHaltestelle;
+            e->geaendert();
+        }
+    }
+    if (s->HaltestelleElement != nullptr) {
+        s->HaltestelleElement = nullptr;
+    }
+    stationGeaendert_ = true;
+    Q_EMIT changed();
+    return true;
+}
+
+// ---- the route view ---------------------------------------------------------------------------------
+
+QString THaltestellen::richtungsPfeil(int richtung) { return richtung == 1 ? QStringLiteral("->>>>>>>-") : QStringLiteral("-<<<<<<<-"); }
+
+QString THaltestellen::RichtungText() const
+{
+    const TFahrstrasse* f = route();
+    return f != nullptr ? QStringLiteral("Richtung ") + richtungsPfeil(f->FahrstrasseRichtung) : QString();
+}
+
+QString THaltestellen::RichtungZielText() const
+{
+    const TFahrstrasse* f = route();
+    return f != nullptr ? QStringLiteral("am Ziel ") + richtungsPfeil(f->FahrstrasseRichtungZiel) : QString();
+}
+
+QString THaltestellen::RoutenZeile() const
+{
+    const TFahrstrasse* f = route();
+    if (f == nullptr) {
+        return {};
+    }
+    return f->FahrstrasseRichtung == 1 ? QStringLiteral("---------> ") + f->FahrstrasseAnzeigeName + QStringLiteral("-------->")
+                                       : QStringLiteral("<--------- ") + f->FahrstrasseAnzeigeName + QStringLiteral("<--------");
+}
+
+QStringList THaltestellen::Elemente() const
+{
+    QStringList l;
+    if (const TFahrstrasse* f = route()) {
+        for (const FahrstrasseElement& e : f->FahrstrasseElemente) {
+            l << e.ElementName;
+        }
+    }
+    return l;
+}
+
+QStringList THaltestellen::WeichenUndSignale() const
+{
+    QStringList l;
+    if (const TFahrstrasse* f = route()) {
+        for (const FahrstrasseElement& e : f->FahrstrasseWeichenListe) {
+            l << e.ElementName + QStringLiteral(" (") + QString::number(e.StellungSetzen) + u')';
+        }
+    }
+    return l;
+}
+
+QStringList THaltestellen::MagnetartikelFurAlle() const
+{
+    const TFahrstrasse* f = route();
+    return f != nullptr ? f->FahrstrassenFurAlleZugeStringlist : QStringList();
+}
+
+QStringList THaltestellen::ZugeDerFahrstrasse() const
+{
+    QStringList l;
+    if (const TFahrstrasse* f = route()) {
+        for (const auto& d : f->ZugDatenListe) {
+            const QString name = d->ZugDatenZug != nullptr ? d->ZugDatenZug->ZugName : d->Name;
+            l << name + (d->ZugDatenAktiv ? QStringLiteral(" Aktiv") : QStringLiteral(" NICHT AKTIV"));
+        }
+    }
+    return l;
+}
+
+void THaltestellen::RichtungUmschalten(bool amZiel)
+{
+    TFahrstrasse* f = route();
+    if (f == nullptr) {
+        return;
+    }
+    int& richtung = amZiel ? f->FahrstrasseRichtungZiel : f->FahrstrasseRichtung;
+    richtung = richtung == 1 ? 0 : 1;
+    routenSpeicher_.FahrstrassenDateiSpeichern();
+    Q_EMIT changed();
+}
+
+void THaltestellen::AusblendenSetzen(int haltestelleID, int fahrstrasseID, bool ausblenden)
+{
+    const THaltestelle* s = daten_.HaltestelleVonId(haltestelleID);
+    TFahrstrasse* f = s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr;
+    RoutenKnoten* k = knoten(haltestelleID, fahrstrasseID);
+    if (f == nullptr || k == nullptr || f->FahrstrasseAusblenden == ausblenden) {
+        return;
+    }
+    f->FahrstrasseAusblenden = ausblenden;
+    k->Ausblenden = ausblenden;
+    routenSpeicher_.FahrstrassenDateiSpeichern();
+    Q_EMIT changed();
+}
+
+void THaltestellen::AnzeigeNameSetzen(int haltestelleID, int fahrstrasseID, const QString& name)
+{
+    const THaltestelle* s = daten_.HaltestelleVonId(haltestelleID);
+    TFahrstrasse* f = s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr;
+    RoutenKnoten* k = knoten(haltestelleID, fahrstrasseID);
+    if (f == nullptr || k == nullptr || f->FahrstrasseAnzeigeName == name) {
+        return;
+    }
+    f->FahrstrasseAnzeigeName = name;
+    k->AnzeigeName = name;
+    routenGeaendert_ = true;
+    Q_EMIT changed();
+}

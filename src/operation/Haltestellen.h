@@ -1,0 +1,141 @@
+// The station window ("Haltestellen"): the tree of stations and their routes, the station panel,
+// the route view, and new, deleted and restored stations. The window keeps ids, never pointers:
+// a station or route is looked up each time it is used. UI thread.
+#pragma once
+
+#include "core/MessageBus.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class BetriebsDaten;
+class Dialogs;
+class FahrstrassenDateiSpeicher;
+class SoundAbspielen;
+class TFahrstrasse;
+class TGleisBild;
+class THaltestelle;
+struct OffenesProjekt;
+
+// Saving every project file the way the main window's "Speichern" does.
+class ProjektSpeicher {
+public:
+    virtual ~ProjektSpeicher() = default;
+    virtual bool AllesSpeichern() = 0;
+};
+
+class THaltestellen : public QObject, public MessageReceiver {
+    Q_OBJECT
+public:
+    // One node of "HaltestellenVST": a station with its routes below it.
+    struct RoutenKnoten {
+        int FahrstrasseID = 0;
+        QString Name;
+        QString AnzeigeName;
+        bool Ausblenden = false; // unticked
+        int ZielHaltestelleID = 0;
+    };
+    struct StationsKnoten {
+        int HaltestelleID = 0;
+        QString Name;
+        bool Geloescht = false; // drawn red
+        std::vector<RoutenKnoten> Routen;
+    };
+    // What the station panel shows and edits.
+    struct StationsFelder {
+        QString Art;
+        int WarteZeit = 2000;
+        int Lautsprecher = 999;
+        QString SoundDatei;
+        int SoundDateiLange = 0;
+    };
+
+    THaltestellen(Dialogs& dialogs, const OffenesProjekt& projekt, BetriebsDaten& daten, TGleisBild& bild, SoundAbspielen& sound,
+                  FahrstrassenDateiSpeicher& routenSpeicher, ProjektSpeicher& projektSpeicher);
+
+    // The window takes no message; it holds its place in the window order.
+    void receive(const CoreMessage&) override {}
+
+    static QStringList ArtListe();
+    static QStringList WarteListe(); // "1000" .. "50000"
+
+    // ---- the tree
+    // Fills the tree from the stations unless it is filled already or there are no stations.
+    // `Fortschritt` gets (0, stations + routes) first, then each route's step, and step -1
+    // when the fill is done (the progress bar hides).
+    void HaltestellenBaumFullen();
+    bool BaumGefuellt = false;
+    std::function<void(int schritt, int maximum)> Fortschritt;
+    const std::vector<StationsKnoten>& Baum() const { return baum_; }
+    bool NurAktiveAnzeigen = false; // "&Nur aktive Fahrstraßen anzeigen"
+    void AnzeigeUmschalten();
+    QString AnzeigeMenueText() const;
+
+    // ---- selecting
+    // Selects a station (route 0) or a route; leaving changed data asks first.
+    void Waehlen(int haltestelleID, std::optional<int> fahrstrasseID);
+    std::optional<int> GewaehlteHaltestelle() const { return station_; }
+    std::optional<int> GewaehlteFahrstrasse() const { return route_; }
+
+    // ---- the station panel
+    StationsFelder Felder;
+    std::vector<std::pair<int, QString>> LautsprecherListe() const;
+    void FelderGeaendert(); // the user changed a field of the panel
+    void SoundWaehlen();
+    void SoundLoeschen();
+    void SoundTesten();
+    QString SoundLangeText() const;
+    QStringList ErlaubteZuge() const; // "Loks die hierhin fahren durfen"
+    // A deleted station shows this with "Wiederherstellen"; empty otherwise.
+    QString GeloeschtText() const;
+    void Wiederherstellen();
+
+    // ---- stations
+    static QString NeuerNameVorgabe() { return QStringLiteral("Bitte Haltestelle Name eingeben"); }
+    bool HaltestelleEinfuegen(const QString& name);
+    bool HaltestelleLoeschen();
+
+    // ---- the route view
+    QString RichtungText() const;
+    QString RichtungZielText() const;
+    QString RoutenZeile() const;
+    QStringList Elemente() const;
+    QStringList WeichenUndSignale() const;
+    QStringList MagnetartikelFurAlle() const;
+    QStringList ZugeDerFahrstrasse() const; // name + " Aktiv" / " NICHT AKTIV"
+    void RichtungUmschalten(bool amZiel);
+    void AusblendenSetzen(int haltestelleID, int fahrstrasseID, bool ausblenden);
+    void AnzeigeNameSetzen(int haltestelleID, int fahrstrasseID, const QString& name);
+    bool RoutenDatenGeaendert() const { return routenGeaendert_; }
+    bool StationsDatenGeaendert() const { return stationGeaendert_; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    THaltestelle* station() const;
+    TFahrstrasse* route() const;
+    void stationVerlassen();
+    void routeVerlassen();
+    void felderLaden();
+    void felderUebernehmen(THaltestelle& s);
+    RoutenKnoten* knoten(int haltestelleID, int fahrstrasseID);
+    static QString richtungsPfeil(int richtung);
+
+    Dialogs& dialogs_;
+    const OffenesProjekt& projekt_;
+    BetriebsDaten& daten_;
+    TGleisBild& bild_;
+    SoundAbspielen& sound_;
+    FahrstrassenDateiSpeicher& routenSpeicher_;
+    ProjektSpeicher& projektSpeicher_;
+    std::vector<StationsKnoten> baum_;
+    std::optional<int> station_;
+    std::optional<int> route_;
+    bool stationGeaendert_ = false;
+    bool routenGeaendert_ = false;
+};

@@ -1,0 +1,137 @@
+#include "operation/FahrbetriebFixture.h"
+#include "operation/Haltestellen.h"
+#include "operation/HaltestellenDatei.h"
+#include "vehicles/LogBuch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// The composition's station window over `Strecke`: A owns the route to B, Lok1 stands in A.
+struct Stationen : Strecke {
+    THaltestellen& h = fenster->haltestellen();
+    HaltestellenDatei datei{dialogs, programm->parameters, d(), bild(), fenster->logbuch()};
+    Stationen() { h.HaltestellenBaumFullen(); }
+};
+} // namespace
+
+TEST(Haltestellen, TreeHoldsStationsAndRoutesAndReportsItsProgress)
+{
+    Strecke f;
+    THaltestellen& h = f.fenster->haltestellen();
+    QStringList schritte;
+    h.Fortschritt = [&schritte](int schritt, int maximum) { schritte << QStringLiteral("%1/%2").arg(schritt).arg(maximum); };
+    h.HaltestellenBaumFullen();
+    EXPECT_EQ(schritte, QStringList({"0/3", "1/3", "-1/3"})) << "two stations and one route";
+    ASSERT_EQ(h.Baum().size(), 2u);
+    EXPECT_EQ(h.Baum()[0].Name, "A");
+    ASSERT_EQ(h.Baum()[0].Routen.size(), 1u);
+    EXPECT_EQ(h.Baum()[0].Routen[0].ZielHaltestelleID, f.b->HaltestelleID);
+    h.HaltestellenBaumFullen();
+    EXPECT_EQ(schritte.size(), 3) << "a filled tree is not filled again";
+}
+
+TEST(Haltestellen, DeletingIsRefusedWhileRoutesStartOrEndThere)
+{
+    Stationen f;
+    TFahrstrasse& zweite = f.kopie(*f.ab);
+    zweite.FahrstrasseAnzeigeName = QStringLiteral("Zweite");
+    f.h.Waehlen(f.a->HaltestelleID, std::nullopt);
+    EXPECT_FALSE(f.h.HaltestelleLoeschen());
+    f.h.Waehlen(f.b->HaltestelleID, std::nullopt);
+    EXPECT_FALSE(f.h.HaltestelleLoeschen());
+    EXPECT_EQ(f.dialogs.informations,
+              QStringList({"Haltestelle kann nicht gelösscht werden\rEs sind noch Fahrstrassen in der Haltestelle.",
+                           "Haltestelle kann nicht gelösscht werden\rZielHaltestelle in Haltestelle (A)\rin Zweite"}))
+        << "the last route leading there is named";
+    EXPECT_FALSE(f.b->HaltestelleGeloescht);
+}
+
+// A deleted station's display loses it and its train without a question; restoring brings the
+// station back.
+TEST(Haltestellen, DeletedStationLeavesItsDisplayAndCanBeRestored)
+{
+    Stationen f;
+    f.a->HaltestelleFahrstrassen.clear();
+    f.ab = nullptr;
+    f.h.Waehlen(f.a->HaltestelleID, std::nullopt);
+    TGleisBildElement* anzeige = f.a->HaltestelleElement;
+    ASSERT_EQ(anzeige->Zug, f.zug);
+    ASSERT_TRUE(f.h.HaltestelleLoeschen());
+    EXPECT_TRUE(f.a->HaltestelleGeloescht);
+    EXPECT_TRUE(f.h.Baum()[0].Geloescht);
+    EXPECT_EQ(anzeige->HaltestelleNr, KeineHaltestelle);
+    EXPECT_EQ(anzeige->Zug, nullptr);
+    EXPECT_TRUE(f.dialogs.questions.isEmpty());
+    EXPECT_EQ(f.h.GeloeschtText(), "Haltestelle A wurde gelösscht.");
+    f.h.Wiederherstellen();
+    EXPECT_FALSE(f.a->HaltestelleGeloescht);
+    EXPECT_FALSE(f.h.Baum()[0].Geloescht);
+    EXPECT_EQ(f.h.GeloeschtText(), "");
+}
+
+TEST(Haltestellen, NewStationsNeedAFreeNameTheFilesCanHold)
+{
+    struct Fall {
+        QString name;
+        QString meldung; // empty: created
+    };
+    const Fall faelle[] = {
+        {"", "Bitte einen gültigen Haltestellen Namen eingeben !"},
+        {"Bitte Haltestelle Name eingeben", "Bitte einen gültigen Haltestellen Namen eingeben !"},
+        {QStringLiteral("Ost\u2603"), "Bitte einen gültigen Haltestellen Namen eingeben !"},
+        {"A", "Haltestelle A gibt es schon !"},
+        {"Ost Bahnhof", "Haltestelle darf keine Leerzeichen enthalten"},
+        {QStringLiteral("Südhafen"), ""},
+    };
+    for (const Fall& fall : faelle) {
+        Stationen f;
+        EXPECT_EQ(f.h.HaltestelleEinfuegen(fall.name), fall.meldung.isEmpty()) << fall.name.toStdString();
+        EXPECT_EQ(f.dialogs.informations.value(0), fall.meldung) << fall.name.toStdString();
+        EXPECT_EQ(f.h.Baum().size(), fall.meldung.isEmpty() ? 3u : 2u);
+    }
+}
+
+TEST(Haltestellen, LeavingChangedDataAsksAndYesSavesIt)
+{
+    Stationen f;
+    f.h.Waehlen(f.a->HaltestelleID, std::nullopt);
+    f.h.Felder.WarteZeit = 7000;
+    f.h.FelderGeaendert();
+    f.dialogs.yesNoAnswers = {false};
+    f.h.Waehlen(f.b->HaltestelleID, std::nullopt);
+    EXPECT_EQ(f.a->HaltestelleWarteZeit, 2000) << "No keeps the station as it was";
+    f.h.Felder.WarteZeit = 9000;
+    f.h.FelderGeaendert();
+    f.dialogs.yesNoAnswers = {true};
+    f.h.Waehlen(f.b->HaltestelleID, f.ab->FahrstrasseID);
+    EXPECT_EQ(f.b->HaltestelleWarteZeit, 9000);
+    f.h.Waehlen(f.a->HaltestelleID, f.ab->FahrstrasseID);
+    f.h.AnzeigeNameSetzen(f.a->HaltestelleID, f.ab->FahrstrasseID, QStringLiteral("Nach B"));
+    f.h.Waehlen(f.a->HaltestelleID, std::nullopt);
+    EXPECT_EQ(f.dialogs.questions, QStringList({"Haltestellen-Daten wurden geändert. Speichern ?",
+                                                "Haltestellen-Daten wurden geändert. Speichern ?",
+                                                "Fahrstraßen-Daten wurden geändert. Speichern ?"}));
+}
+
+TEST(Haltestellen, RouteViewAndItsDirectionAndHiddenFlagInTheRouteFile)
+{
+    Stationen f;
+    f.ab->FahrstrasseAnzeigeName = QStringLiteral("Nach B");
+    f.h.Waehlen(f.a->HaltestelleID, f.ab->FahrstrasseID);
+    EXPECT_EQ(f.h.RichtungText(), "Richtung ->>>>>>>-");
+    EXPECT_EQ(f.h.RichtungZielText(), "am Ziel ->>>>>>>-");
+    EXPECT_EQ(f.h.RoutenZeile(), "---------> Nach B-------->");
+    EXPECT_EQ(f.h.ZugeDerFahrstrasse(), QStringList{"Lok1 Aktiv"});
+    EXPECT_EQ(f.h.Elemente().size(), 9);
+    EXPECT_TRUE(f.datei.FahrstrassenLines().contains("001001"));
+    f.h.RichtungUmschalten(false);
+    EXPECT_EQ(f.h.RoutenZeile(), "<--------- Nach B<--------");
+    EXPECT_TRUE(f.datei.FahrstrassenLines().contains("000001"));
+    f.h.RichtungUmschalten(true);
+    EXPECT_TRUE(f.datei.FahrstrassenLines().contains("000000"));
+    EXPECT_TRUE(f.datei.FahrstrassenLines().contains("001 ZugDaten 0"));
+    f.h.AusblendenSetzen(f.a->HaltestelleID, f.ab->FahrstrasseID, true);
+    EXPECT_TRUE(f.ab->FahrstrasseAusblenden);
+    EXPECT_TRUE(f.h.Baum()[0].Routen[0].Ausblenden);
+    EXPECT_TRUE(f.datei.FahrstrassenLines().contains("001 ZugDaten 1"));
+}
