@@ -172,6 +172,13 @@ void TGleisBildElement::SetInFahrstrasse(bool b)
     geaendert();
 }
 
+void TGleisBildElement::SetVorschau(bool an, int stellung)
+{
+    VorschauInFahrstrasse = an && !NieInFahrstrasse(GleisBildNr);
+    VorschauStellung = stellung;
+    geaendert();
+}
+
 void TGleisBildElement::Schalten(int stellung)
 {
     Stellung = stellung;

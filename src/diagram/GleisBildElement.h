@@ -98,6 +98,10 @@ public:
     bool GleiskontaktBesetzt = false;
     bool InFahrstrasse = false;
     int FahrstrasseStellung = 0;
+    // The station window's preview of a route: drawn like the route mark, never read by route
+    // checking or setting, so previewing cannot free what a reserved route owns.
+    bool VorschauInFahrstrasse = false;
+    int VorschauStellung = 0;
     bool StellungFehler = false;
     bool InBearbeitung = false;          // the element settings box is open for this element
     bool FahrstrasseManuelGewaehlt = false; // manual route editor: element chosen (first mark)
@@ -158,6 +162,10 @@ public:
     void SetStellungDrehen(bool b);
     void SetBesetzt(bool b);
     void SetInFahrstrasse(bool b);
+    void SetVorschau(bool an, int stellung);
+    // Drawn as part of a route: set, reserved or previewed; and the position it is drawn in.
+    bool AlsFahrstrasseGezeichnet() const { return InFahrstrasse || VorschauInFahrstrasse; }
+    int GezeichneteFahrstrassenStellung() const { return InFahrstrasse ? FahrstrasseStellung : VorschauStellung; }
 
     // Takes `stellung`, sends it to the accessory (inverted with `StellungDrehen`; nothing is
     // sent for address 0), writes the logbook line and redraws.

@@ -173,7 +173,7 @@ void lokAnzeigeZeichnen(QPainter& p, const TGleisBildElement& e, const ZeichenOp
         textZentriert(p, QRect(0, 0, w, h), stationName, Qt::white);
     } else {
         p.setPen(QPen(e.GleiskontaktBesetzt ? kRot : stiftFarbe(band), 1));
-        p.setBrush(e.InFahrstrasse ? kGelb : QColor(Qt::white));
+        p.setBrush(e.AlsFahrstrasseGezeichnet() ? kGelb : QColor(Qt::white));
         p.drawRect(lay.rahmen.adjusted(0, 0, -1, -1));
         p.setBrush(Qt::NoBrush);
         p.save();
@@ -312,12 +312,12 @@ int KachelZeile(const TGleisBildElement& e, bool inFarbe)
     const bool stellungsZeile = (k >= 1 && k <= 14) || (k >= 49 && k <= 52) || IstDoppelkreuzweiche(k);
     const bool fahrstrassenStellung = k == 15 || (k >= 20 && k <= 48) || (k >= 62 && k <= 79);
     if (stellungsZeile) {
-        zeile = (e.InFahrstrasse ? ZeileFahrstrasse : 0) + (e.Stellung == 1 ? ZeileStellung1 : 0);
+        zeile = (e.AlsFahrstrasseGezeichnet() ? ZeileFahrstrasse : 0) + (e.Stellung == 1 ? ZeileStellung1 : 0);
     } else if (fahrstrassenStellung) {
-        zeile = e.InFahrstrasse ? ZeileFahrstrasse + (e.FahrstrasseStellung == 1 ? ZeileStellung1 : 0)
+        zeile = e.AlsFahrstrasseGezeichnet() ? ZeileFahrstrasse + (e.GezeichneteFahrstrassenStellung() == 1 ? ZeileStellung1 : 0)
                                 : (e.Stellung == 1 ? ZeileStellung1 : 0);
     } else {
-        zeile = e.InFahrstrasse ? ZeileFahrstrasse : 0;
+        zeile = e.AlsFahrstrasseGezeichnet() ? ZeileFahrstrasse : 0;
     }
     if (e.GleiskontaktBesetzt) {
         zeile += ZeileBesetzt;

@@ -142,7 +142,33 @@ void THaltestellen::Waehlen(int haltestelleID, std::optional<int> fahrstrasseID)
     station_ = haltestelleID;
     route_ = fahrstrasseID;
     felderLaden();
+    VorschauBeenden();
+    if (const TFahrstrasse* f = route()) {
+        vorschauZeigen(*f);
+    }
     Q_EMIT changed();
+}
+
+// The selected route is drawn on the plan with the preview mark and each element's position in
+// the route; the marks route setting reads stay as they are.
+void THaltestellen::vorschauZeigen(const TFahrstrasse& f)
+{
+    for (const FahrstrasseElement& e : f.FahrstrasseElemente) {
+        if (TGleisBildElement* g = bild_.Zelle(e.Spalte, e.Zeile)) {
+            g->SetVorschau(true, e.StellungSetzen);
+            vorschau_.emplace_back(e.Spalte, e.Zeile);
+        }
+    }
+}
+
+void THaltestellen::VorschauBeenden()
+{
+    for (const auto& [spalte, zeile] : vorschau_) {
+        if (TGleisBildElement* g = bild_.Zelle(spalte, zeile)) {
+            g->SetVorschau(false, 0);
+        }
+    }
+    vorschau_.clear();
 }
 
 // ---- the station panel ----------------------------------------------------------------------------------

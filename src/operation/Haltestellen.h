@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class BetriebsDaten;
@@ -111,6 +112,8 @@ public:
     void AusblendenSetzen(int haltestelleID, int fahrstrasseID, bool ausblenden);
     void AnzeigeNameSetzen(int haltestelleID, int fahrstrasseID, const QString& name);
     bool RoutenDatenGeaendert() const { return routenGeaendert_; }
+    // The route shown on the plan goes (a search starts, the window closes).
+    void VorschauBeenden();
     bool StationsDatenGeaendert() const { return stationGeaendert_; }
 
 Q_SIGNALS:
@@ -125,6 +128,7 @@ private:
     void felderUebernehmen(THaltestelle& s);
     RoutenKnoten* knoten(int haltestelleID, int fahrstrasseID);
     static QString richtungsPfeil(int richtung);
+    void vorschauZeigen(const TFahrstrasse& f);
 
     Dialogs& dialogs_;
     const OffenesProjekt& projekt_;
@@ -136,6 +140,7 @@ private:
     std::vector<StationsKnoten> baum_;
     std::optional<int> station_;
     std::optional<int> route_;
+    std::vector<std::pair<int, int>> vorschau_; // (column, row) of the elements previewed
     bool stationGeaendert_ = false;
     bool routenGeaendert_ = false;
 };

@@ -135,3 +135,25 @@ TEST(Haltestellen, RouteViewAndItsDirectionAndHiddenFlagInTheRouteFile)
     EXPECT_TRUE(f.h.Baum()[0].Routen[0].Ausblenden);
     EXPECT_TRUE(f.datei.FahrstrassenLines().contains("001 ZugDaten 1"));
 }
+
+// Previewing a route over a turnout a reserved route owns, then choosing another, leaves the
+// reserved route's marks: a third route over that turnout is still refused.
+TEST(Haltestellen, PreviewLeavesTheMarksOfAReservedRoute)
+{
+    Stationen f;
+    TFahrstrasse& zweite = f.kopie(*f.ab);
+    TFahrstrasse& dritte = f.kopie(*f.ab);
+    ASSERT_TRUE(f.starten());
+    ASSERT_TRUE(f.weiche1->InFahrstrasse);
+    f.h.Waehlen(f.a->HaltestelleID, zweite.FahrstrasseID);
+    EXPECT_TRUE(f.weiche1->VorschauInFahrstrasse);
+    EXPECT_TRUE(f.weiche1->AlsFahrstrasseGezeichnet());
+    f.h.Waehlen(f.b->HaltestelleID, std::nullopt);
+    EXPECT_FALSE(f.weiche1->VorschauInFahrstrasse) << "the preview goes with the selection";
+    EXPECT_TRUE(f.weiche1->InFahrstrasse) << "the reserved route's mark stays";
+    EXPECT_EQ(f.weiche1->FahrstrasseReserviert.FahrstrasseID, f.ab->FahrstrasseID);
+    EXPECT_FALSE(f.stellwerk().FahrstrasseCheck(dritte).isEmpty());
+    f.h.Waehlen(f.a->HaltestelleID, f.ab->FahrstrasseID);
+    f.h.VorschauBeenden();
+    EXPECT_TRUE(f.weiche1->InFahrstrasse) << "ending the preview of the reserved route itself keeps its mark";
+}
