@@ -49,6 +49,30 @@ TFahrstrasse* BetriebsDaten::FahrstrasseUebernehmen(THaltestelle& station, const
     return route;
 }
 
+std::unique_ptr<TFahrstrasse> BetriebsDaten::FahrstrasseVerbinden(const THaltestelle& station, const TFahrstrasse& gewaehlt,
+                                                                 const TFahrstrasse& weiter) const
+{
+    auto route = std::make_unique<TFahrstrasse>();
+    route->FahrstrasseLeeren();
+    route->StartHaltestelleID = gewaehlt.StartHaltestelleID;
+    route->FahrstrasseRichtung = gewaehlt.FahrstrasseRichtung;
+    route->ZielHaltestelleID = weiter.ZielHaltestelleID;
+    route->FahrstrasseRichtungZiel = weiter.FahrstrasseRichtungZiel;
+    route->FahrstrasseName = SuchFahrstrassenName(station, HaltestelleName(weiter.ZielHaltestelleID));
+    route->FahrstrasseAnzeigeName = route->FahrstrasseName;
+    route->FahrstrasseElemente = gewaehlt.FahrstrasseElemente;
+    route->FahrstrasseElemente.insert(route->FahrstrasseElemente.end(), weiter.FahrstrasseElemente.begin() + std::min<size_t>(1, weiter.FahrstrasseElemente.size()),
+                                      weiter.FahrstrasseElemente.end());
+    route->FahrstrasseWeichenListe = gewaehlt.FahrstrasseWeichenListe;
+    route->FahrstrasseWeichenListe.insert(route->FahrstrasseWeichenListe.end(), weiter.FahrstrasseWeichenListe.begin(),
+                                          weiter.FahrstrasseWeichenListe.end());
+    route->FahrstrasseKontakte = gewaehlt.FahrstrasseKontakte;
+    for (int slot = 1; slot <= FahrstrasseKontaktSlots; ++slot) {
+        route->KontaktAnhaengen(weiter.FahrstrasseKontakte[static_cast<size_t>(slot)]);
+    }
+    return route;
+}
+
 QString BetriebsDaten::SuchFahrstrassenName(const THaltestelle& station, const QString& zielName)
 {
     for (int n = 1;; ++n) {

@@ -85,6 +85,13 @@ public:
     // elements, stations and directions, its turnouts (kinds 49..82), its contacts (the distinct
     // non-zero contacts of its elements in order) and the driving data of every train.
     TFahrstrasse* FahrstrasseUebernehmen(THaltestelle& station, const TFahrstrasse& gefunden);
+    // A found route of `station` joined with a continuation found from its target ("Fahrstrasse
+    // zufügen"): the continuation's target and target direction, the name "Fahrstrasse_Nach_" +
+    // new target + "_" + the smallest free n, the continuation's elements from its second on,
+    // its turnouts and its contacts not yet present. Not yet in the station: it is taken over
+    // like any found route.
+    std::unique_ptr<TFahrstrasse> FahrstrasseVerbinden(const THaltestelle& station, const TFahrstrasse& gewaehlt,
+                                                       const TFahrstrasse& weiter) const;
     // The driving-data block of `zug` on `route`, with the route's contacts.
     TZugDaten* ZugDatenErstellen(TFahrstrasse& route, TZug& zug);
     // Contact numbers changed on the plan: every route takes them again.

@@ -157,3 +157,46 @@ TEST(Haltestellen, PreviewLeavesTheMarksOfAReservedRoute)
     f.h.VorschauBeenden();
     EXPECT_TRUE(f.weiche1->InFahrstrasse) << "ending the preview of the reserved route itself keeps its mark";
 }
+
+// A found route joined with its continuation, then taken over twice.
+TEST(Haltestellen, JoinedRouteContinuesToTheNewTargetAndTakingOverTwiceNumbersTheCopy)
+{
+    Stationen f;
+    THaltestelle* c = f.stationNeu(QStringLiteral("C"));
+    TFahrstrasse weiter;
+    weiter.FahrstrasseLeeren();
+    weiter.StartHaltestelleID = f.b->HaltestelleID;
+    weiter.ZielHaltestelleID = c->HaltestelleID;
+    weiter.FahrstrasseRichtungZiel = 0;
+    for (const auto& [name, kontakt] : {std::pair{"Element_LokAnz_100_0015_0005", 6}, std::pair{"Element_Weiche_063_0021_0005", 0},
+                                        std::pair{"Element_Gleis_021_0022_0005", 9}, std::pair{"Element_LokAnz_100_0023_0005", 10}}) {
+        FahrstrasseElement e;
+        e.ElementName = QString::fromLatin1(name);
+        e.GleisKontaktNr = kontakt;
+        weiter.FahrstrasseElemente.push_back(e);
+        weiter.KontaktAnhaengen(kontakt);
+    }
+    weiter.FahrstrasseWeichenListe.push_back(weiter.FahrstrasseElemente[1]);
+
+    const std::unique_ptr<TFahrstrasse> j = f.d().FahrstrasseVerbinden(*f.a, *f.ab, weiter);
+    EXPECT_EQ(j->FahrstrasseName, "Fahrstrasse_Nach_C_1");
+    EXPECT_EQ(j->ZielHaltestelleID, c->HaltestelleID);
+    EXPECT_EQ(j->FahrstrasseRichtung, 1);
+    EXPECT_EQ(j->FahrstrasseRichtungZiel, 0);
+    ASSERT_EQ(j->FahrstrasseElemente.size(), f.ab->FahrstrasseElemente.size() + 3);
+    EXPECT_EQ(j->FahrstrasseElemente[f.ab->FahrstrasseElemente.size()].ElementName, "Element_Weiche_063_0021_0005")
+        << "the continuation's own start display is not repeated";
+    EXPECT_EQ(j->FahrstrasseWeichenListe.size(), f.ab->FahrstrasseWeichenListe.size() + 1);
+    QList<int> kontakte;
+    for (int slot = 1; slot <= j->KontaktAnzahl(); ++slot) {
+        kontakte << j->FahrstrasseKontakte[slot];
+    }
+    EXPECT_EQ(kontakte, QList<int>({1, 2, 3, 4, 5, 6, 9, 10})) << "contact 6 once";
+
+    const TFahrstrasse* erste = f.d().FahrstrasseUebernehmen(*f.a, *j);
+    const TFahrstrasse* zweite = f.d().FahrstrasseUebernehmen(*f.a, *j);
+    EXPECT_EQ(erste->FahrstrasseName, "Fahrstrasse_Nach_C_1");
+    EXPECT_EQ(zweite->FahrstrasseName, "Fahrstrasse_Nach_C_11");
+    EXPECT_EQ(zweite->FahrstrasseID, erste->FahrstrasseID + 1);
+    EXPECT_EQ(zweite->ZugDatenListe.size(), f.d().ZugListe.size()) << "a block for every train";
+}
