@@ -79,3 +79,14 @@ int ErsteZeileOhneText(const QStringList& lines)
     }
     return 0;
 }
+
+QString NurZiffern(const QString& text, int breite)
+{
+    QString ziffern;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9' && ziffern.size() < breite) {
+            ziffern += c;
+        }
+    }
+    return ziffern;
+}

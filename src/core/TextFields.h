@@ -19,6 +19,9 @@ qint64 ClampToField(qint64 n, int digits);
 // ZeroPad of the clamped number: always exactly `digits` characters.
 QString FixedField(qint64 n, int digits);
 
+// The ASCII digits of `text`, at most `breite` of them (what a digits-only field keeps).
+QString NurZiffern(const QString& text, int breite);
+
 // Characters `first` .. `last` of a line, 1-based and inclusive. Positions outside the line are
 // clamped; an empty or inverted range gives "".
 QString Columns(const QString& line, int first, int last);

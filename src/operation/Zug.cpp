@@ -226,3 +226,14 @@ void TZug::NichtMehrBeobachten(int id)
 {
     beobachter_.liste.erase(id);
 }
+
+QStringList TZug::FunktionTexte() const
+{
+    QStringList texte;
+    for (int n = 1; n <= 16; ++n) {
+        if (FunktionVorhanden[n]) {
+            texte << (n < 10 ? QStringLiteral("F ") : QStringLiteral("F")) + QString::number(n) + u'-' + FunktionName[n];
+        }
+    }
+    return texte;
+}

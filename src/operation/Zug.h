@@ -7,6 +7,7 @@
 #include "operation/Fahrstrasse.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <map>
@@ -65,6 +66,10 @@ public:
     // must unregister before it goes away; copies of a train start without watchers.
     int Beobachten(std::function<void()> beobachter);
     void NichtMehrBeobachten(int id);
+
+    // The train's functions as the editors offer them: "F " + n + "-" + label for n = 1..9,
+    // "F" + n + "-" + label for 10..16, for the functions it has.
+    QStringList FunktionTexte() const;
 
     // The key that names this train in locomotive messages for a command-station type.
     Param LokKey(int zentraleTyp) const;

@@ -15,17 +15,6 @@ namespace {
 constexpr int MaxDelay = 99999;
 constexpr int DelaySchritt = 500;
 constexpr int Ecos2 = 8;
-
-QString ziffern(const QString& text, int breite)
-{
-    QString z;
-    for (const QChar c : text) {
-        if (c.isDigit() && c.unicode() < 128 && z.size() < breite) {
-            z += c;
-        }
-    }
-    return z;
-}
 } // namespace
 
 TZugEdit::TZugEdit(Dialogs& dialogs, const ProjectSettings& settings, const OffenesProjekt& projekt, BetriebsDaten& daten,
@@ -124,15 +113,8 @@ std::vector<TFahrstrassenBefehl>* TZugEdit::liste(Liste l) const
 
 QStringList TZugEdit::FunktionAuswahl() const
 {
-    QStringList auswahl;
-    if (const TZug* z = Zug()) {
-        for (int n = 1; n <= 16; ++n) {
-            if (z->FunktionVorhanden[n]) {
-                auswahl << (n < 10 ? QStringLiteral("F ") : QStringLiteral("F")) + QString::number(n) + u'-' + z->FunktionName[n];
-            }
-        }
-    }
-    return auswahl;
+    const TZug* z = Zug();
+    return z != nullptr ? z->FunktionTexte() : QStringList();
 }
 
 void TZugEdit::FunktionWaehlen(Liste l, const QString& text)
@@ -149,7 +131,7 @@ void TZugEdit::SetzeAnAus(Liste l, int anAus)
 
 void TZugEdit::SetzeDelay(Liste l, const QString& text)
 {
-    eingabe(l).delay = ziffern(text, 5);
+    eingabe(l).delay = NurZiffern(text, 5);
     Q_EMIT changed();
 }
 
@@ -165,7 +147,7 @@ void TZugEdit::DelayMinus(Liste l)
 
 void TZugEdit::SetzeStarttempo(const QString& text)
 {
-    starttempo_ = ziffern(text, 3);
+    starttempo_ = NurZiffern(text, 3);
     Q_EMIT changed();
 }
 

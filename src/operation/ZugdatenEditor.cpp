@@ -64,20 +64,8 @@ TZugdatenEditor::TZugdatenEditor(Dialogs& dialogs, ProjectSettings& settings, co
 
 TFahrstrasse* TZugdatenEditor::route() const
 {
-    if (!schluessel_) {
-        return nullptr;
-    }
-    for (const auto& s : daten_.HaltestellenListe) {
-        if (s->HaltestelleID != schluessel_->haltestelle) {
-            continue;
-        }
-        for (const auto& f : s->HaltestelleFahrstrassen) {
-            if (f->FahrstrasseID == schluessel_->fahrstrasse) {
-                return f.get();
-            }
-        }
-    }
-    return nullptr;
+    const THaltestelle* s = startHaltestelle();
+    return s != nullptr ? s->FahrstrasseVonId(schluessel_->fahrstrasse) : nullptr;
 }
 
 TZugDaten* TZugdatenEditor::block() const
@@ -300,12 +288,7 @@ void TZugdatenEditor::SetzeText(Feld feld, const QString& text)
     if (feld == Feld::Starttempo && gebrauchen_) {
         return;
     }
-    QString ziffern;
-    for (const QChar c : text) {
-        if (c.isDigit() && c.unicode() < 128 && ziffern.size() < Breite(feld)) {
-            ziffern += c;
-        }
-    }
+    const QString ziffern = NurZiffern(text, Breite(feld));
     QString& ziel = felder_[static_cast<int>(feld)];
     if (ziel != ziffern) {
         ziel = ziffern;
@@ -600,11 +583,7 @@ QStringList TZugdatenEditor::FunktionAuswahl() const
 {
     QStringList liste{kFunktionStandard};
     if (const TZug* z = Zug()) {
-        for (int n = 1; n <= 16; ++n) {
-            if (z->FunktionVorhanden[n]) {
-                liste << (n < 10 ? QStringLiteral("F ") : QStringLiteral("F")) + QString::number(n) + u'-' + z->FunktionName[n];
-            }
-        }
+        liste << z->FunktionTexte();
     }
     return liste;
 }

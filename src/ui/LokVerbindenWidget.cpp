@@ -1,5 +1,7 @@
 #include "ui/LokVerbindenWidget.h"
 
+#include "ui/Eingaben.h"
+
 #include "vehicles/LokVerbindenPanel.h"
 
 #include <QCheckBox>
@@ -10,15 +12,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-namespace {
-QPushButton* taste(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-} // namespace
 
 LokVerbindenWidget::LokVerbindenWidget(LokVerbindenPanel& logic, QWidget* parent) : QWidget(parent), logic_(logic)
 {
@@ -35,7 +28,7 @@ LokVerbindenWidget::LokVerbindenWidget(LokVerbindenPanel& logic, QWidget* parent
         {"Adresse ", LokVerbindenPanel::Sortierung::Adresse},
     };
     for (const auto& [text, sortierung] : schluessel) {
-        QPushButton* b = taste(QString::fromLatin1(text), QStringLiteral("Sortieren") + QString::fromLatin1(text).trimmed(), this);
+        QPushButton* b = NeueTaste(QString::fromLatin1(text), QStringLiteral("Sortieren") + QString::fromLatin1(text).trimmed(), this);
         connect(b, &QPushButton::clicked, this, [this, s = sortierung] {
             logic_.Sortieren(s);
             neuAnzeigen();
@@ -66,8 +59,8 @@ LokVerbindenWidget::LokVerbindenWidget(LokVerbindenPanel& logic, QWidget* parent
     name_->setObjectName(QStringLiteral("LoknameUbernehmen"));
     funktionen_ = new QCheckBox(QStringLiteral("Funktionen übernemen"), this);
     funktionen_->setObjectName(QStringLiteral("FunktionenUbernehmen"));
-    QPushButton* verbinden = taste(QStringLiteral("Lok verbinden "), QStringLiteral("LokVerbindenOk"), this);
-    QPushButton* abbrechen = taste(QStringLiteral("Abbrechen"), QStringLiteral("LokVerbindenAbbrechen"), this);
+    QPushButton* verbinden = NeueTaste(QStringLiteral("Lok verbinden "), QStringLiteral("LokVerbindenOk"), this);
+    QPushButton* abbrechen = NeueTaste(QStringLiteral("Abbrechen"), QStringLiteral("LokVerbindenAbbrechen"), this);
     unten->addWidget(name_);
     unten->addWidget(funktionen_);
     unten->addStretch(1);

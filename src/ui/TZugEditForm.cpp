@@ -1,6 +1,7 @@
 #include "ui/TZugEditForm.h"
 
 #include "operation/Zug.h"
+#include "ui/Eingaben.h"
 #include "ui/FensterSichtbar.h"
 #include "vehicles/FahrzeugBilder.h"
 
@@ -16,7 +17,6 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -25,22 +25,6 @@ namespace {
 using Liste = TZugEdit::Liste;
 using InfoDatei = TZugEdit::InfoDatei;
 
-QLineEdit* zahlFeld(const QString& name, int breite, QWidget* parent)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(breite);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    e->setFixedWidth(breite == 5 ? 60 : 45);
-    return e;
-}
-
-QPushButton* taste(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* t = new QPushButton(text, parent);
-    t->setObjectName(name);
-    return t;
-}
 } // namespace
 
 TZugEditForm::TZugEditForm(TZugEdit& edit, const FahrzeugBilder& bilder, QWidget* parent)
@@ -102,7 +86,7 @@ QWidget* TZugEditForm::befehlSeite(Liste l)
     const QString name = l == Liste::Abfahrt ? QStringLiteral("Abfahrt") : QStringLiteral("Ankunft");
     int zeile = 0;
     if (l == Liste::Abfahrt) {
-        starttempo_ = zahlFeld(QStringLiteral("StarttempoEdit"), 3, seite);
+        starttempo_ = ZiffernFeld(QStringLiteral("StarttempoEdit"), 3, seite);
         g->addWidget(new QLabel(QStringLiteral("Start Speed"), seite), zeile, 0);
         g->addWidget(starttempo_, zeile++, 1);
         connect(starttempo_, &QLineEdit::textEdited, this, [this](const QString& text) { edit_.SetzeStarttempo(text); });
@@ -112,16 +96,16 @@ QWidget* TZugEditForm::befehlSeite(Liste l)
     s.anAus = new QComboBox(seite);
     s.anAus->setObjectName(name + QStringLiteral("AnAusComboBox"));
     s.anAus->addItems(TZugEdit::AnAusAuswahl());
-    s.delay = zahlFeld(name + QStringLiteral("DelayEdit"), 5, seite);
-    auto* hoch = taste(QStringLiteral("+"), name + QStringLiteral("DelayPlus"), seite);
-    auto* runter = taste(QStringLiteral("-"), name + QStringLiteral("DelayMinus"), seite);
+    s.delay = ZiffernFeld(name + QStringLiteral("DelayEdit"), 5, seite);
+    auto* hoch = NeueTaste(QStringLiteral("+"), name + QStringLiteral("DelayPlus"), seite);
+    auto* runter = NeueTaste(QStringLiteral("-"), name + QStringLiteral("DelayMinus"), seite);
     hoch->setToolTip(QStringLiteral("+ 50 MSec"));
     runter->setToolTip(QStringLiteral("- 50 MSec"));
     hoch->setFixedWidth(24);
     runter->setFixedWidth(24);
     s.vorschau = new QLabel(seite);
     s.vorschau->setObjectName(name + QStringLiteral("Vorschau"));
-    auto* uebernehmen = taste(QStringLiteral("Übernemen"), name + QStringLiteral("UebernehmenButton"), seite);
+    auto* uebernehmen = NeueTaste(QStringLiteral("Übernemen"), name + QStringLiteral("UebernehmenButton"), seite);
     s.liste = new QListWidget(seite);
     s.liste->setObjectName(name + QStringLiteral("ListBox"));
     auto* delayZeile = new QHBoxLayout;
@@ -170,7 +154,7 @@ QWidget* TZugEditForm::infoSeite()
         feld = new QLineEdit(seite);
         feld->setReadOnly(true);
         feld->setObjectName(QString::fromLatin1(z.name) + QStringLiteral("Edit"));
-        auto* ansehen = taste(QStringLiteral("Ansehen"), QString::fromLatin1(z.name) + QStringLiteral("Button"), seite);
+        auto* ansehen = NeueTaste(QStringLiteral("Ansehen"), QString::fromLatin1(z.name) + QStringLiteral("Button"), seite);
         zeile->addWidget(feld, 1);
         zeile->addWidget(ansehen);
         form->addRow(QString::fromUtf8(z.text), zeile);
@@ -186,7 +170,7 @@ QWidget* TZugEditForm::oeffnerSeite(const QString& text, const QString& name, vo
 {
     auto* seite = new QWidget;
     auto* layout = new QVBoxLayout(seite);
-    t = taste(text, name, seite);
+    t = NeueTaste(text, name, seite);
     layout->addWidget(t, 0, Qt::AlignLeft);
     layout->addStretch();
     connect(t, &QPushButton::clicked, this, [this, aktion] { (edit_.*aktion)(); });

@@ -1,6 +1,7 @@
 #include "ui/TZugdatenForm.h"
 
 #include "operation/Zug.h"
+#include "ui/Eingaben.h"
 #include "ui/FensterSichtbar.h"
 #include "vehicles/FahrzeugBilder.h"
 
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,12 +29,6 @@ using Seite = TZugdatenEditor::Seite;
 Feld plus(Feld f, int n) { return static_cast<Feld>(static_cast<int>(f) + n); }
 bool istTempo(Feld f) { return f == Feld::Starttempo || (f >= Feld::Bremstempo1 && f <= Feld::Bremstempo3); }
 
-QPushButton* taste(const QString& text, const QString& name, QWidget* parent)
-{
-    auto* t = new QPushButton(text, parent);
-    t->setObjectName(name);
-    return t;
-}
 } // namespace
 
 TZugdatenForm::TZugdatenForm(TZugdatenEditor& editor, const FahrzeugBilder& bilder, QWidget* parent)
@@ -66,8 +60,8 @@ TZugdatenForm::TZugdatenForm(TZugdatenEditor& editor, const FahrzeugBilder& bild
     kontaktBox->setContentsMargins(0, 0, 0, 0);
     kontaktBox->addWidget(new QLabel(QStringLiteral("Kontakt Nr"), kontaktSpalte_));
     kontaktBox->addWidget(kontakte_);
-    auto* beenden = taste(QStringLiteral("Beenden"), QStringLiteral("SpeedBZugdatenBeenden"), this);
-    auto* zugInfo = taste(QStringLiteral("Zug Info"), QStringLiteral("ZugInfoButton"), this);
+    auto* beenden = NeueTaste(QStringLiteral("Beenden"), QStringLiteral("SpeedBZugdatenBeenden"), this);
+    auto* zugInfo = NeueTaste(QStringLiteral("Zug Info"), QStringLiteral("ZugInfoButton"), this);
     connect(zugInfo, &QPushButton::clicked, this, [this] { editor_.ZugFensterZeigen(); });
 
     auto* kopf = new QHBoxLayout;
@@ -105,11 +99,7 @@ TZugdatenForm::TZugdatenForm(TZugdatenEditor& editor, const FahrzeugBilder& bild
 // field holds it to the train's top speed.
 QLineEdit* TZugdatenForm::neuesFeld(Feld feld, QWidget* parent)
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QStringLiteral("Feld%1").arg(static_cast<int>(feld)));
-    e->setMaxLength(TZugdatenEditor::Breite(feld));
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    e->setFixedWidth(TZugdatenEditor::Breite(feld) == 5 ? 60 : 45);
+    QLineEdit* e = ZiffernFeld(QStringLiteral("Feld%1").arg(static_cast<int>(feld)), TZugdatenEditor::Breite(feld), parent);
     e->installEventFilter(this);
     connect(e, &QLineEdit::textEdited, this, [this, feld](const QString& text) { editor_.SetzeText(feld, text); });
     if (istTempo(feld)) {
@@ -137,8 +127,8 @@ QWidget* TZugdatenForm::delayFeld(Feld feld, QWidget* parent)
     zeile->setContentsMargins(0, 0, 0, 0);
     e->setParent(box);
     zeile->addWidget(e);
-    auto* hoch = taste(QStringLiteral("+"), e->objectName() + QStringLiteral("Plus"), box);
-    auto* runter = taste(QStringLiteral("-"), e->objectName() + QStringLiteral("Minus"), box);
+    auto* hoch = NeueTaste(QStringLiteral("+"), e->objectName() + QStringLiteral("Plus"), box);
+    auto* runter = NeueTaste(QStringLiteral("-"), e->objectName() + QStringLiteral("Minus"), box);
     hoch->setFixedWidth(24);
     runter->setFixedWidth(24);
     hoch->setToolTip(QStringLiteral("+ 500 MSec"));
@@ -232,7 +222,7 @@ QWidget* TZugdatenForm::seiteFolgeschaltungen()
     auto* tasten = new QHBoxLayout(folgeTasten_);
     tasten->setContentsMargins(0, 0, 0, 0);
     for (int bild = TZugdatenEditor::KeineFunktion; bild <= TZugdatenEditor::SchrankeZu; ++bild) {
-        auto* t = taste(TZugdatenEditor::FolgeBildHinweis(bild), QStringLiteral("FolgeBildButton%1").arg(bild), folgeTasten_);
+        auto* t = NeueTaste(TZugdatenEditor::FolgeBildHinweis(bild), QStringLiteral("FolgeBildButton%1").arg(bild), folgeTasten_);
         t->setToolTip(TZugdatenEditor::FolgeBildHinweis(bild));
         t->setCheckable(true);
         tasten->addWidget(t);
@@ -256,8 +246,8 @@ QWidget* TZugdatenForm::seiteSounds()
     sound_->setToolTip(QStringLiteral("Mit Mause Rechts löschen"));
     sound_->setContextMenuPolicy(Qt::NoContextMenu);
     sound_->installEventFilter(this);
-    auto* oeffnen = taste(QStringLiteral("Sound Datei Öffnen"), QStringLiteral("SoundOeffnenButton"), seite);
-    auto* spielen = taste(QStringLiteral("Sound Abspielen"), QStringLiteral("SoundAbspielenButton"), seite);
+    auto* oeffnen = NeueTaste(QStringLiteral("Sound Datei Öffnen"), QStringLiteral("SoundOeffnenButton"), seite);
+    auto* spielen = NeueTaste(QStringLiteral("Sound Abspielen"), QStringLiteral("SoundAbspielenButton"), seite);
     lautsprecher_ = new QLabel(seite);
     lautsprecher_->setObjectName(QStringLiteral("LautsprecherLabel"));
     soundDelay_ = new QLabel(seite);
@@ -302,7 +292,7 @@ QWidget* TZugdatenForm::seiteFunktionen()
     funktionAnAus_->addItems({QStringLiteral(".OFF.."), QStringLiteral("..ON.."), QStringLiteral("ON/OFF")});
     funktionVorschau_ = new QLabel(seite);
     funktionVorschau_->setObjectName(QStringLiteral("FunktionVorschau"));
-    funktionHinzufuegen_ = taste(QStringLiteral("Hinzufügen"), QStringLiteral("FunktionHinzufuegenButton"), seite);
+    funktionHinzufuegen_ = NeueTaste(QStringLiteral("Hinzufügen"), QStringLiteral("FunktionHinzufuegenButton"), seite);
     funktionen_ = new QListWidget(seite);
     funktionen_->setObjectName(QStringLiteral("FunktionListBox"));
     funktionen_->setToolTip(QStringLiteral("Nach Auswahl - Bearbeiten und wiederhinzufügen"));
@@ -338,7 +328,7 @@ QWidget* TZugdatenForm::seiteAlleZuge()
     alleAnAus_->addItems({QStringLiteral(".OFF.."), QStringLiteral("..ON..")});
     alleVorschau_ = new QLabel(seite);
     alleVorschau_->setObjectName(QStringLiteral("AlleVorschau"));
-    alleHinzufuegen_ = taste(QStringLiteral("Hinzufügen"), QStringLiteral("AlleHinzufuegenButton"), seite);
+    alleHinzufuegen_ = NeueTaste(QStringLiteral("Hinzufügen"), QStringLiteral("AlleHinzufuegenButton"), seite);
     alleZeilen_ = new QListWidget(seite);
     alleZeilen_->setObjectName(QStringLiteral("AlleListBox"));
     g->addWidget(alleAnAus_, 3, 1);
