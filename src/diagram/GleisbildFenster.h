@@ -30,6 +30,8 @@ class GleisbildFenster {
 public:
     virtual ~GleisbildFenster() = default;
     virtual BildModus Modus() const = 0;
+    // Modes 9 and 10 are entered and left by the parts that run them.
+    virtual void ModusSetzen(BildModus modus) = 0;
     virtual void StatusText(const QString& text) = 0;
     virtual void BahnuebergangAnfordern(TGleisBildElement& haelfte, int anforderung) = 0;
 };

@@ -59,6 +59,7 @@ void TGleisbildBetrieb::ElementKlick(TGleisBildElement& e, Qt::MouseButton butto
 {
     Umkehr.sichtbar = false;
     Sprungmarke.sichtbar = false;
+    WeichenHinweis.sichtbar = false;
     const BildModus modus = bild().Modus();
     if (modus == BildModus::FahrstrasseManuell) {
         dienste_->ManuelleFahrstrasseKlick(e, button == Qt::RightButton);

@@ -76,6 +76,12 @@ public:
         QRect rect;
     } Sprungmarke;
 
+    // Building a route by hand: the two hints beside the turnout whose shown position changed.
+    struct WeichenHinweisPanel {
+        bool sichtbar = false;
+        QRect rect;
+    } WeichenHinweis;
+
     // The box "Sound Schalter Einstellung".
     struct SoundBox {
         bool sichtbar = false;

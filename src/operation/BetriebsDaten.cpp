@@ -22,13 +22,18 @@ BetriebsDaten::BetriebsDaten(MessageBus& bus, Dialogs& dialogs, const ProjectSet
     DummyFahrstrasseWeiterHaltestelle.HaltestelleName = QStringLiteral("DummyFahrstrasseWeiterHaltestelle");
 }
 
-TFahrstrasse* BetriebsDaten::FahrstrasseAnlegen(THaltestelle& station, const QString& name)
+QString BetriebsDaten::FreierFahrstrassenName(const THaltestelle& station, const QString& name)
 {
     QString frei = name;
     for (int n = 1; station.FahrstrasseVonName(frei) != nullptr; ++n) {
         frei = name + QString::number(n);
     }
-    return FahrstrasseNeu(station, station.HoechsteFahrstrasseID() + 1, frei);
+    return frei;
+}
+
+TFahrstrasse* BetriebsDaten::FahrstrasseAnlegen(THaltestelle& station, const QString& name)
+{
+    return FahrstrasseNeu(station, station.HoechsteFahrstrasseID() + 1, FreierFahrstrassenName(station, name));
 }
 
 TFahrstrasse* BetriebsDaten::FahrstrasseUebernehmen(THaltestelle& station, const TFahrstrasse& gefunden)

@@ -77,6 +77,8 @@ public:
     // A new route with the next id (highest + 1, never reused); a taken name gets the digits
     // 1, 2, 3 ... appended until it is free.
     TFahrstrasse* FahrstrasseAnlegen(THaltestelle& station, const QString& name);
+    // `name`, or `name` with 1, 2, 3 ... appended, whichever is first free in the station.
+    static QString FreierFahrstrassenName(const THaltestelle& station, const QString& name);
     // The name of a route the search found: "Fahrstrasse_Nach_" + target + "_" + the smallest
     // free n from 1.
     static QString SuchFahrstrassenName(const THaltestelle& station, const QString& zielName);

@@ -103,18 +103,7 @@ private:
         }
         spur |= bit;
 
-        FahrstrasseElement fe;
-        fe.ElementName = e->Name;
-        fe.Spalte = e->PosX;
-        fe.Zeile = e->PosY;
-        fe.Stellung = 99;
-        fe.Gueltig = true;
-        fe.ElementArt = e->GleisBildNr;
-        fe.ElementTyp = e->Kategorie;
-        fe.ElementModus = e->LokAnzeigeVariante;
-        fe.GleisKontaktNr = e->GleisKontaktNr;
-        fe.HaltestelleNr = e->HaltestelleNr;
-        route.FahrstrasseElemente.push_back(fe);
+        route.FahrstrasseElemente.push_back(RoutenElement(*e));
         FahrstrasseElement& eingetragen = route.FahrstrasseElemente.back();
 
         const int kind = e->GleisBildNr;
@@ -268,6 +257,22 @@ void leeren(THaltestelle& hilfe, const THaltestelle& von)
 }
 
 } // namespace
+
+FahrstrasseElement RoutenElement(const TGleisBildElement& e)
+{
+    FahrstrasseElement fe;
+    fe.ElementName = e.Name;
+    fe.Spalte = e.PosX;
+    fe.Zeile = e.PosY;
+    fe.Stellung = 99;
+    fe.Gueltig = true;
+    fe.ElementArt = e.GleisBildNr;
+    fe.ElementTyp = e.Kategorie;
+    fe.ElementModus = e.LokAnzeigeVariante;
+    fe.GleisKontaktNr = e.GleisKontaktNr;
+    fe.HaltestelleNr = e.HaltestelleNr;
+    return fe;
+}
 
 SuchStatistik NeueFahrstrassenSuchen(const TGleisBild& bild, BetriebsDaten& daten, const THaltestelle& station)
 {

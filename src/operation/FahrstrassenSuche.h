@@ -8,9 +8,11 @@
 // touched. UI thread only (it reads the plan and writes the auxiliary stations).
 #pragma once
 
+#include "operation/Fahrstrasse.h"
+
 class BetriebsDaten;
-class TFahrstrasse;
 class TGleisBild;
+class TGleisBildElement;
 class THaltestelle;
 
 inline constexpr int VerzweigungenMax = 20;
@@ -22,6 +24,9 @@ struct SuchStatistik {
     int routes = 0; // routes found
     bool operator==(const SuchStatistik&) const = default;
 };
+
+// A plan element as a route element: its cell, kind, contact and station, position 99.
+FahrstrasseElement RoutenElement(const TGleisBildElement& e);
 
 // Finds the routes that start at `station`'s loco display, in both directions, into
 // `daten.DummyNeueFahrstrasseHaltestelle` (emptied first; it takes the station's display).

@@ -4,7 +4,10 @@
 #include "core/Windows1252.h"
 #include "diagram/GleisBild.h"
 #include "operation/BetriebsDaten.h"
+#include "operation/FahrstrasseManuel.h"
 #include "operation/FahrstrassenDateiSpeicher.h"
+#include "operation/FahrstrassenSuche.h"
+#include "operation/HaltestellenDateiSpeicher.h"
 #include "operation/Haltestelle.h"
 #include "operation/Zug.h"
 #include "settings/Programm.h"
@@ -12,17 +15,24 @@
 #include "settings/WaveFile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 THaltestellen::THaltestellen(Dialogs& dialogs, const OffenesProjekt& projekt, BetriebsDaten& daten, TGleisBild& bild,
-                             SoundAbspielen& sound, FahrstrassenDateiSpeicher& routenSpeicher, ProjektSpeicher& projektSpeicher)
+                             SoundAbspielen& sound, FahrstrassenDateiSpeicher& routenSpeicher,
+                             HaltestellenDateiSpeicher& stationsSpeicher, ProjektSpeicher& projektSpeicher,
+                             TFahrstrasseManuel& manuell)
     : dialogs_(dialogs),
       projekt_(projekt),
       daten_(daten),
       bild_(bild),
       sound_(sound),
       routenSpeicher_(routenSpeicher),
-      projektSpeicher_(projektSpeicher)
+      stationsSpeicher_(stationsSpeicher),
+      projektSpeicher_(projektSpeicher),
+      manuell_(manuell)
 {
+    connect(&manuell_, &TFahrstrasseManuel::beendet, this, &THaltestellen::manuellBeendet);
+    connect(&manuell_, &TFahrstrasseManuel::changed, this, &THaltestellen::changed);
 }
 
 QStringList THaltestellen::ArtListe()
@@ -134,6 +144,9 @@ void THaltestellen::routeVerlassen()
 
 void THaltestellen::Waehlen(int haltestelleID, std::optional<int> fahrstrasseID)
 {
+    if (bearbeitung() != Bearbeitung::Keine) {
+        return; // the tree is locked while a search or a hand build runs
+    }
     if (route_) {
         routeVerlassen();
     } else {
@@ -330,6 +343,7 @@ bool THaltestellen::HaltestelleLoeschen()
     if (s->HaltestelleElement != nullptr) {
         s->HaltestelleElement = nullptr;
     }
+    manuell_.Pruefen(); // a hand build from or to this station ends without a route
     stationGeaendert_ = true;
     Q_EMIT changed();
     return true;
@@ -439,4 +453,296 @@ void THaltestellen::AnzeigeNameSetzen(int haltestelleID, int fahrstrasseID, cons
     k->AnzeigeName = name;
     routenGeaendert_ = true;
     Q_EMIT changed();
+}
+
+void THaltestellen::ZugDoppelklick(int zeile)
+{
+    TFahrstrasse* f = route();
+    if (f == nullptr || zeile < 0 || zeile >= static_cast<int>(f->ZugDatenListe.size()) || !ZugDatenOeffnen) {
+        return;
+    }
+    ZugDatenOeffnen(*f, *f->ZugDatenListe[static_cast<size_t>(zeile)]);
+}
+
+void THaltestellen::knotenAnfuegen(const THaltestelle& s, const TFahrstrasse& f)
+{
+    for (StationsKnoten& k : baum_) {
+        if (k.HaltestelleID == s.HaltestelleID) {
+            k.Routen.push_back({f.FahrstrasseID, f.FahrstrasseName, f.FahrstrasseAnzeigeName, f.FahrstrasseAusblenden,
+                                f.ZielHaltestelleID});
+        }
+    }
+}
+
+// ---- routes -----------------------------------------------------------------------------------------
+
+// A route is in use while it is reserved or run, while a station holds it as its active route,
+// or while a plan element is held for it.
+bool THaltestellen::inBenutzung(const THaltestelle& s, const TFahrstrasse& f) const
+{
+    if (f.FahrstrasseStatus != FahrstrassenZustand::Frei) {
+        return true;
+    }
+    for (const auto& andere : daten_.HaltestellenListe) {
+        if (andere->AktiveFahrstrasse == &f) {
+            return true;
+        }
+    }
+    const auto haelt = [&](const FahrstrassenVerweis& v) {
+        return v.gesetzt() && v.HaltestelleID == s.HaltestelleID && v.FahrstrasseID == f.FahrstrasseID;
+    };
+    return std::any_of(bild_.Elemente().begin(), bild_.Elemente().end(),
+                       [&](const auto& e) { return haelt(e->FahrstrasseReserviert) || haelt(e->FahrstrasseBelegt); });
+}
+
+bool THaltestellen::FahrstrasseLoeschen()
+{
+    THaltestelle* s = station();
+    TFahrstrasse* f = route();
+    if (s == nullptr || f == nullptr || bearbeitung() != Bearbeitung::Keine) {
+        return false;
+    }
+    if (inBenutzung(*s, *f)) {
+        dialogs_.information(QStringLiteral("Fahrstrasse ") + f->FahrstrasseAnzeigeName
+                             + QStringLiteral(" ist reserviert oder wird gefahren und kann nicht gelösscht werden !"));
+        return false;
+    }
+    if (!dialogs_.yesNo(QStringLiteral("Fahrstrasse ") + f->FahrstrasseAnzeigeName + QStringLiteral(" lösschen "))) {
+        return false;
+    }
+    VorschauBeenden();
+    const int id = f->FahrstrasseID;
+    std::erase_if(s->HaltestelleFahrstrassen, [f](const auto& r) { return r.get() == f; });
+    for (StationsKnoten& k : baum_) {
+        if (k.HaltestelleID == s->HaltestelleID) {
+            std::erase_if(k.Routen, [id](const RoutenKnoten& r) { return r.FahrstrasseID == id; });
+        }
+    }
+    route_.reset();
+    routenGeaendert_ = false;
+    stationGeaendert_ = true;
+    Q_EMIT changed();
+    return true;
+}
+
+// ---- the automatic search -------------------------------------------------------------------------
+
+THaltestellen::Bearbeitung THaltestellen::bearbeitung() const
+{
+    return manuell_.Laeuft() ? Bearbeitung::Manuell : sucheLaeuft_ ? Bearbeitung::Suche : Bearbeitung::Keine;
+}
+
+QString THaltestellen::SuchText() const
+{
+    const THaltestelle* s = station();
+    return sucheLaeuft_ && s != nullptr ? QStringLiteral("Neu Fahrstraße erstellen in ") + s->HaltestelleName : QString();
+}
+
+namespace {
+
+// The found routes whose start and target stations are there and not deleted, and that do not
+// lead back to `ausser`.
+std::vector<int> angeboten(const BetriebsDaten& daten, const THaltestelle& hilfe, int ausser)
+{
+    const auto da = [&](int id) {
+        const THaltestelle* s = daten.HaltestelleVonId(id);
+        return s != nullptr && !s->HaltestelleGeloescht;
+    };
+    std::vector<int> liste;
+    for (size_t i = 0; i < hilfe.HaltestelleFahrstrassen.size(); ++i) {
+        const TFahrstrasse& f = *hilfe.HaltestelleFahrstrassen[i];
+        if (da(f.StartHaltestelleID) && da(f.ZielHaltestelleID) && f.ZielHaltestelleID != ausser) {
+            liste.push_back(static_cast<int>(i));
+        }
+    }
+    return liste;
+}
+
+QStringList namenVon(const THaltestelle& hilfe, const std::vector<int>& liste)
+{
+    QStringList namen;
+    for (const int i : liste) {
+        namen << hilfe.HaltestelleFahrstrassen[static_cast<size_t>(i)]->FahrstrasseName;
+    }
+    return namen;
+}
+
+} // namespace
+
+void THaltestellen::NeueFahrstrassenErstellen()
+{
+    const THaltestelle* s = station();
+    if (s == nullptr || s->HaltestelleGeloescht || bearbeitung() != Bearbeitung::Keine) {
+        return;
+    }
+    VorschauBeenden();
+    sucheLaeuft_ = true;
+    neuGewaehlt_.reset();
+    weiterGewaehlt_.reset();
+    weiter_.clear();
+    NeueFahrstrassenSuchen(bild_, daten_, *s);
+    neu_ = angeboten(daten_, daten_.DummyNeueFahrstrasseHaltestelle, s->HaltestelleID);
+    if (neu_.empty()) {
+        dialogs_.information(QStringLiteral("Keine Fahrstrasssen gefunden"));
+        sucheLaeuft_ = false;
+    }
+    Q_EMIT changed();
+}
+
+QStringList THaltestellen::NeueListe() const { return namenVon(daten_.DummyNeueFahrstrasseHaltestelle, neu_); }
+QStringList THaltestellen::WeiterListe() const { return namenVon(daten_.DummyFahrstrasseWeiterHaltestelle, weiter_); }
+
+TFahrstrasse* THaltestellen::neueRoute() const
+{
+    const auto& routen = daten_.DummyNeueFahrstrasseHaltestelle.HaltestelleFahrstrassen;
+    return neuGewaehlt_ ? routen[static_cast<size_t>(neu_[static_cast<size_t>(*neuGewaehlt_)])].get() : nullptr;
+}
+
+TFahrstrasse* THaltestellen::weiterRoute() const
+{
+    const auto& routen = daten_.DummyFahrstrasseWeiterHaltestelle.HaltestelleFahrstrassen;
+    return weiterGewaehlt_ ? routen[static_cast<size_t>(weiter_[static_cast<size_t>(*weiterGewaehlt_)])].get() : nullptr;
+}
+
+void THaltestellen::NeueWaehlen(int index)
+{
+    if (!sucheLaeuft_ || index < 0 || index >= static_cast<int>(neu_.size())) {
+        return;
+    }
+    VorschauBeenden();
+    neuGewaehlt_ = index;
+    weiter_.clear();
+    weiterGewaehlt_.reset();
+    vorschauZeigen(*neueRoute());
+    Q_EMIT changed();
+}
+
+bool THaltestellen::Uebernehmen()
+{
+    THaltestelle* s = station();
+    const TFahrstrasse* f = neueRoute();
+    if (s == nullptr || f == nullptr) {
+        return false;
+    }
+    if (!dialogs_.yesNo(QStringLiteral("Neuer Fahrstrasse ") + f->FahrstrasseName + QStringLiteral(" einfugen in ")
+                        + s->HaltestelleName)) {
+        return false;
+    }
+    knotenAnfuegen(*s, *daten_.FahrstrasseUebernehmen(*s, *f));
+    stationGeaendert_ = true;
+    Q_EMIT changed();
+    return true;
+}
+
+void THaltestellen::Erweitern()
+{
+    const TFahrstrasse* f = neueRoute();
+    if (f == nullptr) {
+        return;
+    }
+    weiterGewaehlt_.reset();
+    FahrstrasseErweiternSuchen(bild_, daten_, *f);
+    weiter_ = angeboten(daten_, daten_.DummyFahrstrasseWeiterHaltestelle, f->StartHaltestelleID);
+    if (weiter_.empty()) {
+        dialogs_.information(QStringLiteral("Keine Fahrstrasssen gefunden"));
+    }
+    Q_EMIT changed();
+}
+
+void THaltestellen::WeiterWaehlen(int index)
+{
+    if (neueRoute() == nullptr || index < 0 || index >= static_cast<int>(weiter_.size())) {
+        return;
+    }
+    VorschauBeenden();
+    weiterGewaehlt_ = index;
+    vorschauZeigen(*neueRoute());
+    vorschauZeigen(*weiterRoute());
+    Q_EMIT changed();
+}
+
+// The chosen found route is replaced by its join with the continuation; it is then taken over
+// like any found route.
+bool THaltestellen::Zufuegen()
+{
+    const THaltestelle* s = station();
+    const TFahrstrasse* gewaehlt = neueRoute();
+    const TFahrstrasse* weiter = weiterRoute();
+    if (s == nullptr || gewaehlt == nullptr || weiter == nullptr) {
+        return false;
+    }
+    auto verbunden = daten_.FahrstrasseVerbinden(*s, *gewaehlt, *weiter);
+    verbunden->FahrstrasseID = gewaehlt->FahrstrasseID;
+    auto& routen = daten_.DummyNeueFahrstrasseHaltestelle.HaltestelleFahrstrassen;
+    routen[static_cast<size_t>(neu_[static_cast<size_t>(*neuGewaehlt_)])] = std::move(verbunden);
+    weiter_.clear();
+    weiterGewaehlt_.reset();
+    VorschauBeenden();
+    vorschauZeigen(*neueRoute());
+    Q_EMIT changed();
+    return true;
+}
+
+void THaltestellen::Abbrechen()
+{
+    if (manuell_.Laeuft()) {
+        manuell_.Abbrechen();
+        return;
+    }
+    sucheLaeuft_ = false;
+    neu_.clear();
+    weiter_.clear();
+    neuGewaehlt_.reset();
+    weiterGewaehlt_.reset();
+    VorschauBeenden();
+    Q_EMIT changed();
+}
+
+// ---- building by hand -----------------------------------------------------------------------------
+
+void THaltestellen::ManuellErstellen()
+{
+    if (bearbeitung() != Bearbeitung::Keine) {
+        return;
+    }
+    VorschauBeenden();
+    manuell_.Starten();
+    Q_EMIT changed();
+}
+
+void THaltestellen::manuellBeendet(int haltestelleID, int fahrstrasseID)
+{
+    const THaltestelle* s = daten_.HaltestelleVonId(haltestelleID);
+    if (const TFahrstrasse* f = s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr) {
+        knotenAnfuegen(*s, *f);
+        stationGeaendert_ = true;
+    }
+    Q_EMIT changed();
+}
+
+// ---- closing ----------------------------------------------------------------------------------------
+
+bool THaltestellen::Schliessen()
+{
+    if (bearbeitung() != Bearbeitung::Keine) {
+        return false;
+    }
+    if (ZugdatenSchliessen) {
+        ZugdatenSchliessen();
+    }
+    routenSpeicher_.FahrstrassenDateiSpeichern();
+    if (stationGeaendert_ && dialogs_.yesNo(QStringLiteral("Haltestellen wurden geändert, Speichern?"))) {
+        if (THaltestelle* s = station()) {
+            felderUebernehmen(*s);
+        }
+        stationsSpeicher_.HaltestellenDateiSpeichern();
+        routenSpeicher_.FahrstrassenDateiSpeichern();
+    }
+    stationGeaendert_ = false;
+    routenGeaendert_ = false;
+    VorschauBeenden();
+    station_.reset();
+    route_.reset();
+    Q_EMIT changed();
+    return true;
 }

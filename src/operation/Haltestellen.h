@@ -16,6 +16,9 @@
 class BetriebsDaten;
 class Dialogs;
 class FahrstrassenDateiSpeicher;
+class HaltestellenDateiSpeicher;
+class TFahrstrasseManuel;
+struct TZugDaten;
 class SoundAbspielen;
 class TFahrstrasse;
 class TGleisBild;
@@ -55,8 +58,13 @@ public:
         int SoundDateiLange = 0;
     };
 
+    // What the window is doing: the tree, the station menus and the close keys are usable only
+    // when nothing runs; "&Abbrechen" ends a search or a hand build.
+    enum class Bearbeitung { Keine, Suche, Manuell };
+
     THaltestellen(Dialogs& dialogs, const OffenesProjekt& projekt, BetriebsDaten& daten, TGleisBild& bild, SoundAbspielen& sound,
-                  FahrstrassenDateiSpeicher& routenSpeicher, ProjektSpeicher& projektSpeicher);
+                  FahrstrassenDateiSpeicher& routenSpeicher, HaltestellenDateiSpeicher& stationsSpeicher,
+                  ProjektSpeicher& projektSpeicher, TFahrstrasseManuel& manuell);
 
     // The window takes no message; it holds its place in the window order.
     void receive(const CoreMessage&) override {}
@@ -115,6 +123,37 @@ public:
     // The route shown on the plan goes (a search starts, the window closes).
     void VorschauBeenden();
     bool StationsDatenGeaendert() const { return stationGeaendert_; }
+    // A double click on a train of "Zuge die diese Fahrstrasse fahren" opens its driving data.
+    void ZugDoppelklick(int zeile);
+    std::function<void(TFahrstrasse& route, TZugDaten& block)> ZugDatenOeffnen;
+
+    // ---- routes
+    // "Fahrstraße &Lösschen": asks, then removes the selected route; refused while it is
+    // reserved or run.
+    bool FahrstrasseLoeschen();
+
+    // ---- the automatic search ("&Neue Fahrstraßen Erstellen") and the extension
+    Bearbeitung bearbeitung() const;
+    QString SuchText() const; // "Neu Fahrstraße erstellen in " + name while a search runs
+    void NeueFahrstrassenErstellen();
+    QStringList NeueListe() const; // "FahrstrasseNeuVST"
+    void NeueWaehlen(int index);
+    std::optional<int> GewaehlteNeue() const { return neuGewaehlt_; }
+    bool Uebernehmen(); // "&Übernehmen "
+    void Erweitern();   // "&Fahrstrasse erweitern"
+    QStringList WeiterListe() const; // "FahrstrasseWeiterVST"
+    void WeiterWaehlen(int index);
+    bool Zufuegen(); // "Fahrstrasse zufügen"
+    void Abbrechen(); // "&Abbrechen"
+
+    // ---- building by hand ("Fahrstrasse manuel erstellen")
+    void ManuellErstellen();
+
+    // ---- closing ("Haltestelleneditor schließen"): pending driving data applied, files
+    // written as the user answers, the route mark removed.
+    bool Schliessen(); // false while a search or a hand build runs
+    // Applies and hides the driving-data window; set by the composition.
+    std::function<void()> ZugdatenSchliessen;
 
 Q_SIGNALS:
     void changed();
@@ -129,6 +168,11 @@ private:
     RoutenKnoten* knoten(int haltestelleID, int fahrstrasseID);
     static QString richtungsPfeil(int richtung);
     void vorschauZeigen(const TFahrstrasse& f);
+    TFahrstrasse* neueRoute() const;
+    TFahrstrasse* weiterRoute() const;
+    bool inBenutzung(const THaltestelle& s, const TFahrstrasse& f) const;
+    void manuellBeendet(int haltestelleID, int fahrstrasseID);
+    void knotenAnfuegen(const THaltestelle& s, const TFahrstrasse& f);
 
     Dialogs& dialogs_;
     const OffenesProjekt& projekt_;
@@ -136,7 +180,15 @@ private:
     TGleisBild& bild_;
     SoundAbspielen& sound_;
     FahrstrassenDateiSpeicher& routenSpeicher_;
+    HaltestellenDateiSpeicher& stationsSpeicher_;
     ProjektSpeicher& projektSpeicher_;
+    TFahrstrasseManuel& manuell_;
+    bool sucheLaeuft_ = false;
+    // Indices into the auxiliary stations' routes: those offered (start and target not deleted).
+    std::vector<int> neu_;
+    std::vector<int> weiter_;
+    std::optional<int> neuGewaehlt_;   // index into neu_
+    std::optional<int> weiterGewaehlt_; // index into weiter_
     std::vector<StationsKnoten> baum_;
     std::optional<int> station_;
     std::optional<int> route_;

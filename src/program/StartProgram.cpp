@@ -19,6 +19,7 @@
 #include "operation/ZugdatenEditor.h"
 #include "operation/ZugEdit.h"
 #include "operation/Haltestellen.h"
+#include "operation/FahrstrasseManuel.h"
 #include "settings/TSystem.h"
 #include "vehicles/LogBuch.h"
 #include "vehicles/LokVerbindenPanel.h"
@@ -84,7 +85,10 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
     haltestelleInfo_ = std::make_unique<THaltestelleInfo>(p.dialogs, *betriebsdaten_, *info_);
     zugdaten_ = std::make_unique<TZugdatenEditor>(p.dialogs, p.settings, p, *betriebsdaten_, *gleisbild_, *zugsteuerung_, *system_,
                                                   *info_);
-    haltestellen_ = std::make_unique<THaltestellen>(p.dialogs, p, *betriebsdaten_, *gleisbild_, *system_, *info_, *info_);
+    fahrstrasseManuel_ = std::make_unique<TFahrstrasseManuel>(p.dialogs, *betriebsdaten_, *gleisbild_, *hauptfenster_,
+                                                              hauptfenster_->betrieb());
+    haltestellen_ = std::make_unique<THaltestellen>(p.dialogs, p, *betriebsdaten_, *gleisbild_, *system_, *info_, *info_, *info_,
+                                                    *fahrstrasseManuel_);
     zugEdit_ = std::make_unique<TZugEdit>(p.dialogs, p.settings, p, *betriebsdaten_, fahrzeuge_->datenbank(), *zugsteuerung_);
     lokVerbinden_ = std::make_unique<LokVerbindenPanel>(p.dialogs, p.settings, p.zentrale, *fahrzeuge_);
     for (const auto& [name, variante] : {std::pair{QStringLiteral("TProtokolCS1"), EcosVariante::CS1()},
@@ -165,7 +169,7 @@ MessageReceiver* ProgrammFenster::empfaenger(const QString& name) const
         {"TDiagnose", diagnose_.get()},      {"TFahrstrasseCheck", fahrstrasseCheck_.get()},
         {"THaltestelleInfo", haltestelleInfo_.get()}, {"TZugsteuerung", zugsteuerung_.get()},
         {"TZugdaten", zugdaten_.get()},      {"TZugEdit", zugEdit_.get()},
-        {"THaltestellen", haltestellen_.get()},
+        {"THaltestellen", haltestellen_.get()}, {"TFahrstrasseManuel", fahrstrasseManuel_.get()},
     };
     for (const auto& [fensterName, receiver] : fenster) {
         if (name == QLatin1String(fensterName)) {
@@ -191,6 +195,7 @@ ProgrammFenster::~ProgrammFenster()
     zugdaten_.reset();
     zugEdit_.reset();
     haltestellen_.reset();
+    fahrstrasseManuel_.reset();
     haltestelleInfo_.reset();
     ecos_.clear();
     transports_.clear();
@@ -221,6 +226,10 @@ void ProgrammFenster::verbindeZugdaten()
     haupt->anzeigeMenue().ZugDatenEditorOeffnen = [editor](TFahrstrasse& route, TZugDaten& block) { editor->Oeffnen(route, block); };
     haupt->anzeigeMenue().ZugEditorOeffnen = [zugEdit](TZug& zug) { zugEdit->Oeffnen(zug); };
     editor->ZugFensterOeffnen = [zugEdit](TZug& zug) { zugEdit->Oeffnen(zug); };
+    // The station window opens a train's driving data from its route view; in mode 10 the
+    // plan's clicks build a route by hand.
+    haltestellen_->ZugDatenOeffnen = [editor](TFahrstrasse& route, TZugDaten& block) { editor->Oeffnen(route, block); };
+    haupt->ManuellerKlick = [manuell = fahrstrasseManuel_.get()](TGleisBildElement& e, bool rechts) { manuell->Klick(e, rechts); };
     QObject::connect(editor, &TZugdatenEditor::zugFensterSchliessen, zugEdit, [zugEdit] { zugEdit->Schliessen(); });
     editor->DiagrammAuswahlAnfordern = [haupt](bool magnetArt, std::function<void(int)> antwort) {
         const auto art = magnetArt ? TGleisbildBetrieb::AuswahlArt::MagnetArtNr : TGleisbildBetrieb::AuswahlArt::GleisKontaktNr;

@@ -32,6 +32,7 @@ class THaltestelleInfo;
 class TZugdatenEditor;
 class TZugEdit;
 class THaltestellen;
+class TFahrstrasseManuel;
 class Transport;
 
 // Makes the link of a driver window ("TProtokolEC2", ...). Production: TCP; tests: fakes.
@@ -72,6 +73,7 @@ public:
     TZugdatenEditor& zugdaten() { return *zugdaten_; }
     TZugEdit& zugEdit() { return *zugEdit_; }
     THaltestellen& haltestellen() { return *haltestellen_; }
+    TFahrstrasseManuel& fahrstrasseManuel() { return *fahrstrasseManuel_; }
     TDiagnose& diagnose() { return *diagnose_; }
     // The ECoS-protocol driver of type 5, 7 or 8; nullptr for other types.
     TProtokolEcos* ecosProtokol(int typ);
@@ -112,6 +114,7 @@ private:
     std::unique_ptr<THaltestelleInfo> haltestelleInfo_;
     std::unique_ptr<TZugdatenEditor> zugdaten_;
     std::unique_ptr<TZugEdit> zugEdit_;
+    std::unique_ptr<TFahrstrasseManuel> fahrstrasseManuel_;
     std::unique_ptr<THaltestellen> haltestellen_;
     std::vector<std::pair<QString, std::unique_ptr<Transport>>> transports_;
     std::vector<std::unique_ptr<TProtokolEcos>> ecos_;

@@ -174,6 +174,8 @@ public:
         QString auswahl;
         QPoint pos;
     } AblaufBox;
+    // Mode 10: where the clicks on the plan go (the manual route editor); set by the composition.
+    std::function<void(TGleisBildElement& element, bool rechts)> ManuellerKlick;
     // The names of every sequence program (empty while there are none).
     std::function<QStringList()> AblaufsteuerungNamen;
     void AblaufBoxOk(const QString& name);
@@ -200,7 +202,12 @@ Q_SIGNALS:
 
 private:
     // BetriebsDienste: what run-mode clicks ask of the main window.
-    void ManuelleFahrstrasseKlick(TGleisBildElement&, bool) override {}
+    void ManuelleFahrstrasseKlick(TGleisBildElement& element, bool rechts) override
+    {
+        if (ManuellerKlick) {
+            ManuellerKlick(element, rechts);
+        }
+    }
     bool FahrzielAnfahren(TGleisBildElement& start, TZug* zug, TGleisBildElement& ziel) override;
     void AnzeigeMenueOeffnen(TGleisBildElement& display, QPoint pos) override;
     void HaltestellenInfoOeffnen(int haltestelleNr) override { Q_EMIT haltestellenInfo(haltestelleNr); }
@@ -210,6 +217,11 @@ private:
     QString FahrstrasseName(int haltestelleID, int fahrstrasseID) const override;
     // GleisbildFenster: the plan's control mode and its status-bar lines (panel 2).
     BildModus Modus() const override { return GleisbildModus; }
+    void ModusSetzen(BildModus modus) override
+    {
+        setMode(modus, false);
+        Q_EMIT changed();
+    }
     void StatusText(const QString& text) override { UpdateStatusbar(StatusArt::Meldung, 0, text); }
     void BahnuebergangAnfordern(TGleisBildElement& haelfte, int anforderung) override
     {
