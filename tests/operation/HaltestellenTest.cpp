@@ -1,8 +1,11 @@
 #include "operation/FahrbetriebFixture.h"
 #include "operation/Haltestellen.h"
 #include "operation/HaltestellenDatei.h"
+#include "program/TInfo.h"
 #include "vehicles/LogBuch.h"
 
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,4 +202,107 @@ TEST(Haltestellen, JoinedRouteContinuesToTheNewTargetAndTakingOverTwiceNumbersTh
     EXPECT_EQ(zweite->FahrstrasseName, "Fahrstrasse_Nach_C_11");
     EXPECT_EQ(zweite->FahrstrasseID, erste->FahrstrasseID + 1);
     EXPECT_EQ(zweite->ZugDatenListe.size(), f.d().ZugListe.size()) << "a block for every train";
+}
+
+// The search from A over the plan, an extension from B on to C joined to it, both taken over;
+// the search state locks the tree until "&Abbrechen".
+TEST(Haltestellen, SearchExtendJoinAndTakeOver)
+{
+    Stationen f;
+    THaltestelle* c = f.stationNeu(QStringLiteral("C"));
+    f.add(21, 21, 5);
+    f.anzeige(22, 5, c->HaltestelleID, 9);
+    f.planFertig();
+    f.h.Waehlen(f.a->HaltestelleID, std::nullopt);
+    f.h.NeueFahrstrassenErstellen();
+    EXPECT_EQ(f.h.bearbeitung(), THaltestellen::Bearbeitung::Suche);
+    EXPECT_EQ(f.h.SuchText(), "Neu Fahrstraße erstellen in A");
+    ASSERT_EQ(f.h.NeueListe(), QStringList({"Fahrstrasse_Nach_B_1"})) << "the walk stops at the first display";
+    f.h.Waehlen(f.b->HaltestelleID, std::nullopt);
+    EXPECT_EQ(f.h.GewaehlteHaltestelle(), f.a->HaltestelleID) << "the tree is locked while the search runs";
+
+    f.h.NeueWaehlen(0);
+    EXPECT_TRUE(f.weiche1->VorschauInFahrstrasse);
+    f.h.Erweitern();
+    EXPECT_EQ(f.h.WeiterListe(), QStringList({"Fahrstrasse_Nach_C_1"})) << "the way back to A is not offered";
+    f.h.WeiterWaehlen(0);
+    ASSERT_TRUE(f.h.Zufuegen());
+    EXPECT_EQ(f.h.NeueListe(), QStringList({"Fahrstrasse_Nach_C_1"}));
+    f.dialogs.yesNoAnswers = {true, true};
+    ASSERT_TRUE(f.h.Uebernehmen());
+    ASSERT_TRUE(f.h.Uebernehmen());
+    EXPECT_EQ(f.dialogs.questions, QStringList({"Neuer Fahrstrasse Fahrstrasse_Nach_C_1 einfugen in A",
+                                                "Neuer Fahrstrasse Fahrstrasse_Nach_C_1 einfugen in A"}));
+    ASSERT_EQ(f.a->HaltestelleFahrstrassen.size(), 3u);
+    const TFahrstrasse& neu = *f.a->HaltestelleFahrstrassen[1];
+    EXPECT_EQ(neu.FahrstrasseID, f.ab->FahrstrasseID + 1);
+    EXPECT_EQ(neu.ZielHaltestelleID, c->HaltestelleID);
+    EXPECT_EQ(neu.FahrstrasseElemente.back().HaltestelleNr, c->HaltestelleID);
+    EXPECT_EQ(neu.LetzterKontakt(), 9);
+    EXPECT_EQ(f.a->HaltestelleFahrstrassen[2]->FahrstrasseName, "Fahrstrasse_Nach_C_11");
+    ASSERT_EQ(f.h.Baum()[0].Routen.size(), 3u);
+
+    f.h.Abbrechen();
+    EXPECT_EQ(f.h.bearbeitung(), THaltestellen::Bearbeitung::Keine);
+    EXPECT_FALSE(f.weiche1->VorschauInFahrstrasse);
+    EXPECT_TRUE(f.h.NeueListe().isEmpty());
+}
+
+// A display without connection finds nothing; a deleted target station is not offered.
+TEST(Haltestellen, SearchOffersNothingWithoutConnectionOrToADeletedStation)
+{
+    Stationen f;
+    THaltestelle* c = f.stationNeu(QStringLiteral("C"));
+    f.anzeige(30, 20, c->HaltestelleID, 9);
+    f.planFertig();
+    f.h.Waehlen(c->HaltestelleID, std::nullopt);
+    f.h.NeueFahrstrassenErstellen();
+    f.b->HaltestelleGeloescht = true;
+    f.h.Waehlen(f.a->HaltestelleID, std::nullopt);
+    f.h.NeueFahrstrassenErstellen();
+    EXPECT_EQ(f.dialogs.informations, QStringList({"Keine Fahrstrasssen gefunden", "Keine Fahrstrasssen gefunden"}));
+    EXPECT_EQ(f.h.bearbeitung(), THaltestellen::Bearbeitung::Keine);
+}
+
+// Deleting a route: refused while reserved, asked otherwise; its node goes and closing asks to
+// save the stations.
+TEST(Haltestellen, DeletingARouteAndClosing)
+{
+    Stationen f;
+    TFahrstrasse& zweite = f.kopie(*f.ab);
+    zweite.FahrstrasseAnzeigeName = QStringLiteral("Zweite");
+    f.ab->FahrstrasseAnzeigeName = QStringLiteral("Erste");
+    f.h.BaumGefuellt = false;
+    f.h.HaltestellenBaumFullen();
+    ASSERT_TRUE(f.starten());
+    f.h.Waehlen(f.a->HaltestelleID, f.ab->FahrstrasseID);
+    EXPECT_FALSE(f.h.FahrstrasseLoeschen());
+    f.dialogs.yesNoAnswers = {true};
+    f.h.Waehlen(f.a->HaltestelleID, zweite.FahrstrasseID);
+    ASSERT_TRUE(f.h.FahrstrasseLoeschen());
+    EXPECT_EQ(f.dialogs.informations,
+              QStringList({"Fahrstrasse Erste ist reserviert oder wird gefahren und kann nicht gelösscht werden !"}));
+    EXPECT_EQ(f.dialogs.questions, QStringList({"Fahrstrasse Zweite lösschen "}));
+    EXPECT_EQ(f.a->HaltestelleFahrstrassen.size(), 1u);
+    EXPECT_EQ(f.h.Baum()[0].Routen.size(), 1u);
+    EXPECT_FALSE(f.h.GewaehlteFahrstrasse());
+
+    // As after opening the project: its files were read, so they may be written.
+    f.programm->ProjektDateiGeladen = true;
+    f.programm->ProjektName = QStringLiteral("Test");
+    ASSERT_TRUE(QDir().mkpath(f.programm->projectFolder()));
+    TInfo& info = f.fenster->info();
+    info.planLoaded = info.stationsLoaded = info.trainsLoaded = info.routesLoaded = true;
+    f.d().HaltestellenGelesen = f.d().FahrstrassenGelesen = f.d().ZugeGelesen = true;
+    int zugdatenGeschlossen = 0;
+    f.h.ZugdatenSchliessen = [&zugdatenGeschlossen] { ++zugdatenGeschlossen; };
+    f.dialogs.yesNoAnswers = {true};
+    ASSERT_TRUE(f.h.Schliessen());
+    EXPECT_EQ(zugdatenGeschlossen, 1);
+    EXPECT_EQ(f.dialogs.questions.back(), "Haltestellen wurden geändert, Speichern?");
+    QFile datei(f.programm->projectFile(QStringLiteral(".Fs4")));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << "closing writes the route file";
+    const QByteArray inhalt = datei.readAll();
+    EXPECT_TRUE(inhalt.contains("Erste"));
+    EXPECT_FALSE(inhalt.contains("Zweite"));
 }
