@@ -22,11 +22,16 @@
 #include "ui/TWebHilfeForm.h"
 #include "ui/TZugVerfolgungForm.h"
 #include "ui/TFahrstrasseCheckForm.h"
+#include "ui/TFahrstrasseManuelForm.h"
 #include "ui/THaltestelleInfoForm.h"
+#include "ui/THaltestellenForm.h"
 #include "ui/TZugdatenForm.h"
 #include "ui/TZugEditForm.h"
 #include "operation/Zug.h"
 #include "operation/ZugEdit.h"
+#include "operation/ZugdatenEditor.h"
+#include "operation/Haltestellen.h"
+#include "operation/FahrstrasseManuel.h"
 #include "ui/TDiagnoseForm.h"
 #include "operation/FahrstrasseCheck.h"
 #include "operation/ZugVerfolgung.h"
@@ -116,6 +121,12 @@ int main(int argc, char** argv)
             fenster.zugEdit().Oeffnen(*zug);
         }
     });
+    // The station and route editor, from the main window's key and menu entry; it fills its tree
+    // when it opens. Closing it applies and hides the driving-data window.
+    THaltestellenForm stationsForm(fenster.haltestellen(), &mainForm);
+    mainForm.setFensterOeffner(QStringLiteral("Haltestellen"), [&stationsForm] { stationsForm.zeigen(); });
+    fenster.haltestellen().ZugdatenSchliessen = [&zugdatenForm, &fenster] { fenster.zugdaten().Schliessen(zugdatenForm.pos()); };
+    TFahrstrasseManuelForm manuelForm(fenster.fahrstrasseManuel(), &mainForm);
     // The route diagnosis, from the main window's key "Diagnose".
     TDiagnoseForm diagnoseForm(fenster.diagnose(), &mainForm);
     mainForm.setFensterOeffner(QStringLiteral("Diagnose"), [&diagnoseForm] { diagnoseForm.zeigen(); });

@@ -746,3 +746,15 @@ bool THaltestellen::Schliessen()
     Q_EMIT changed();
     return true;
 }
+
+void THaltestellen::AllesSpeichern()
+{
+    if (THaltestelle* s = station(); s != nullptr && stationGeaendert_) {
+        felderUebernehmen(*s);
+    }
+    if (projektSpeicher_.AllesSpeichern()) {
+        stationGeaendert_ = false;
+        routenGeaendert_ = false;
+    }
+    Q_EMIT changed();
+}

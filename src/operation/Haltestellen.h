@@ -42,12 +42,14 @@ public:
         QString AnzeigeName;
         bool Ausblenden = false; // unticked
         int ZielHaltestelleID = 0;
+        bool operator==(const RoutenKnoten&) const = default;
     };
     struct StationsKnoten {
         int HaltestelleID = 0;
         QString Name;
         bool Geloescht = false; // drawn red
         std::vector<RoutenKnoten> Routen;
+        bool operator==(const StationsKnoten&) const = default;
     };
     // What the station panel shows and edits.
     struct StationsFelder {
@@ -152,6 +154,8 @@ public:
     // ---- closing ("Haltestelleneditor schließen"): pending driving data applied, files
     // written as the user answers, the route mark removed.
     bool Schliessen(); // false while a search or a hand build runs
+    // "Alles speichern": the station panel applied, then every project file written.
+    void AllesSpeichern();
     // Applies and hides the driving-data window; set by the composition.
     std::function<void()> ZugdatenSchliessen;
 

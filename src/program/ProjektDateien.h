@@ -9,6 +9,8 @@
 #include "operation/HaltestellenDatei.h"
 #include "operation/ZugDatei.h"
 
+#include <functional>
+
 class MessageBus;
 class Dialogs;
 struct ProjectSettings;
@@ -30,7 +32,14 @@ public:
     Geladen LoadTrains(const QString& path) override;
     Geladen LoadRoutes(const QString& path) override;
     void CompleteRoutes() override;
-    void FillStationTree() override {}
+    void FillStationTree() override
+    {
+        if (StationsBaumFuellen) {
+            StationsBaumFuellen();
+        }
+    }
+    // The station window's tree; set by the composition.
+    std::function<void()> StationsBaumFuellen;
     void LoadCarSystem(const QString&) override {}
     void OpenSequencePrograms(const QString&) override {}
     void AssignTrains() override {}

@@ -229,6 +229,11 @@ void ProgrammFenster::verbindeZugdaten()
     // The station window opens a train's driving data from its route view; in mode 10 the
     // plan's clicks build a route by hand.
     haltestellen_->ZugDatenOeffnen = [editor](TFahrstrasse& route, TZugDaten& block) { editor->Oeffnen(route, block); };
+    haltestellen_->Fortschritt = [haupt, info = info_.get()](int schritt, int maximum) {
+        haupt->HaltestellenFortschritt(schritt, maximum);
+        info->StationsFortschritt(schritt, maximum);
+    };
+    daten_->StationsBaumFuellen = [stationen = haltestellen_.get()] { stationen->HaltestellenBaumFullen(); };
     haupt->ManuellerKlick = [manuell = fahrstrasseManuel_.get()](TGleisBildElement& e, bool rechts) { manuell->Klick(e, rechts); };
     QObject::connect(editor, &TZugdatenEditor::zugFensterSchliessen, zugEdit, [zugEdit] { zugEdit->Schliessen(); });
     editor->DiagrammAuswahlAnfordern = [haupt](bool magnetArt, std::function<void(int)> antwort) {

@@ -15,7 +15,7 @@
 struct Programm;
 class BetriebsDaten;
 class BetriebsZuege;
-class ProjektDaten;
+class ProjektDateien;
 class TGleisBild;
 class TLogBuch;
 class TInfo;
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<SoundBackend> sound_; // outlives the settings window that plays through it
     std::unique_ptr<BetriebsDaten> betriebsdaten_;
     std::unique_ptr<BetriebsZuege> projektZuege_;
-    std::unique_ptr<ProjektDaten> daten_;
+    std::unique_ptr<ProjektDateien> daten_;
     std::unique_ptr<TGleisBild> gleisbild_;
     std::unique_ptr<TTrassolin> hauptfenster_;
     std::unique_ptr<TSystem> system_;

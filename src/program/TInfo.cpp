@@ -91,6 +91,18 @@ void TInfo::setProgress(int position)
     Q_EMIT changed();
 }
 
+void TInfo::StationsFortschritt(int schritt, int maximum)
+{
+    static constexpr int OeffnenMaximum = 18;
+    if (schritt < 0) {
+        progressMaximum = OeffnenMaximum;
+        Q_EMIT changed();
+        return;
+    }
+    progressMaximum = maximum;
+    Q_EMIT fortschritt(schritt, maximum);
+}
+
 void TInfo::status(const QString& text)
 {
     haupt_.UpdateStatusbar(TTrassolin::StatusArt::Meldung, 0, text);

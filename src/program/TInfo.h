@@ -129,12 +129,18 @@ public:
     // Ctrl+D: switches the debug view of every window.
     void DebugTaste();
 
+    // The station window's tree is filled while the project opens: the bar counts its stations
+    // and routes (step 0 sets the maximum, -1 ends and gives the bar back to the opening).
+    void StationsFortschritt(int schritt, int maximum);
+
     // Log lines: "* " + time + text, and "*" + time + text.
     void logStar(const QString& text);
     void logPlain(const QString& text);
 
 Q_SIGNALS:
     void changed();
+    // One step of the progress bar alone (the station tree's fill steps it once per route).
+    void fortschritt(int position, int maximum);
     // The program ends: the main window closes.
     void programEndRequested();
 

@@ -174,6 +174,9 @@ public:
         QString auswahl;
         QPoint pos;
     } AblaufBox;
+    // The station window's tree is being filled: the bar "HaltestellenEintragenProgressBar" and
+    // the label "Fahrstrassen in Haltestellen-Editor eintragen" show while it runs.
+    void HaltestellenFortschritt(int schritt, int maximum) { Q_EMIT haltestellenFortschritt(schritt, maximum); }
     // Mode 10: where the clicks on the plan go (the manual route editor); set by the composition.
     std::function<void(TGleisBildElement& element, bool rechts)> ManuellerKlick;
     // The names of every sequence program (empty while there are none).
@@ -197,6 +200,8 @@ Q_SIGNALS:
     void dateiSpeichern(TInfo::Datei datei);
     void allesSpeichern();
     void startLog(const QString& text);
+    // The station tree's fill: step 0 shows the bar with its maximum, -1 hides it.
+    void haltestellenFortschritt(int schritt, int maximum);
     // Ctrl + right click on the display of station `haltestelleNr`: its information is to be shown.
     void haltestellenInfo(int haltestelleNr);
 

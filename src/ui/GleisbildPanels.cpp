@@ -40,6 +40,13 @@ GleisbildPanels::GleisbildPanels(TGleisbildBetrieb& betrieb, QWidget* diagramm) 
     sprungmarke_->setStyleSheet(QStringLiteral("QFrame#SprungmarkenPanel { border: 2px solid red; }"));
     sprungmarke_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    weichenHinweis_ = panel(QStringLiteral("WeichenHinweisPanel"), diagramm);
+    weichenHinweis_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* hinweisLayout = new QVBoxLayout(weichenHinweis_);
+    hinweisLayout->setContentsMargins(4, 2, 4, 2);
+    hinweisLayout->addWidget(new QLabel(QStringLiteral("Klick Weiche Stellung aendern."), weichenHinweis_));
+    hinweisLayout->addWidget(new QLabel(QStringLiteral("Rechtsklick -> Weiche einfügen."), weichenHinweis_));
+
     sound_ = panel(QStringLiteral("SoundSchalterBox"), diagramm);
     auto* soundLayout = new QVBoxLayout(sound_);
     soundLayout->addWidget(new QLabel(QStringLiteral("Sound Schalter Einstellung"), sound_));
@@ -76,13 +83,15 @@ void GleisbildPanels::aktualisieren()
     umkehr_->setVisible(betrieb_.Umkehr.sichtbar);
     sprungmarke_->setGeometry(betrieb_.Sprungmarke.rect);
     sprungmarke_->setVisible(betrieb_.Sprungmarke.sichtbar);
+    weichenHinweis_->setGeometry(betrieb_.WeichenHinweis.rect);
+    weichenHinweis_->setVisible(betrieb_.WeichenHinweis.sichtbar);
     sound_->move(betrieb_.Sound.pos);
     sound_->adjustSize();
     soundDatei_->setText(betrieb_.Sound.datei);
     soundOk_->setEnabled(betrieb_.Sound.okEnabled);
     soundLoeschen_->setEnabled(betrieb_.Sound.loeschenEnabled);
     sound_->setVisible(betrieb_.Sound.sichtbar);
-    for (QFrame* p : {umkehr_, sound_}) {
+    for (QFrame* p : {umkehr_, sound_, weichenHinweis_}) {
         p->raise();
     }
     // A train taken up from its panel shows as the cursor until it is put down.

@@ -27,6 +27,7 @@ private:
     QCheckBox* richtungTauschen_ = nullptr;
     QFrame* sprungmarke_ = nullptr;
     QFrame* sound_ = nullptr;
+    QFrame* weichenHinweis_ = nullptr; // building a route by hand: what the turnout clicks do
     QLabel* soundDatei_ = nullptr;
     QPushButton* soundOk_ = nullptr;
     QPushButton* soundLoeschen_ = nullptr;

@@ -151,6 +151,10 @@ TInfoForm::TInfoForm(Dialogs& dialogs, const OffenesProjekt& projekt, const Proj
     right->addWidget(progress_);
 
     connect(&info_, &TInfo::changed, this, &TInfoForm::refresh);
+    connect(&info_, &TInfo::fortschritt, progress_, [this](int position, int maximum) {
+        progress_->setMaximum(std::max(1, maximum));
+        progress_->setValue(position);
+    });
     refresh();
 }
 

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -468,6 +469,22 @@ void TTrassolinForm::buildStatusBar()
         }
         statusBar()->addWidget(panels_[i], i == 2 ? 1 : 0);
     }
+    // The station tree's fill: a label and a bar that show only while it runs.
+    auto* eintragenLabel = new QLabel(QStringLiteral("Fahrstrassen in Haltestellen-Editor eintragen"), this);
+    eintragenLabel->setObjectName(QStringLiteral("HaltestellenEintragenLabel"));
+    auto* eintragen = new QProgressBar(this);
+    eintragen->setObjectName(QStringLiteral("HaltestellenEintragenProgressBar"));
+    eintragen->setFixedWidth(200);
+    for (QWidget* w : {static_cast<QWidget*>(eintragenLabel), static_cast<QWidget*>(eintragen)}) {
+        statusBar()->addPermanentWidget(w);
+        w->hide();
+    }
+    connect(&logic_, &TTrassolin::haltestellenFortschritt, eintragen, [eintragenLabel, eintragen](int schritt, int maximum) {
+        eintragenLabel->setVisible(schritt >= 0);
+        eintragen->setVisible(schritt >= 0);
+        eintragen->setMaximum(std::max(1, maximum));
+        eintragen->setValue(std::max(0, schritt));
+    });
 }
 
 void TTrassolinForm::refresh()
