@@ -82,15 +82,15 @@ THaltestellenForm::THaltestellenForm(THaltestellen& logic, QWidget* parent) : QW
     baum_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     neuName_ = new QLineEdit(THaltestellen::NeuerNameVorgabe(), this);
     neuName_->setObjectName(QStringLiteral("NeueHaltestelleEdit"));
-    auto* einfuegen = new QPushButton(QStringLiteral("Einfügen"), this);
-    einfuegen->setObjectName(QStringLiteral("EinfuegenButton"));
+    einfuegen_ = new QPushButton(QStringLiteral("Einfügen"), this);
+    einfuegen_->setObjectName(QStringLiteral("EinfuegenButton"));
     auto* links = new QWidget(this);
     auto* linksLayout = new QVBoxLayout(links);
     linksLayout->setContentsMargins(0, 0, 0, 0);
     linksLayout->addWidget(baum_, 1);
     auto* neuZeile = new QHBoxLayout;
     neuZeile->addWidget(neuName_, 1);
-    neuZeile->addWidget(einfuegen);
+    neuZeile->addWidget(einfuegen_);
     linksLayout->addLayout(neuZeile);
 
     seiten_ = new QStackedWidget(this);
@@ -112,7 +112,7 @@ THaltestellenForm::THaltestellenForm(THaltestellen& logic, QWidget* parent) : QW
     schliessen_->setObjectName(QStringLiteral("SchliessenButton"));
     layout->addWidget(schliessen_, 0, Qt::AlignRight);
 
-    connect(einfuegen, &QPushButton::clicked, this, [this] {
+    connect(einfuegen_, &QPushButton::clicked, this, [this] {
         if (logic_.HaltestelleEinfuegen(neuName_->text())) {
             neuName_->setText(THaltestellen::NeuerNameVorgabe());
         }
@@ -381,6 +381,7 @@ void THaltestellenForm::anzeigen()
     }
     baum_->setEnabled(frei);
     neuName_->setEnabled(frei);
+    einfuegen_->setEnabled(frei);
     schliessen_->setEnabled(frei);
     schliessenAktion_->setEnabled(frei);
     for (QAction* a : stationsAktionen_) {

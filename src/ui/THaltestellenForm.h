@@ -50,6 +50,7 @@ private:
     QTreeWidget* baum_ = nullptr;
     QStackedWidget* seiten_ = nullptr;
     QLineEdit* neuName_ = nullptr;
+    QPushButton* einfuegen_ = nullptr;
     // station panel
     QComboBox* art_ = nullptr;
     QComboBox* warte_ = nullptr;

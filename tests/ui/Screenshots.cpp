@@ -34,6 +34,12 @@
 #include "operation/BetriebsDaten.h"
 #include "operation/FahrstrasseCheck.h"
 #include "operation/HaltestelleInfo.h"
+#include "operation/FahrstrasseManuel.h"
+#include "operation/Haltestellen.h"
+#include "program/TTrassolin.h"
+#include "ui/GleisbildPanels.h"
+#include "ui/TFahrstrasseManuelForm.h"
+#include "ui/THaltestellenForm.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -93,6 +99,78 @@ bool ZugdatenBilder(ProgrammFenster& fenster, MessageBus& bus, const QString& ou
         ok = zugForm.grab().save(out + QStringLiteral("zugedit-%1.png").arg(seite + 1)) && ok;
     }
     return ok;
+}
+
+TGleisBildElement* ElementNamens(TGleisBild& bild, const QString& name)
+{
+    for (const auto& e : bild.Elemente()) {
+        if (e->Name == name) {
+            return e.get();
+        }
+    }
+    return nullptr;
+}
+
+// The station window on the first station with routes: its panel, its first route, the search
+// from it; then a route built by hand from it, four elements in, with the plan around it.
+bool HaltestellenBilder(ProgrammFenster& fenster, const QString& out)
+{
+    THaltestellen& h = fenster.haltestellen();
+    THaltestellenForm form(h);
+    form.zeigen();
+    const THaltestelle* station = nullptr;
+    for (const auto& s : fenster.betriebsdaten().HaltestellenListe) {
+        if (!s->HaltestelleFahrstrassen.empty() && s->HaltestelleElement != nullptr) {
+            station = s.get();
+            break;
+        }
+    }
+    if (station == nullptr) {
+        return false;
+    }
+    const auto bild = [&form, &out](const QString& name) {
+        QApplication::processEvents();
+        return form.grab().save(out + name);
+    };
+    h.Waehlen(station->HaltestelleID, std::nullopt);
+    bool ok = bild(QStringLiteral("haltestellen-station.png"));
+    h.Waehlen(station->HaltestelleID, station->HaltestelleFahrstrassen.front()->FahrstrasseID);
+    ok = bild(QStringLiteral("haltestellen-route.png")) && ok;
+    h.NeueFahrstrassenErstellen();
+    h.NeueWaehlen(0);
+    ok = bild(QStringLiteral("haltestellen-suche.png")) && ok;
+    h.Abbrechen();
+
+    TGleisbildBetrieb& betrieb = fenster.hauptfenster().betrieb();
+    TGleisbildWidget plan(fenster.gleisbild());
+    GleisbildPanels panels(betrieb, &plan);
+    BetriebsEingabe eingabe(betrieb, panels);
+    plan.setEingabe(&eingabe);
+    plan.show();
+    TFahrstrasseManuel& manuell = fenster.fahrstrasseManuel();
+    TFahrstrasseManuelForm manuelForm(manuell);
+    h.ManuellErstellen();
+    TGleisBildElement* start = station->HaltestelleElement;
+    eingabe.ElementKlick(*start, Qt::RightButton, {});
+    QRect bereich = start->rect;
+    for (int schritt = 0; schritt < 4 && !manuell.Kandidaten().isEmpty(); ++schritt) {
+        TGleisBildElement* e = ElementNamens(fenster.gleisbild(), manuell.Kandidaten().front());
+        eingabe.ElementKlick(*e, Qt::RightButton, {});
+        bereich = bereich.united(e->rect);
+    }
+    for (const QString& name : manuell.Kandidaten()) {
+        TGleisBildElement* e = ElementNamens(fenster.gleisbild(), name);
+        bereich = bereich.united(e->rect);
+        if (e->GleisBildNr >= 62 && e->GleisBildNr <= 77) {
+            eingabe.ElementKlick(*e, Qt::LeftButton, {}); // the hint beside the turnout
+            bereich = bereich.united(betrieb.WeichenHinweis.rect);
+        }
+    }
+    QApplication::processEvents();
+    ok = manuelForm.grab().save(out + QStringLiteral("fahrstrassemanuel.png")) && ok;
+    ok = plan.grab(bereich.adjusted(-60, -60, 60, 60)).save(out + QStringLiteral("fahrstrassemanuel-plan.png")) && ok;
+    h.Abbrechen();
+    return ok && !manuell.Laeuft();
 }
 
 // The demo project opened without command station: train tracking with its three trains, the
@@ -157,6 +235,7 @@ bool DemoBilder(const QString& out)
     fenster.haltestelleInfo().Zeigen(fenster.betriebsdaten().HaltestellenListe.front()->HaltestelleID);
     QApplication::processEvents();
     ok = info.grab().save(out + QStringLiteral("haltestelleinfo.png")) && ok;
+    ok = HaltestellenBilder(fenster, out) && ok;
     return ZugdatenBilder(fenster, bus, out) && ok;
 }
 
