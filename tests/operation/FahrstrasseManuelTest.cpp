@@ -1,7 +1,10 @@
 #include "operation/FahrbetriebFixture.h"
 #include "operation/FahrstrasseManuel.h"
 #include "operation/Haltestellen.h"
+#include "operation/HaltestellenDatei.h"
 #include "program/TTrassolin.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -195,4 +198,51 @@ TEST(FahrstrasseManuel, EndsWithoutRouteWhenItsStationOrElementGoes)
         EXPECT_EQ(f.haupt.GleisbildModus, BildModus::Betrieb);
         EXPECT_FALSE(f.anzeigeB->FahrstrasseManuelGewaehlt);
     }
+}
+
+// One editing run in the station window written to the route file: a found route to B joined
+// with its continuation to D and taken over, the route to C taken over and hidden, a route to B
+// built by hand and renamed.
+TEST(FahrstrasseManuel, EditingRunGivesTheRouteFile)
+{
+    HandBau f;
+    THaltestelle* d = f.stationNeu(QStringLiteral("D"));
+    f.add(1, 34, 10, 0, 6);
+    f.bild().CreateGridElement(Anzeige(LokAnzeigeArt, 30, 10, d->HaltestelleID, 7, 0, 0));
+    f.planFertig();
+    f.h.BaumGefuellt = false;
+    f.h.HaltestellenBaumFullen();
+    f.dialogs.defaultAnswer = true;
+
+    f.h.Waehlen(f.a->HaltestelleID, std::nullopt);
+    f.h.NeueFahrstrassenErstellen();
+    const QStringList gefunden = f.h.NeueListe();
+    ASSERT_TRUE(gefunden.contains("Fahrstrasse_Nach_B_1") && gefunden.contains("Fahrstrasse_Nach_C_1")) << gefunden.join(", ").toStdString();
+    f.h.NeueWaehlen(static_cast<int>(gefunden.indexOf("Fahrstrasse_Nach_C_1")));
+    ASSERT_TRUE(f.h.Uebernehmen());
+    f.h.NeueWaehlen(static_cast<int>(gefunden.indexOf("Fahrstrasse_Nach_B_1")));
+    f.h.Erweitern();
+    ASSERT_EQ(f.h.WeiterListe(), QStringList({"Fahrstrasse_Nach_D_1"}));
+    f.h.WeiterWaehlen(0);
+    ASSERT_TRUE(f.h.Zufuegen());
+    ASSERT_TRUE(f.h.Uebernehmen());
+    f.h.Abbrechen();
+
+    f.bisVorB();
+    f.klick(f.anzeigeB, true);
+    const int hand = f.m.Erstellen();
+    ASSERT_NE(hand, 0);
+    f.h.AnzeigeNameSetzen(f.a->HaltestelleID, hand, QStringLiteral("Von Hand nach B"));
+    f.h.AusblendenSetzen(f.a->HaltestelleID, 1, true);
+
+    f.d().HaltestellenGelesen = f.d().FahrstrassenGelesen = f.d().ZugeGelesen = true; // as after opening
+    HaltestellenDatei datei{f.dialogs, f.programm->parameters, f.d(), f.bild(), f.fenster->logbuch()};
+    const QString pfad = f.root.path() + QStringLiteral("/out.Fs4");
+    QString fehler;
+    ASSERT_TRUE(datei.SaveFahrstrassen(pfad, &fehler)) << fehler.toStdString();
+    QFile geschrieben(pfad);
+    QFile golden(QStringLiteral(TRASSOLIN_TEST_DATA "/stations/Haltestelleneditor.Fs4"));
+    ASSERT_TRUE(geschrieben.open(QIODevice::ReadOnly) && golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(geschrieben.readAll(), golden.readAll());
+    EXPECT_TRUE(f.sent(Msg::WM_MAG).empty());
 }
