@@ -8,6 +8,7 @@
 #include "vehicles/FahrzeugDatenbank.h"
 #include "vehicles/TFahrzeug.h"
 
+#include <algorithm>
 #include <set>
 
 BetriebsDaten::BetriebsDaten(MessageBus& bus, Dialogs& dialogs, const ProjectSettings& settings, const TGleisBild& bild,
@@ -176,6 +177,7 @@ TFahrstrasse* BetriebsDaten::FahrstrasseNeu(THaltestelle& station, int id, const
     f->FahrstrasseAnzeigeName = name;
     f->FahrstrasseRichtung = 0;
     f->StartHaltestelleID = station.HaltestelleID;
+    station.VergebeneFahrstrasseID = std::max(station.VergebeneFahrstrasseID, f->FahrstrasseID);
     station.HaltestelleFahrstrassen.push_back(std::move(f));
     return station.HaltestelleFahrstrassen.back().get();
 }

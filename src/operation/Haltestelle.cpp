@@ -22,7 +22,7 @@ TFahrstrasse* THaltestelle::FahrstrasseVonName(const QString& name) const
 
 int THaltestelle::HoechsteFahrstrasseID() const
 {
-    int hoechste = 0;
+    int hoechste = VergebeneFahrstrasseID;
     for (const auto& f : HaltestelleFahrstrassen) {
         hoechste = std::max(hoechste, f->FahrstrasseID);
     }

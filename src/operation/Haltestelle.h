@@ -44,5 +44,8 @@ public:
 
     TFahrstrasse* FahrstrasseVonId(int id) const;
     TFahrstrasse* FahrstrasseVonName(const QString& name) const;
+    // The highest route id the station holds or held since the program started: a deleted
+    // route's id is not given to a new one.
     int HoechsteFahrstrasseID() const;
+    int VergebeneFahrstrasseID = 0;
 };
