@@ -5,6 +5,8 @@
 #include "operation/Diagnose.h"
 #include "operation/FahrstrassenDienste.h"
 #include "operation/HaltestelleInfo.h"
+#include "operation/Haltestellen.h"
+#include "program/TInfo.h"
 #include "program/TTrassolin.h"
 #include "operation/Zugsteuerung.h"
 
@@ -363,4 +365,32 @@ TEST(DemoProjekt, AStationFileNotReadIsNotOverwrittenAndTheUserIsTold)
     EXPECT_EQ(readFile(datei), beschaedigt);
     ASSERT_FALSE(f.dialogs.informations.isEmpty());
     EXPECT_TRUE(f.dialogs.informations.last().contains("nicht fehlerfrei gelesen")) << f.dialogs.informations.last().toStdString();
+}
+
+// With "Weitergehende Fahrstrassen" B set, opening the project fills the station window's tree,
+// stepping the start window's bar and the main window's bar once per route.
+TEST(DemoProjekt, ContinuingRoutesFillTheStationTreeWhileOpening)
+{
+    DemoProgramm f;
+    f.programm->settings.ContinuingRoutesB = true; // the project's settings are read with the start window
+    QList<int> haupt;
+    QList<int> start;
+    QObject::connect(&f.haupt(), &TTrassolin::haltestellenFortschritt, [&haupt](int schritt, int) { haupt << schritt; });
+    QObject::connect(&f.info(), &TInfo::fortschritt, [&start](int schritt, int) { start << schritt; });
+    f.info().OpenProject(false);
+    f.scheduler.advance(10000);
+
+    const THaltestellen& h = f.fenster->haltestellen();
+    ASSERT_TRUE(f.programm->settings.ContinuingRoutesB);
+    ASSERT_TRUE(h.BaumGefuellt);
+    EXPECT_EQ(h.Baum().size(), f.d().HaltestellenListe.size());
+    int routen = 0;
+    for (const auto& s : f.d().HaltestellenListe) {
+        routen += static_cast<int>(s->HaltestelleFahrstrassen.size());
+    }
+    ASSERT_GT(routen, 0);
+    EXPECT_EQ(haupt.size(), routen + 2) << "shown, one step per route, hidden";
+    EXPECT_EQ(haupt.last(), -1);
+    EXPECT_EQ(start.size(), routen + 1);
+    EXPECT_EQ(f.info().progressMaximum, 18) << "the opening has its bar back";
 }

@@ -1,6 +1,7 @@
 #include "operation/FahrbetriebFixture.h"
 #include "operation/FahrstrasseManuel.h"
 #include "operation/Haltestellen.h"
+#include "operation/ZugdatenEditor.h"
 #include "ui/TFahrstrasseManuelForm.h"
 #include "ui/THaltestellenForm.h"
 #include "ui/UiFixture.h"
@@ -37,6 +38,11 @@ TEST(THaltestellenForm, TreeAndRouteView)
     EXPECT_EQ(child<QLabel>(f.form, "FahrstrasseLabel")->text(), QStringLiteral("---------> ") + f.ab->FahrstrasseAnzeigeName + "-------->");
     EXPECT_EQ(child<QListWidget>(f.form, "ZugeListBox")->item(0)->text(), "Lok1 Aktiv");
     EXPECT_TRUE(f.weiche1->VorschauInFahrstrasse);
+    QListWidget* zuge = child<QListWidget>(f.form, "ZugeListBox");
+    const QPoint mitte = zuge->visualItemRect(zuge->item(0)).center();
+    QTest::mouseClick(zuge->viewport(), Qt::LeftButton, {}, mitte);
+    QTest::mouseDClick(zuge->viewport(), Qt::LeftButton, {}, mitte);
+    EXPECT_TRUE(f.fenster->zugdaten().Sichtbar()) << "a double click opens the train's driving data";
 
     f.routenKnoten()->setCheckState(0, Qt::Unchecked);
     EXPECT_TRUE(f.ab->FahrstrasseAusblenden);
