@@ -226,8 +226,14 @@ TTrassolin::Steuerung TTrassolin::SteuerungIn(Steuerzustand state, const QString
     return {};
 }
 
+// While the vehicle database is open the window stays locked: a state set meanwhile (the
+// opening sequence going on) is the one the window takes when the database closes.
 void TTrassolin::setSteuerzustand(Steuerzustand state)
 {
+    if (datenbankOffen_ && state != Steuerzustand::Gesperrt) {
+        vorDatenbank_ = state;
+        return;
+    }
     state_ = state;
     Q_EMIT changed();
 }

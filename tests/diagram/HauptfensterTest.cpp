@@ -333,6 +333,14 @@ TEST(Hauptfenster, VehicleDatabaseIsRefusedWhileTrainsRun)
     EXPECT_EQ(f.haupt().steuerzustand(), TTrassolin::Steuerzustand::Gesperrt);
     f.haupt().DatenbankGeschlossen();
     EXPECT_EQ(f.haupt().steuerzustand(), TTrassolin::Steuerzustand::Betrieb);
+
+    // Opened while a project opens: the state the opening reaches meanwhile is taken on closing.
+    f.haupt().setSteuerzustand(TTrassolin::Steuerzustand::Gesperrt);
+    f.haupt().DatenbankKlick();
+    f.haupt().setSteuerzustand(TTrassolin::Steuerzustand::ProjektOffen);
+    EXPECT_EQ(f.haupt().steuerzustand(), TTrassolin::Steuerzustand::Gesperrt);
+    f.haupt().DatenbankGeschlossen();
+    EXPECT_EQ(f.haupt().steuerzustand(), TTrassolin::Steuerzustand::ProjektOffen);
 }
 
 TEST(Hauptfenster, LocoDisplayMenuOffersWhatTheDisplayHolds)
