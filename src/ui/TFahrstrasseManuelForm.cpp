@@ -51,6 +51,11 @@ void TFahrstrasseManuelForm::anzeigen()
         elemente_->addItem(e.ElementName);
     }
     erstellen_->setEnabled(logic_.stand() == TFahrstrasseManuel::Stand::Fertig);
+    // It opens at the main window's upper right corner, away from the plan's left side.
+    if (logic_.Laeuft() && !isVisible() && parentWidget() != nullptr) {
+        const QRect haupt = parentWidget()->window()->geometry();
+        move(haupt.right() - width() - 30, haupt.top() + 90);
+    }
     FensterSichtbar(*this, logic_.Laeuft());
 }
 

@@ -355,6 +355,8 @@ void TTrassolinForm::buildDiagram(QWidget* central)
     gleisbildPanels_ = new GleisbildPanels(logic_.betrieb(), gleisbild_);
     betriebsEingabe_ = std::make_unique<BetriebsEingabe>(logic_.betrieb(), *gleisbildPanels_);
     gleisbild_->setEingabe(betriebsEingabe_.get());
+    // A mode that ends by itself (a route built by hand) takes its panel along.
+    connect(&logic_, &TTrassolin::changed, gleisbildPanels_, &GleisbildPanels::aktualisieren);
     gleisbildScroll_->setVisible(false);
     diagramLayout->addWidget(gleisbildScroll_);
     startPicture_ = new QLabel(QStringLiteral("Trassolin"), host_);
