@@ -2,6 +2,9 @@
 #include "operation/Haltestellen.h"
 #include "operation/HaltestellenDatei.h"
 #include "program/TInfo.h"
+#include "settings/SoundOutput.h"
+#include "settings/TSystem.h"
+#include "settings/WaveFile.h"
 #include "vehicles/LogBuch.h"
 
 #include <QDir>
@@ -308,4 +311,32 @@ TEST(Haltestellen, DeletingARouteAndClosing)
     const QByteArray inhalt = datei.readAll();
     EXPECT_TRUE(inhalt.contains("Erste"));
     EXPECT_FALSE(inhalt.contains("Zweite"));
+}
+
+// The station panel's sound: a WAV file's playing time, the loudspeakers enabled in the sound
+// settings, the test key playing on the chosen one, the right button emptying the field.
+TEST(Haltestellen, SoundPanelMeasuresPlaysAndEmpties)
+{
+    Stationen f;
+    SoundOutput& ausgabe = f.fenster->system().sound();
+    f.sound().speakers = 2;
+    ausgabe.StartLibrary();
+    ausgabe.SetBoxTicked(0, true);
+    const auto lautsprecher = f.h.LautsprecherListe();
+    ASSERT_EQ(lautsprecher.size(), 1u) << "only the box enabled in the settings";
+    f.write(QStringLiteral("Projekte/sound/Ansage.wav"), PcmWaveBytes(44100, 1, std::vector<qint16>(66150, 100)));
+    f.dialogs.fileAnswers.push_back(f.path(QStringLiteral("Projekte/sound/Ansage.wav")));
+    f.h.Waehlen(f.a->HaltestelleID, std::nullopt);
+    f.h.SoundWaehlen();
+    EXPECT_EQ(f.dialogs.fileRequests.value(0), "Sound Datei|Sound Dateien (*.Wav)|*.Wav|MP3 Dateien (*.mp3)|*.mp3");
+    EXPECT_EQ(f.h.SoundLangeText(), "1500 Msec");
+    f.h.Felder.Lautsprecher = lautsprecher[0].first;
+    f.sound().calls.clear();
+    f.h.SoundTesten();
+    ASSERT_FALSE(f.sound().calls.isEmpty());
+    EXPECT_TRUE(f.sound().calls.front().startsWith("create Ansage.wav")) << f.sound().calls.join(" / ").toStdString();
+    f.h.SoundLoeschen();
+    EXPECT_TRUE(f.h.Felder.SoundDatei.isEmpty());
+    EXPECT_EQ(f.h.SoundLangeText(), "0 Msec");
+    EXPECT_TRUE(f.h.StationsDatenGeaendert());
 }
