@@ -125,7 +125,9 @@ int main(int argc, char** argv)
     // when it opens. Closing it applies and hides the driving-data window.
     THaltestellenForm stationsForm(fenster.haltestellen(), &mainForm);
     mainForm.setFensterOeffner(QStringLiteral("Haltestellen"), [&stationsForm] { stationsForm.zeigen(); });
-    fenster.haltestellen().ZugdatenSchliessen = [&zugdatenForm, &fenster] { fenster.zugdaten().Schliessen(zugdatenForm.pos()); };
+    fenster.haltestellen().ZugdatenSchliessen = [&zugdatenForm, &fenster] {
+        fenster.zugdaten().Schliessen(zugdatenForm.pos());
+    };
     TFahrstrasseManuelForm manuelForm(fenster.fahrstrasseManuel(), &mainForm);
     // The route diagnosis, from the main window's key "Diagnose".
     TDiagnoseForm diagnoseForm(fenster.diagnose(), &mainForm);

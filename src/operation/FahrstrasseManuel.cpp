@@ -22,7 +22,11 @@ bool istWeicheOderKreuzweiche(int kind)
 
 TFahrstrasseManuel::TFahrstrasseManuel(Dialogs& dialogs, BetriebsDaten& daten, TGleisBild& bild, GleisbildFenster& fenster,
                                        TGleisbildBetrieb& betrieb)
-    : dialogs_(dialogs), daten_(daten), bild_(bild), fenster_(fenster), betrieb_(betrieb)
+    : dialogs_(dialogs),
+      daten_(daten),
+      bild_(bild),
+      fenster_(fenster),
+      betrieb_(betrieb)
 {
 }
 
@@ -209,7 +213,7 @@ bool TFahrstrasseManuel::istZiel(const TGleisBildElement& e) const
 {
     const THaltestelle* s = daten_.HaltestelleVonId(e.HaltestelleNr);
     return e.HaltestelleNr != KeineHaltestelle && s != nullptr && !s->HaltestelleGeloescht
-        && e.HaltestelleNr != route_.StartHaltestelleID;
+           && e.HaltestelleNr != route_.StartHaltestelleID;
 }
 
 void TFahrstrasseManuel::kandidatenBerechnen()

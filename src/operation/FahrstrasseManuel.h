@@ -43,7 +43,7 @@ public:
     void Klick(TGleisBildElement& element, bool rechts);
 
     QString Name() const { return name_; }
-    QString Titel() const; // name + " (Anzahl Element : " + n + ")"
+    QString Titel() const;   // name + " (Anzahl Element : " + n + ")"
     QString Hinweis() const; // what the user does next
     const std::vector<FahrstrasseElement>& Elemente() const { return route_.FahrstrasseElemente; }
     // The names of the elements that may follow, as framed on the plan.
@@ -92,8 +92,8 @@ private:
     BildModus vorher_ = BildModus::Betrieb;
     QString name_;
     TFahrstrasse route_;
-    Kandidat letzter_;                 // how the last chosen element was entered
-    std::vector<Kandidat> kandidaten_; // framed green
-    std::vector<Kandidat> gewaehlt_;   // one per chosen element after the start display
+    Kandidat letzter_;                                // how the last chosen element was entered
+    std::vector<Kandidat> kandidaten_;                // framed green
+    std::vector<Kandidat> gewaehlt_;                  // one per chosen element after the start display
     std::map<std::pair<int, int>, int> umgeschaltet_; // cell -> the position it showed before
 };

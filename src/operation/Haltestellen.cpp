@@ -589,8 +589,14 @@ void THaltestellen::NeueFahrstrassenErstellen()
     Q_EMIT changed();
 }
 
-QStringList THaltestellen::NeueListe() const { return namenVon(daten_.DummyNeueFahrstrasseHaltestelle, neu_); }
-QStringList THaltestellen::WeiterListe() const { return namenVon(daten_.DummyFahrstrasseWeiterHaltestelle, weiter_); }
+QStringList THaltestellen::NeueListe() const
+{
+    return namenVon(daten_.DummyNeueFahrstrasseHaltestelle, neu_);
+}
+QStringList THaltestellen::WeiterListe() const
+{
+    return namenVon(daten_.DummyFahrstrasseWeiterHaltestelle, weiter_);
+}
 
 TFahrstrasse* THaltestellen::neueRoute() const
 {

@@ -64,9 +64,10 @@ public:
     // when nothing runs; "&Abbrechen" ends a search or a hand build.
     enum class Bearbeitung { Keine, Suche, Manuell };
 
-    THaltestellen(Dialogs& dialogs, const OffenesProjekt& projekt, BetriebsDaten& daten, TGleisBild& bild, SoundAbspielen& sound,
-                  FahrstrassenDateiSpeicher& routenSpeicher, HaltestellenDateiSpeicher& stationsSpeicher,
-                  ProjektSpeicher& projektSpeicher, TFahrstrasseManuel& manuell);
+    THaltestellen(Dialogs& dialogs, const OffenesProjekt& projekt, BetriebsDaten& daten, TGleisBild& bild,
+                  SoundAbspielen& sound, FahrstrassenDateiSpeicher& routenSpeicher,
+                  HaltestellenDateiSpeicher& stationsSpeicher, ProjektSpeicher& projektSpeicher,
+                  TFahrstrasseManuel& manuell);
 
     // The window takes no message; it holds its place in the window order.
     void receive(const CoreMessage&) override {}
@@ -141,11 +142,11 @@ public:
     QStringList NeueListe() const; // "FahrstrasseNeuVST"
     void NeueWaehlen(int index);
     std::optional<int> GewaehlteNeue() const { return neuGewaehlt_; }
-    bool Uebernehmen(); // "&Übernehmen "
-    void Erweitern();   // "&Fahrstrasse erweitern"
+    bool Uebernehmen();              // "&Übernehmen "
+    void Erweitern();                // "&Fahrstrasse erweitern"
     QStringList WeiterListe() const; // "FahrstrasseWeiterVST"
     void WeiterWaehlen(int index);
-    bool Zufuegen(); // "Fahrstrasse zufügen"
+    bool Zufuegen();  // "Fahrstrasse zufügen"
     void Abbrechen(); // "&Abbrechen"
 
     // ---- building by hand ("Fahrstrasse manuel erstellen")
@@ -191,7 +192,7 @@ private:
     // Indices into the auxiliary stations' routes: those offered (start and target not deleted).
     std::vector<int> neu_;
     std::vector<int> weiter_;
-    std::optional<int> neuGewaehlt_;   // index into neu_
+    std::optional<int> neuGewaehlt_;    // index into neu_
     std::optional<int> weiterGewaehlt_; // index into weiter_
     std::vector<StationsKnoten> baum_;
     std::optional<int> station_;

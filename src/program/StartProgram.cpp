@@ -87,8 +87,8 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
                                                   *info_);
     fahrstrasseManuel_ = std::make_unique<TFahrstrasseManuel>(p.dialogs, *betriebsdaten_, *gleisbild_, *hauptfenster_,
                                                               hauptfenster_->betrieb());
-    haltestellen_ = std::make_unique<THaltestellen>(p.dialogs, p, *betriebsdaten_, *gleisbild_, *system_, *info_, *info_, *info_,
-                                                    *fahrstrasseManuel_);
+    haltestellen_ = std::make_unique<THaltestellen>(p.dialogs, p, *betriebsdaten_, *gleisbild_, *system_, *info_, *info_,
+                                                    *info_, *fahrstrasseManuel_);
     zugEdit_ = std::make_unique<TZugEdit>(p.dialogs, p.settings, p, *betriebsdaten_, fahrzeuge_->datenbank(), *zugsteuerung_);
     lokVerbinden_ = std::make_unique<LokVerbindenPanel>(p.dialogs, p.settings, p.zentrale, *fahrzeuge_);
     for (const auto& [name, variante] : {std::pair{QStringLiteral("TProtokolCS1"), EcosVariante::CS1()},
@@ -164,12 +164,20 @@ void ProgrammFenster::verbinden()
 MessageReceiver* ProgrammFenster::empfaenger(const QString& name) const
 {
     const std::pair<const char*, MessageReceiver*> fenster[] = {
-        {"TTrassolin", hauptfenster_.get()}, {"TSystem", system_.get()},         {"TInfo", info_.get()},
-        {"TLogBuch", logbuch_.get()},        {"TFahrzeug", fahrzeuge_.get()},     {"TZugVerfolgung", zugVerfolgung_.get()},
-        {"TDiagnose", diagnose_.get()},      {"TFahrstrasseCheck", fahrstrasseCheck_.get()},
-        {"THaltestelleInfo", haltestelleInfo_.get()}, {"TZugsteuerung", zugsteuerung_.get()},
-        {"TZugdaten", zugdaten_.get()},      {"TZugEdit", zugEdit_.get()},
-        {"THaltestellen", haltestellen_.get()}, {"TFahrstrasseManuel", fahrstrasseManuel_.get()},
+        {"TTrassolin", hauptfenster_.get()},
+        {"TSystem", system_.get()},
+        {"TInfo", info_.get()},
+        {"TLogBuch", logbuch_.get()},
+        {"TFahrzeug", fahrzeuge_.get()},
+        {"TZugVerfolgung", zugVerfolgung_.get()},
+        {"TDiagnose", diagnose_.get()},
+        {"TFahrstrasseCheck", fahrstrasseCheck_.get()},
+        {"THaltestelleInfo", haltestelleInfo_.get()},
+        {"TZugsteuerung", zugsteuerung_.get()},
+        {"TZugdaten", zugdaten_.get()},
+        {"TZugEdit", zugEdit_.get()},
+        {"THaltestellen", haltestellen_.get()},
+        {"TFahrstrasseManuel", fahrstrasseManuel_.get()},
     };
     for (const auto& [fensterName, receiver] : fenster) {
         if (name == QLatin1String(fensterName)) {
@@ -234,7 +242,9 @@ void ProgrammFenster::verbindeZugdaten()
         info->StationsFortschritt(schritt, maximum);
     };
     daten_->StationsBaumFuellen = [stationen = haltestellen_.get()] { stationen->HaltestellenBaumFullen(); };
-    haupt->ManuellerKlick = [manuell = fahrstrasseManuel_.get()](TGleisBildElement& e, bool rechts) { manuell->Klick(e, rechts); };
+    haupt->ManuellerKlick = [manuell = fahrstrasseManuel_.get()](TGleisBildElement& e, bool rechts) {
+        manuell->Klick(e, rechts);
+    };
     QObject::connect(editor, &TZugdatenEditor::zugFensterSchliessen, zugEdit, [zugEdit] { zugEdit->Schliessen(); });
     editor->DiagrammAuswahlAnfordern = [haupt](bool magnetArt, std::function<void(int)> antwort) {
         const auto art = magnetArt ? TGleisbildBetrieb::AuswahlArt::MagnetArtNr : TGleisbildBetrieb::AuswahlArt::GleisKontaktNr;

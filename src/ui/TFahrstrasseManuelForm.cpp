@@ -11,7 +11,8 @@
 #include <QVBoxLayout>
 
 TFahrstrasseManuelForm::TFahrstrasseManuelForm(TFahrstrasseManuel& logic, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), logic_(logic)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
+      logic_(logic)
 {
     setObjectName(QStringLiteral("FahrstrasseManuelForm"));
     resize(420, 300);

@@ -232,7 +232,8 @@ QWidget* THaltestellenForm::stationsSeite()
     };
     connect(art_, &QComboBox::currentIndexChanged, this,
             geaendert([this](int i) { logic_.Felder.Art = THaltestellen::ArtListe().value(i); }));
-    connect(warte_, &QComboBox::currentIndexChanged, this, geaendert([this](int i) { logic_.Felder.WarteZeit = (i + 1) * 1000; }));
+    connect(warte_, &QComboBox::currentIndexChanged, this,
+            geaendert([this](int i) { logic_.Felder.WarteZeit = (i + 1) * 1000; }));
     connect(lautsprecher_, &QComboBox::currentIndexChanged, this,
             geaendert([this](int i) { logic_.Felder.Lautsprecher = lautsprecher_->itemData(i).toInt(); }));
     connect(soundWaehlen, &QPushButton::clicked, this, [this] { logic_.SoundWaehlen(); });
@@ -295,7 +296,8 @@ QWidget* THaltestellenForm::routenSeite()
 
     connect(richtung_, &QPushButton::clicked, this, [this] { logic_.RichtungUmschalten(false); });
     connect(richtungZiel_, &QPushButton::clicked, this, [this] { logic_.RichtungUmschalten(true); });
-    connect(zuge_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { logic_.ZugDoppelklick(zuge_->row(item)); });
+    connect(zuge_, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { logic_.ZugDoppelklick(zuge_->row(item)); });
     return seite;
 }
 
@@ -449,7 +451,8 @@ void THaltestellenForm::baumAnzeigen()
             QTreeWidgetItem* station = neuBauen ? new QTreeWidgetItem(baum_) : baum_->topLevelItem(static_cast<int>(i));
             stationSetzen(station, s);
             for (size_t j = 0; j < s.Routen.size(); ++j) {
-                routeSetzen(neuBauen ? new QTreeWidgetItem(station) : station->child(static_cast<int>(j)), s.HaltestelleID, s.Routen[j]);
+                routeSetzen(neuBauen ? new QTreeWidgetItem(station) : station->child(static_cast<int>(j)), s.HaltestelleID,
+                            s.Routen[j]);
             }
         }
         gezeigt_ = baum;
@@ -465,7 +468,8 @@ void THaltestellenForm::baumAnzeigen()
         for (int j = 0; j < station->childCount(); ++j) {
             QTreeWidgetItem* route = station->child(j);
             route->setHidden(logic_.NurAktiveAnzeigen && route->checkState(0) == Qt::Unchecked);
-            if (logic_.GewaehlteHaltestelle() == stationId && logic_.GewaehlteFahrstrasse() == route->data(0, RoutenRolle).toInt()) {
+            if (logic_.GewaehlteHaltestelle() == stationId
+                && logic_.GewaehlteFahrstrasse() == route->data(0, RoutenRolle).toInt()) {
                 baum_->setCurrentItem(route);
             }
         }

@@ -46,7 +46,7 @@ private:
 
     THaltestellen& logic_;
     std::vector<THaltestellen::StationsKnoten> gezeigt_; // the tree as last shown
-    bool fuellen_ = false; // while widgets are set from the logic, their signals are no input
+    bool fuellen_ = false;                               // while widgets are set from the logic, their signals are no input
     QTreeWidget* baum_ = nullptr;
     QStackedWidget* seiten_ = nullptr;
     QLineEdit* neuName_ = nullptr;

@@ -22,7 +22,8 @@ struct EditorBetrieb : DemoBetrieb {
         for (TFahrstrasse* r : routen) {
             const THaltestelle* start = d().HaltestelleVonId(r->StartHaltestelleID);
             TZug* zug = start != nullptr && start->HaltestelleElement != nullptr ? start->HaltestelleElement->Zug : nullptr;
-            if (zug != nullptr && FahrstrassenStellwerk::ZugDatenFur(*r, *zug) != nullptr && stellwerk().FahrstrasseCheck(*r).isEmpty()) {
+            if (zug != nullptr && FahrstrassenStellwerk::ZugDatenFur(*r, *zug) != nullptr
+                && stellwerk().FahrstrasseCheck(*r).isEmpty()) {
                 return r;
             }
         }
@@ -54,7 +55,7 @@ struct EditorBetrieb : DemoBetrieb {
             return false;
         }
         const bool gefahren = laufenBis([&] { return neu.FahrstrasseStatus != FahrstrassenZustand::Frei; }, 5000)
-            && laufenBis([&] { return neu.FahrstrasseStatus == FahrstrassenZustand::Frei; }, 240000);
+                              && laufenBis([&] { return neu.FahrstrasseStatus == FahrstrassenZustand::Frei; }, 240000);
         const auto t = simZug(*alt.ZugDatenZug);
         const THaltestelle* ziel = t ? stationUm(*t) : nullptr;
         return gefahren && ziel != nullptr && ziel->HaltestelleID == neu.ZielHaltestelleID;
@@ -128,7 +129,8 @@ TEST(HaltestelleneditorBetrieb, RouteBuiltByHandRuns)
             ASSERT_TRUE(m.Kandidaten().contains(e->Name)) << e->Name.toStdString();
         }
         const int kind = e->GleisBildNr;
-        if (((kind >= 62 && kind <= 77) || kind == 55 || kind == 56 || kind == 82 || kind == 83) && e->Stellung != fe.StellungSetzen) {
+        if (((kind >= 62 && kind <= 77) || kind == 55 || kind == 56 || kind == 82 || kind == 83)
+            && e->Stellung != fe.StellungSetzen) {
             betrieb.ElementKlick(*e, Qt::LeftButton, {});
         }
         betrieb.ElementKlick(*e, Qt::RightButton, {});

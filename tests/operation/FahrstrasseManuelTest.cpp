@@ -88,8 +88,8 @@ TEST(FahrstrasseManuel, BuiltByClicksOverTurnoutCrossingAndJumpMarks)
     EXPECT_EQ(f.m.Elemente().size(), 1u) << "an element not offered is not taken";
 
     const std::vector<std::pair<TGleisBildElement*, QStringList>> schritte = {
-        {f.weiche, f.namen({f.kreuzung})},  {f.kreuzung, f.namen({f.sprung1})}, {f.sprung1, f.namen({f.sprung2})},
-        {f.sprung2, f.namen({f.gleis})},     {f.gleis, f.namen({f.anzeigeB})},
+        {f.weiche, f.namen({f.kreuzung})}, {f.kreuzung, f.namen({f.sprung1})}, {f.sprung1, f.namen({f.sprung2})},
+        {f.sprung2, f.namen({f.gleis})},   {f.gleis, f.namen({f.anzeigeB})},
     };
     for (const auto& [element, danach] : schritte) {
         f.klick(element, true);
@@ -113,7 +113,13 @@ TEST(FahrstrasseManuel, BuiltByClicksOverTurnoutCrossingAndJumpMarks)
     const TFahrstrasse& r = *f.a->FahrstrasseVonId(id);
     QStringList tabelle;
     for (const FahrstrasseElement& e : r.FahrstrasseElemente) {
-        tabelle << QStringLiteral("%1 %2/%3 s%4 set%5 k%6").arg(e.ElementArt).arg(e.Spalte).arg(e.Zeile).arg(e.Stellung).arg(e.StellungSetzen).arg(e.GleisKontaktNr);
+        tabelle << QStringLiteral("%1 %2/%3 s%4 set%5 k%6")
+                       .arg(e.ElementArt)
+                       .arg(e.Spalte)
+                       .arg(e.Zeile)
+                       .arg(e.Stellung)
+                       .arg(e.StellungSetzen)
+                       .arg(e.GleisKontaktNr);
     }
     EXPECT_EQ(tabelle, QStringList({"99 20/5 s99 set0 k1", "62 19/5 s0 set0 k0", "60 18/5 s0 set0 k0", "57 17/5 s0 set0 k0",
                                     "57 40/10 s0 set0 k0", "1 39/10 s0 set0 k3", "99 35/10 s99 set0 k4"}));
@@ -136,7 +142,8 @@ TEST(FahrstrasseManuel, BuiltByClicksOverTurnoutCrossingAndJumpMarks)
     EXPECT_EQ(f.haupt.GleisbildModus, BildModus::Betrieb) << "the mode before the build";
     EXPECT_EQ(f.weiche->Stellung, 1) << "the turnout shows again what it showed";
     for (const auto& e : f.bild().Elemente()) {
-        EXPECT_FALSE(e->FahrstrasseManuelGewaehlt || e->FahrstrasseManuelWeiche || e->VorschauInFahrstrasse) << e->Name.toStdString();
+        EXPECT_FALSE(e->FahrstrasseManuelGewaehlt || e->FahrstrasseManuelWeiche || e->VorschauInFahrstrasse)
+            << e->Name.toStdString();
     }
     EXPECT_TRUE(f.sent(Msg::WM_MAG).empty()) << "building never switches the layout";
 
@@ -217,7 +224,8 @@ TEST(FahrstrasseManuel, EditingRunGivesTheRouteFile)
     f.h.Waehlen(f.a->HaltestelleID, std::nullopt);
     f.h.NeueFahrstrassenErstellen();
     const QStringList gefunden = f.h.NeueListe();
-    ASSERT_TRUE(gefunden.contains("Fahrstrasse_Nach_B_1") && gefunden.contains("Fahrstrasse_Nach_C_1")) << gefunden.join(", ").toStdString();
+    ASSERT_TRUE(gefunden.contains("Fahrstrasse_Nach_B_1") && gefunden.contains("Fahrstrasse_Nach_C_1"))
+        << gefunden.join(", ").toStdString();
     f.h.NeueWaehlen(static_cast<int>(gefunden.indexOf("Fahrstrasse_Nach_C_1")));
     ASSERT_TRUE(f.h.Uebernehmen());
     f.h.NeueWaehlen(static_cast<int>(gefunden.indexOf("Fahrstrasse_Nach_B_1")));

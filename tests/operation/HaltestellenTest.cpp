@@ -284,7 +284,8 @@ TEST(Haltestellen, DeletingARouteAndClosing)
     f.h.Waehlen(f.a->HaltestelleID, zweite.FahrstrasseID);
     const int geloescht = zweite.FahrstrasseID;
     ASSERT_TRUE(f.h.FahrstrasseLoeschen());
-    EXPECT_EQ(f.d().FahrstrasseAnlegen(*f.a, QStringLiteral("Neu"))->FahrstrasseID, geloescht + 1) << "a deleted id is not given again";
+    EXPECT_EQ(f.d().FahrstrasseAnlegen(*f.a, QStringLiteral("Neu"))->FahrstrasseID, geloescht + 1)
+        << "a deleted id is not given again";
     f.a->HaltestelleFahrstrassen.pop_back();
     EXPECT_EQ(f.dialogs.informations,
               QStringList({"Fahrstrasse Erste ist reserviert oder wird gefahren und kann nicht gelösscht werden !"}));

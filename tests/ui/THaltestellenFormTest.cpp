@@ -35,7 +35,8 @@ TEST(THaltestellenForm, TreeAndRouteView)
     EXPECT_EQ(child<QStackedWidget>(f.form, "HaltestellenSeiten")->currentWidget()->objectName(), "StationPanel");
     f.baum()->setCurrentItem(f.routenKnoten());
     EXPECT_EQ(f.h.GewaehlteFahrstrasse(), f.ab->FahrstrasseID);
-    EXPECT_EQ(child<QLabel>(f.form, "FahrstrasseLabel")->text(), QStringLiteral("---------> ") + f.ab->FahrstrasseAnzeigeName + "-------->");
+    EXPECT_EQ(child<QLabel>(f.form, "FahrstrasseLabel")->text(),
+              QStringLiteral("---------> ") + f.ab->FahrstrasseAnzeigeName + "-------->");
     EXPECT_EQ(child<QListWidget>(f.form, "ZugeListBox")->item(0)->text(), "Lok1 Aktiv");
     EXPECT_TRUE(f.weiche1->VorschauInFahrstrasse);
     QListWidget* zuge = child<QListWidget>(f.form, "ZugeListBox");
