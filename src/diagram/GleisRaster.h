@@ -38,3 +38,15 @@ constexpr std::optional<QPoint> ZelleAnPixel(QPoint pixel)
     }
     return QPoint(x, y);
 }
+
+// The cell whose pitch holds `pixel`: column c with left(c) <= x < left(c + 1), row likewise (the
+// grid line right of and below a cell belongs to it). Insertion and moves use this.
+constexpr std::optional<QPoint> ZelleMitRaster(QPoint pixel)
+{
+    const int x = (pixel.x() - ZellenPixel(1, 1).x() + RasterAbstand) / RasterAbstand;
+    const int y = (pixel.y() - ZellenPixel(1, 1).y() + RasterAbstand) / RasterAbstand;
+    if (pixel.x() < ZellenPixel(1, 1).x() || pixel.y() < ZellenPixel(1, 1).y() || !ZelleImRaster(x, y)) {
+        return std::nullopt;
+    }
+    return QPoint(x, y);
+}

@@ -1,0 +1,139 @@
+// The track-plan editor: the main window's modes 2 (editor), 3 (move), 4 (insert, palette
+// open), 5 (contact numbers), 6 (accessory numbers) and 8 (track colour) over the one plan in
+// memory. Every edit is a command on an undo stack. While the editor is open the layout is not
+// operated: power goes off on entry and clicks on elements switch nothing. UI thread.
+#pragma once
+
+#include "diagram/GleisbildFenster.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QUndoStack>
+#include <optional>
+
+class Dialogs;
+class ElementWertBefehl;
+class MessageBus;
+class Scheduler;
+class TGleisBild;
+class TGleisBildElement;
+struct ProjectSettings;
+
+// What the editor asks of the main window and the parts above the plan.
+class EditorUmgebung {
+public:
+    virtual ~EditorUmgebung() = default;
+    // Writes the station and route files, each only when it was read without error.
+    virtual void StationenUndFahrstrassenSpeichern() = 0;
+    // Writes the plan file; false (the user was told) when it could not be written.
+    virtual bool GleisplanDateiSpeichern() = 0;
+    // The main window's control state: the editor's or the run state.
+    virtual void EditorSteuerung(bool editor) = 0;
+    virtual void StatusModus(const QString& text) = 0;
+    // Train panels: hidden on entry (each remembers whether it was shown), shown again on leaving.
+    virtual void ZugPanelsVerbergen() = 0;
+    virtual void ZugPanelsZeigen() = 0;
+    virtual void ZugVerfolgungVerbergen() = 0;
+    // The station window's tree, filled once.
+    virtual void HaltestellenBaumFuellen() = 0;
+    virtual bool ZentraleVerbunden() const = 0;
+    // After leaving: the route check (when the option says so) and the routes' contact lists.
+    virtual void NachGleisplanAenderung(bool kontakteNeu) = 0;
+};
+
+class TGleisbildEditor : public QObject {
+    Q_OBJECT
+public:
+    enum class SubModus { Einfuegen = 4, Verschieben = 3, KontaktNummern = 5, MagnetArtNummern = 6, GleisFarbe = 8 };
+    // The palette's non-grid choices.
+    static constexpr int TextFeld = 200;
+    static constexpr int Taster = 201;
+    static constexpr int AnAusSchalter = 202;
+    static constexpr int SoundTaste = 203;
+
+    TGleisbildEditor(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, ProjectSettings& settings, TGleisBild& bild,
+                     GleisbildFenster& fenster, EditorUmgebung& umgebung);
+    ~TGleisbildEditor() override;
+
+    bool Offen() const { return IstEditorModus(fenster_.Modus()); }
+    BildModus Modus() const { return fenster_.Modus(); }
+
+    // Opens the editor: station and route files written, power off, then after 2000 ms mode 2.
+    void EditorStarten();
+    bool Oeffnet() const { return oeffnet_; }
+    void SubModusUmschalten(SubModus modus);
+    // Inserts the palette's choice at a pixel of the diagram (a background click in modes 2, 4).
+    void ElementEinfuegen(QPoint pixel);
+    // Nothing chosen in mode 2: the context menu's entry for a loco display at the clicked cell,
+    // and the display inserted in `variante` (0..3).
+    QString LokAnzeigeMenueText() const;
+    std::optional<QPoint> LokAnzeigeZelle() const { return lokAnzeigeZelle_; }
+    void LokAnzeigeEinfuegen(int variante);
+
+    // Clicks on grid elements in modes 3..8 (mode 2 opens the settings panels elsewhere).
+    void ElementKlick(TGleisBildElement& element);
+    // The mouse moved with the button down over `element` (mode 5 paints) or to `pixel` (mode 3
+    // drags the element picked up).
+    void MausUeber(TGleisBildElement& element);
+    void ZiehenNach(QPoint pixel);
+    void MausLos();
+
+    void GleisplanSpeichern();
+    void EditorBeenden();
+    // The main window closes while the editor is open: false when the user keeps it open.
+    bool FensterSchliessen();
+
+    // Editor state.
+    int ElementAuswahl = 0;
+    int GewaehlteKontaktNr = 0;
+    int GewaehlteMagnetArtNr = 0;
+    QString GewaehlterMagnetArtName;
+    int GewaehlteGleisFarbe = 0;
+    bool MagnetArtNrGeaendert = false;
+    bool RasterVorEditor = false;
+    bool VerschiebenAktiv = false;
+    bool KontaktMalen = false;
+    // Set while a project created in this run is open: the palette opens with the editor.
+    bool NeuesProjektAngelegt = false;
+    QString SprungmarkeInfo; // shown beside a new jump-mark pair; empty: hidden
+
+    QUndoStack& undoStack() { return undo_; }
+    // Contact numbers: up and down keys and a typed number (taken only below the count).
+    void KontaktNrHoch();
+    void KontaktNrRunter();
+    bool KontaktNrEingeben(int nr);
+    void MagnetArtNrHoch();
+    void MagnetArtNrRunter();
+    bool MagnetArtNrEingeben(int nr);
+    // The lowest jump-mark number with neither end registered, 0 when all eight are in use.
+    int FreieSprungmarke() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void oeffnen();
+    void subModusBeenden();
+    void einfuegenImRaster(int kind, QPoint zelle);
+    void sprungmarkeEinfuegen(QPoint zelle);
+    void bahnuebergangEinfuegen(int kind, QPoint zelle);
+    void freiesElementEinfuegen(QPoint pixel);
+    void wertSetzen(TGleisBildElement& e, int wertArt, bool neuerStrich);
+    bool zelleFrei(int x, int y) const;
+
+    MessageBus& bus_;
+    Scheduler& scheduler_;
+    Dialogs& dialogs_;
+    ProjectSettings& settings_;
+    TGleisBild& bild_;
+    GleisbildFenster& fenster_;
+    EditorUmgebung& umgebung_;
+    QUndoStack undo_;
+    bool oeffnet_ = false;
+    std::optional<QPoint> lokAnzeigeZelle_;
+    // The drag in mode 3: the element's name, its start cell and the pixel offset of the grab.
+    QString ziehName_;
+    QPoint ziehStart_;
+    ElementWertBefehl* strich_ = nullptr; // the stroke being painted in mode 5
+};
