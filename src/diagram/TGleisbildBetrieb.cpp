@@ -4,6 +4,7 @@
 #include "core/TextFields.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"
+#include "diagram/GleisbildEditor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -74,6 +75,8 @@ void TGleisbildBetrieb::ElementKlick(TGleisBildElement& e, Qt::MouseButton butto
     }
     if (modus == BildModus::Betrieb) {
         laufbetriebKlick(e, button, modifiers);
+    } else if (IstEditorModus(modus) && modus != BildModus::Editor && editor_ != nullptr && button == Qt::LeftButton) {
+        editor_->ElementKlick(e);
     }
 }
 

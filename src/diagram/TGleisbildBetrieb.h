@@ -20,6 +20,7 @@ struct OffenesProjekt;
 struct ProjectSettings;
 class ZentraleZustand;
 class TGleisBild;
+class TGleisbildEditor;
 
 class TGleisbildBetrieb final : public GleisbildEingabe {
 public:
@@ -42,6 +43,8 @@ public:
 
     // Other parts: stations, routes and windows. Not owned; nullptr restores the default.
     void setDienste(BetriebsDienste* dienste);
+    // The track-plan editor takes the clicks on elements in modes 3..8. Not owned.
+    void setEditor(TGleisbildEditor* editor) { editor_ = editor; }
 
     // A window waits for a number picked from the diagram: the next click on a grid element
     // answers `antwort` with ZeroPad3 of the element's accessory or contact number.
@@ -119,4 +122,5 @@ private:
     std::function<void(const QString&, int)> auswahl_;
     AuswahlArt auswahlArt_ = AuswahlArt::MagnetArtNr;
     TZug* platzieren_ = nullptr;
+    TGleisbildEditor* editor_ = nullptr;
 };

@@ -78,7 +78,7 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
     zugVerfolgung_ = std::make_unique<TZugVerfolgung>(p.settings, *betriebsdaten_, *zugsteuerung_);
     fahrstrasseCheck_ = std::make_unique<TFahrstrasseCheck>(*betriebsdaten_, *gleisbild_);
     hauptfenster_ =
-        std::make_unique<TTrassolin>(p.bus, p.dialogs, p, p.settings, p.parameters, p.zentrale, lokLeistenLage_, *gleisbild_,
+        std::make_unique<TTrassolin>(p.bus, p.scheduler, p.dialogs, p, p.settings, p.parameters, p.zentrale, lokLeistenLage_, *gleisbild_,
                                      *betriebsdaten_, *fahrzeuge_, *logbuch_, *system_, zugsteuerung_->stellwerk());
     info_ = std::make_unique<TInfo>(p.bus, p.scheduler, p.clock, p.dialogs, p, p.settings, p.parameters, p.zentrale,
                                     p.userName, *hauptfenster_, *system_, *daten_, *gleisbild_);
@@ -242,6 +242,12 @@ void ProgrammFenster::verbindeZugdaten()
         info->StationsFortschritt(schritt, maximum);
     };
     daten_->StationsBaumFuellen = [stationen = haltestellen_.get()] { stationen->HaltestellenBaumFullen(); };
+    // The track-plan editor writes the plan through the start window, hides train tracking,
+    // fills the station tree on entry and shows the route check after leaving.
+    haupt->GleisplanDateiSchreiben = [info = info_.get()] { return info->Speichern(TInfo::Datei::Gleisplan); };
+    haupt->ZugVerfolgungSchliessen = [verfolgung = zugVerfolgung_.get()] { verfolgung->Verbergen(); };
+    haupt->HaltestellenBaumVorbereiten = [stationen = haltestellen_.get()] { stationen->HaltestellenBaumFullen(); };
+    haupt->FahrstrasseCheckZeigen = [check = fahrstrasseCheck_.get()] { check->Zeigen(); };
     haupt->ManuellerKlick = [manuell = fahrstrasseManuel_.get()](TGleisBildElement& e, bool rechts) {
         manuell->Klick(e, rechts);
     };

@@ -10,7 +10,7 @@
 #include "vehicles/LogBuch.h"
 #include "vehicles/TFahrzeug.h"
 
-TTrassolin::TTrassolin(MessageBus& bus, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
+TTrassolin::TTrassolin(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
                        const InstallationParameters& parameters, ZentraleZustand& zentrale, LokLeistenLage& lage,
                        TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch,
                        TSystem& system, FahrstrassenDienste& fahrstrassen)
@@ -27,11 +27,13 @@ TTrassolin::TTrassolin(MessageBus& bus, Dialogs& dialogs, const OffenesProjekt& 
       system_(system),
       fahrstrassen_(fahrstrassen),
       betrieb_(bus, dialogs, projekt, settings, zentrale, bild),
+      editor_(bus, scheduler, dialogs, settings, bild, *this, *this),
       anzeigeMenue_(bild, daten, fahrstrassen),
       loksHierhin_(dialogs, settings, daten)
 {
     setStatusPanel(StatusFeld::Uhr, QStringLiteral("Uhr"));
     betrieb_.setDienste(this);
+    betrieb_.setEditor(&editor_);
     loksHierhin_.ZugeSpeichern = [this] { Q_EMIT dateiSpeichern(TInfo::Datei::Zuge); };
     loksHierhin_.HaltestellenSpeichern = [this] { Q_EMIT dateiSpeichern(TInfo::Datei::Haltestellen); };
     anzeigeMenue_.ZugAuswahlOeffnen = [this](THaltestelle& station, TGleisBildElement& display, bool einfuegen) {
@@ -777,5 +779,56 @@ void TTrassolin::ablaufZuweisen(const QString& element, const QString& name)
             Q_EMIT dateiSpeichern(TInfo::Datei::Gleisplan);
             return;
         }
+    }
+}
+
+// ---- the track-plan editor ------------------------------------------------------------------------
+
+void TTrassolin::StationenUndFahrstrassenSpeichern()
+{
+    Q_EMIT dateiSpeichern(TInfo::Datei::Haltestellen);
+    Q_EMIT dateiSpeichern(TInfo::Datei::Fahrstrassen);
+}
+
+void TTrassolin::EditorSteuerung(bool editor)
+{
+    setSteuerzustand(editor ? Steuerzustand::Editor : Steuerzustand::Betrieb);
+}
+
+void TTrassolin::ZugPanelsVerbergen()
+{
+    ZugPanelsVerborgen = true;
+    Q_EMIT changed();
+}
+
+void TTrassolin::ZugPanelsZeigen()
+{
+    ZugPanelsVerborgen = false;
+    Q_EMIT changed();
+}
+
+void TTrassolin::ZugVerfolgungVerbergen()
+{
+    if (ZugVerfolgungSchliessen) {
+        ZugVerfolgungSchliessen();
+    }
+}
+
+void TTrassolin::HaltestellenBaumFuellen()
+{
+    if (HaltestellenBaumVorbereiten) {
+        HaltestellenBaumVorbereiten();
+    }
+}
+
+bool TTrassolin::ZentraleVerbunden() const { return zentrale_.ZentraleVerbunden; }
+
+void TTrassolin::NachGleisplanAenderung(bool kontakteNeu)
+{
+    if (system_.FahrstrasseNachGleisplanAenderungTesten && FahrstrasseCheckZeigen) {
+        FahrstrasseCheckZeigen();
+    }
+    if (kontakteNeu) {
+        daten_.GleisKontakteAnpassen();
     }
 }

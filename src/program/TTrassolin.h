@@ -6,6 +6,7 @@
 #include "core/MessageBus.h"
 #include "operation/AnzeigeMenue.h"
 #include "operation/LoksHierhin.h"
+#include "diagram/GleisbildEditor.h"
 #include "diagram/GleisbildFenster.h"
 #include "diagram/TGleisbildBetrieb.h"
 #include "drivers/ZentraleLogAnzeige.h"
@@ -20,6 +21,7 @@
 #include <functional>
 
 class MessageBus;
+class Scheduler;
 class Dialogs;
 struct OffenesProjekt;
 struct ProjectSettings;
@@ -36,6 +38,7 @@ class TTrassolin : public QObject,
                    public MessageReceiver,
                    private BetriebsDienste,
                    public GleisbildFenster,
+                   private EditorUmgebung,
                    public ZentraleLogAnzeige {
     Q_OBJECT
 public:
@@ -61,7 +64,7 @@ public:
     Steuerung SteuerungVon(const QString& element) const { return SteuerungIn(state_, element); }
 
     // `lokLeistenLage`: the locomotive bar's place, shared with the train file.
-    TTrassolin(MessageBus& bus, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
+    TTrassolin(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
                const InstallationParameters& parameters, ZentraleZustand& zentrale, LokLeistenLage& lokLeistenLage,
                TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch, TSystem& system,
                FahrstrassenDienste& fahrstrassen);
@@ -111,6 +114,15 @@ public:
 
     // What clicks on the diagram do in run mode, and the accessory and contact reports.
     TGleisbildBetrieb& betrieb() { return betrieb_; }
+    // The track-plan editor (modes 2..8).
+    TGleisbildEditor& editor() { return editor_; }
+    // While the editor is open the train panels are hidden; each train keeps `ZugSichtbar`.
+    bool ZugPanelsVerborgen = false;
+    // What the editor needs from other windows; set by the composition.
+    std::function<bool()> GleisplanDateiSchreiben;
+    std::function<void()> ZugVerfolgungSchliessen;
+    std::function<void()> HaltestellenBaumVorbereiten;
+    std::function<void()> FahrstrasseCheckZeigen;
 
     // Window title: the version and, while the editor runs, the editing note.
     QString Titel() const;
@@ -233,6 +245,18 @@ private:
         betrieb().BahnuebergangAnfordern(haelfte, anforderung);
     }
 
+    // EditorUmgebung: what the track-plan editor asks of the window.
+    void StationenUndFahrstrassenSpeichern() override;
+    bool GleisplanDateiSpeichern() override { return GleisplanDateiSchreiben && GleisplanDateiSchreiben(); }
+    void EditorSteuerung(bool editor) override;
+    void StatusModus(const QString& text) override { setStatusPanel(StatusFeld::Modus, text); }
+    void ZugPanelsVerbergen() override;
+    void ZugPanelsZeigen() override;
+    void ZugVerfolgungVerbergen() override;
+    void HaltestellenBaumFuellen() override;
+    bool ZentraleVerbunden() const override;
+    void NachGleisplanAenderung(bool kontakteNeu) override;
+
     void ablaufZuweisen(const QString& element, const QString& name);
     void limitAendern(int schritt);
     FahrstrassenDienste& fahrstrassen() const;
@@ -258,6 +282,7 @@ private:
     TSystem& system_;
     FahrstrassenDienste& fahrstrassen_;
     TGleisbildBetrieb betrieb_;
+    TGleisbildEditor editor_;
     TLokLeiste lokLeiste_{1};
     TAnzeigeMenue anzeigeMenue_;
     TLoksHierhin loksHierhin_;

@@ -29,6 +29,9 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QProgressBar>
+#include <QShortcut>
+#include <QUndoStack>
+#include <tuple>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -178,12 +181,13 @@ void TTrassolinForm::buildMenus()
     entry(anzeige, QStringLiteral("InfoAction"), QStringLiteral("Info"), [this] { info_.ShowInfoWindow(); });
     // The editor's entries; they belong to the track-plan editor.
     anzeige->addSeparator();
-    for (const QString& caption : {QStringLiteral("Gleisbild &Elemente anzeigen"), QStringLiteral("Gleiskontaktnummer &ändern"),
-                                   QStringLiteral("&MagnertArtikelnummer ändern")}) {
+    using S = TGleisbildEditor::SubModus;
+    for (const auto& [caption, modus] : {std::pair{QStringLiteral("Gleisbild &Elemente anzeigen"), S::Einfuegen},
+                                         std::pair{QStringLiteral("Gleiskontaktnummer &ändern"), S::KontaktNummern},
+                                         std::pair{QStringLiteral("&MagnertArtikelnummer ändern"), S::MagnetArtNummern}}) {
         QAction* a = anzeige->addAction(caption);
         a->setObjectName(QStringLiteral("EditorAction"));
-        connect(a, &QAction::triggered, this, [this] { oeffnen(QStringLiteral("Gleisplan")); });
-        fensterControls_.emplace_back(a, QStringLiteral("Gleisplan"));
+        connect(a, &QAction::triggered, this, [this, modus] { logic_.editor().SubModusUmschalten(modus); });
     }
 
     entry(menus_[2], QStringLiteral("AutomaticAction"), QStringLiteral("Einschalten"), [this] { logic_.AutomaticSchalten(); });
@@ -248,6 +252,72 @@ void TTrassolinForm::oeffnen(const QString& fenster)
     }
 }
 
+// The editor bar: save, the five sub-mode keys, undo and redo. Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z
+// act while the editor is open.
+void TTrassolinForm::buildEditorKeys()
+{
+    TGleisbildEditor& editor = logic_.editor();
+    using S = TGleisbildEditor::SubModus;
+    key(editorBar_, QStringLiteral("SpeedBGleisplanSpeichern"), QStringLiteral("Speichern"), QStringLiteral("Gleisplan Speichern"),
+        [&editor] { editor.GleisplanSpeichern(); });
+    for (const auto& [name, caption, modus] : {std::tuple{"SpeedBElementeAnzeigen", "Elemente", S::Einfuegen},
+                                               std::tuple{"SpeedBVerschieben", "Verschieben", S::Verschieben},
+                                               std::tuple{"SpeedBGleisKontaktAendern", "Kontakt-Nr", S::KontaktNummern},
+                                               std::tuple{"SpeedBMagnetArtikelNrAendern", "Artikel-Nr", S::MagnetArtNummern},
+                                               std::tuple{"SpeedBGleisfarberAendern", "Farbe", S::GleisFarbe}}) {
+        key(editorBar_, QString::fromLatin1(name), QString::fromUtf8(caption), QString(),
+            [&editor, modus] { editor.SubModusUmschalten(modus); });
+    }
+    key(editorBar_, QStringLiteral("RueckgaengigBtn"), QStringLiteral("Rückgängig"), QString(), [&editor] { editor.undoStack().undo(); });
+    key(editorBar_, QStringLiteral("WiederholenBtn"), QStringLiteral("Wiederholen"), QString(), [&editor] { editor.undoStack().redo(); });
+    const auto kurz = [this, &editor](QKeySequence folge, bool rueckgaengig) {
+        auto* s = new QShortcut(folge, this);
+        connect(s, &QShortcut::activated, this, [&editor, rueckgaengig] {
+            if (editor.Offen()) {
+                rueckgaengig ? editor.undoStack().undo() : editor.undoStack().redo();
+            }
+        });
+    };
+    kurz(QKeySequence(Qt::CTRL | Qt::Key_Z), true);
+    kurz(QKeySequence(Qt::CTRL | Qt::Key_Y), false);
+    kurz(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false);
+    connect(&editor, &TGleisbildEditor::changed, this, &TTrassolinForm::refresh);
+    oeffner_[QStringLiteral("Gleisplan")] = [&editor] { editor.EditorStarten(); };
+}
+
+// The sub-mode keys' hints follow the mode; the undo keys name the command they take back.
+void TTrassolinForm::refreshEditorKeys()
+{
+    const TGleisbildEditor& editor = logic_.editor();
+    const BildModus modus = editor.Modus();
+    const struct {
+        const char* name;
+        BildModus modus;
+        const char* leer;
+        const char* an;
+    } tasten[] = {{"SpeedBElementeAnzeigen", BildModus::Einfuegen, "Gleisbild Elemente anzeigen", "DesignPanel verstecken"},
+                  {"SpeedBVerschieben", BildModus::Verschieben, "Gleisbildelmente verschieben", "Verschieben Beenden"},
+                  {"SpeedBGleisKontaktAendern", BildModus::KontaktNummern, "Gleiskontaktnummer ändern", "Gleiskontaktnummer ausblenden"},
+                  {"SpeedBMagnetArtikelNrAendern", BildModus::MagnetArtNummern, "MagnertArtikelnummer ändern",
+                   "MagnertArtikelnummer ausblenden"}};
+    for (const auto& t : tasten) {
+        keys_[QString::fromLatin1(t.name)]->setToolTip(QString::fromUtf8(modus == t.modus ? t.an : t.leer));
+    }
+    QUndoStack& stack = logic_.editor().undoStack();
+    QPushButton* rueck = keys_[QStringLiteral("RueckgaengigBtn")];
+    rueck->setEnabled(stack.canUndo());
+    rueck->setToolTip(stack.canUndo() ? QStringLiteral("Rückgängig: ") + stack.undoText() : QString());
+    QPushButton* wieder = keys_[QStringLiteral("WiederholenBtn")];
+    wieder->setEnabled(stack.canRedo());
+    wieder->setToolTip(stack.canRedo() ? QStringLiteral("Wiederholen: ") + stack.redoText() : QString());
+    if (panelsVerborgen_ != logic_.ZugPanelsVerborgen) {
+        panelsVerborgen_ = logic_.ZugPanelsVerborgen;
+        for (TZugPanel* panel : zugPanels_) {
+            panel->Neuzeichnen();
+        }
+    }
+}
+
 void TTrassolinForm::buildKeys()
 {
     auto* central = new QWidget(this);
@@ -269,7 +339,7 @@ void TTrassolinForm::buildKeys()
     bar->setContentsMargins(4, 3, 20, 3);
     bar->setSpacing(5);
     editorBar_ = barPanel(buttonPanel_, QStringLiteral("EditorBar"));
-    editorBar_->layout()->addWidget(new QLabel(QStringLiteral("Gleisplan Editor"), editorBar_));
+    buildEditorKeys();
     bar->addWidget(editorBar_);
     normalBar_ = barPanel(buttonPanel_, QStringLiteral("NormalBar"));
     bar->addWidget(normalBar_);
@@ -331,7 +401,13 @@ void TTrassolinForm::buildKeys()
     infoPanel_ = barPanel(buttonPanel_, QStringLiteral("InfoPanel"));
     bar->addWidget(infoPanel_);
     key(infoPanel_, QStringLiteral("InfoBildBtn"), QStringLiteral("Info"), QStringLiteral("Info"), [this] { info_.ShowInfoWindow(); });
-    key(infoPanel_, QStringLiteral("BeendenBtn"), QStringLiteral("Beenden"), QStringLiteral("Trassolin Beenden"), [this] { info_.EndProgram(false); });
+    key(infoPanel_, QStringLiteral("BeendenBtn"), QStringLiteral("Beenden"), QStringLiteral("Trassolin Beenden"), [this] {
+        if (logic_.editor().Offen()) {
+            logic_.editor().EditorBeenden();
+        } else {
+            info_.EndProgram(false);
+        }
+    });
 
     buildDiagram(central);
     layout->addWidget(host_, 1);
@@ -584,6 +660,9 @@ void TTrassolinForm::refreshKeys()
     keys_[QStringLiteral("LimitHochBtn")]->setEnabled(limits);
     keys_[QStringLiteral("LimitRunterBtn")]->setEnabled(limits);
     keys_[QStringLiteral("BeendenBtn")]->setEnabled(logic_.ExitKeyEnabled && logic_.SteuerungVon(QStringLiteral("ExitKey")).enabled);
+    keys_[QStringLiteral("BeendenBtn")]->setToolTip(logic_.editor().Offen() ? QStringLiteral("Bearbeitung Beenden ?")
+                                                                           : QStringLiteral("Trassolin Beenden"));
+    refreshEditorKeys();
     keys_[QStringLiteral("InfoBildBtn")]->setEnabled(run.enabled && logic_.InfoPictureEnabled);
 
     QPushButton* datenbank = keys_[QStringLiteral("LokdatenbankBtn")];

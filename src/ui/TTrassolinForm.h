@@ -96,6 +96,8 @@ protected:
 private:
     void buildMenus();
     void buildKeys();
+    void buildEditorKeys();
+    void refreshEditorKeys();
     void buildDiagram(QWidget* central);
     void buildBoxes(QWidget* host);
     void buildStatusBar();
@@ -154,4 +156,5 @@ private:
     QLabel* panels_[4] = {};
     std::vector<TZugPanel*> zugPanels_;
     bool ending_ = false;
+    bool panelsVerborgen_ = false; // the train panels as last hidden for the editor
 };

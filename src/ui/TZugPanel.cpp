@@ -241,7 +241,8 @@ void TZugPanel::Neuzeichnen()
     if (!ziehen_) {
         move(a.pos);
     }
-    if (a.sichtbar) {
+    // The track-plan editor hides every panel; each train keeps whether its panel is shown.
+    if (a.sichtbar && !haupt_.ZugPanelsVerborgen) {
         show();
         raise();
     } else {

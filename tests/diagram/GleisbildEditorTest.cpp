@@ -360,3 +360,33 @@ TEST(GleisbildEditor, RandomEditsUndosAndRedosKeepThePlanWhole)
     EXPECT_GT(f.e.undoStack().count(), 50) << "the run made edits";
     EXPECT_GT(f.bild().Elemente().size(), 10u);
 }
+
+// The main window's own editor: opened, clicked through the plan's run-mode controller in mode
+// 5, left with the window back in its run state.
+TEST(GleisbildEditor, MainWindowsEditorTakesThePlansClicks)
+{
+    DiagramFixture f;
+    TTrassolin& haupt = f.haupt();
+    haupt.GleisbildModus = BildModus::Betrieb;
+    haupt.setSteuerzustand(TTrassolin::Steuerzustand::Betrieb);
+    TGleisBildElement* gleis = f.add(21, 4, 4);
+    f.bild().RebuildGrid();
+    TGleisbildEditor& e = haupt.editor();
+    e.EditorStarten();
+    f.scheduler.advance(2000);
+    EXPECT_EQ(haupt.steuerzustand(), TTrassolin::Steuerzustand::Editor);
+    EXPECT_TRUE(haupt.ZugPanelsVerborgen);
+    EXPECT_EQ(haupt.statusPanel(TTrassolin::StatusFeld::Modus), "Modus : Gleisbildentwerfen");
+    e.SubModusUmschalten(TGleisbildEditor::SubModus::KontaktNummern);
+    e.GewaehlteKontaktNr = 9;
+    haupt.betrieb().ElementKlick(*gleis, Qt::LeftButton, {});
+    EXPECT_EQ(gleis->GleisKontaktNr, 9);
+    EXPECT_TRUE(f.sent(Msg::WM_MAG).empty());
+    f.dialogs.yesNoAnswers = {false};
+    e.EditorBeenden();
+    EXPECT_EQ(f.dialogs.questions, QStringList({"Gleisplan wurde geändert, Speichern?"}));
+    EXPECT_EQ(haupt.steuerzustand(), TTrassolin::Steuerzustand::Betrieb);
+    EXPECT_EQ(haupt.GleisbildModus, BildModus::Betrieb);
+    EXPECT_FALSE(haupt.ZugPanelsVerborgen);
+    EXPECT_EQ(f.bild().Kontakte().kontakt(9)->Elemente.size(), 1u) << "the contact lists are rebuilt on leaving";
+}

@@ -71,6 +71,7 @@ struct Hauptfenster : DiagramFixture {
     RouteRecorder routen;
     LokLeistenLage lage;
     TTrassolin hauptfenster{bus,
+                            scheduler,
                             dialogs,
                             *programm,
                             programm->settings,
