@@ -303,12 +303,17 @@ void TTrassolinForm::refreshEditorKeys()
     for (const auto& t : tasten) {
         keys_[QString::fromLatin1(t.name)]->setToolTip(QString::fromUtf8(modus == t.modus ? t.an : t.leer));
     }
+    const bool bar = logic_.SteuerungVon(QStringLiteral("EditorBar")).enabled && editor.Offen();
+    for (const char* name : {"SpeedBGleisplanSpeichern", "SpeedBElementeAnzeigen", "SpeedBVerschieben", "SpeedBGleisKontaktAendern",
+                             "SpeedBMagnetArtikelNrAendern", "SpeedBGleisfarberAendern"}) {
+        keys_[QString::fromLatin1(name)]->setEnabled(bar);
+    }
     QUndoStack& stack = logic_.editor().undoStack();
     QPushButton* rueck = keys_[QStringLiteral("RueckgaengigBtn")];
-    rueck->setEnabled(stack.canUndo());
+    rueck->setEnabled(bar && stack.canUndo());
     rueck->setToolTip(stack.canUndo() ? QStringLiteral("Rückgängig: ") + stack.undoText() : QString());
     QPushButton* wieder = keys_[QStringLiteral("WiederholenBtn")];
-    wieder->setEnabled(stack.canRedo());
+    wieder->setEnabled(bar && stack.canRedo());
     wieder->setToolTip(stack.canRedo() ? QStringLiteral("Wiederholen: ") + stack.redoText() : QString());
     if (panelsVerborgen_ != logic_.ZugPanelsVerborgen) {
         panelsVerborgen_ = logic_.ZugPanelsVerborgen;
