@@ -346,6 +346,7 @@ void TGleisbildEditor::ElementKlick(TGleisBildElement& e)
         VerschiebenAktiv = true;
         ziehName_ = e.Name;
         ziehStart_ = QPoint(e.PosX, e.PosY);
+        griff_.reset();
         break;
     case BildModus::Einfuegen:
         // A loco display is inserted from the context menu: picking one up chooses nothing.
@@ -423,6 +424,18 @@ void TGleisbildEditor::MausUeber(TGleisBildElement& e)
 {
     if (KontaktMalen && GewaehlteKontaktNr != 0) {
         wertSetzen(e, KontaktWert, strich_ == nullptr);
+    }
+}
+
+void TGleisbildEditor::MausBewegt(TGleisBildElement* element, QPoint pixel)
+{
+    if (Modus() == BildModus::KontaktNummern && element != nullptr) {
+        MausUeber(*element);
+    } else if (VerschiebenAktiv) {
+        if (!griff_) {
+            griff_ = pixel - ZellenPixel(ziehStart_.x(), ziehStart_.y());
+        }
+        ZiehenNach(pixel - *griff_);
     }
 }
 

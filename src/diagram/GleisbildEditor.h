@@ -76,8 +76,11 @@ public:
     // The mouse moved with the button down over `element` (mode 5 paints) or to `pixel` (mode 3
     // drags the element picked up).
     void MausUeber(TGleisBildElement& element);
-    void ZiehenNach(QPoint pixel);
+    void ZiehenNach(QPoint linksOben);
     void MausLos();
+    // A mouse move with the button held: a stroke in mode 5, a drag in mode 3 (the element keeps
+    // where it was grabbed under the mouse).
+    void MausBewegt(TGleisBildElement* element, QPoint pixel);
 
     void GleisplanSpeichern();
     void EditorBeenden();
@@ -135,5 +138,6 @@ private:
     // The drag in mode 3: the element's name, its start cell and the pixel offset of the grab.
     QString ziehName_;
     QPoint ziehStart_;
+    std::optional<QPoint> griff_; // the mouse relative to the dragged element's top left
     ElementWertBefehl* strich_ = nullptr; // the stroke being painted in mode 5
 };

@@ -2,6 +2,7 @@
 // calls these; the run-mode controller (and later the editor) decide what happens. UI thread.
 #pragma once
 
+#include <QPoint>
 #include <Qt>
 
 class TGleisBildElement;
@@ -19,4 +20,10 @@ public:
     // A click on the "on" (`anTaste`) or "off" key of a switch panel.
     virtual void SchalterKlick(TSchalterElement& schalter, bool anTaste) = 0;
     virtual void SoundSchalterKlick(TSoundSchalterElement& sound, Qt::MouseButton button) = 0;
+    // A click on the empty background at `pixel` (diagram pixels).
+    virtual void HintergrundKlick(QPoint pixel, Qt::MouseButton button) = 0;
+    // The mouse moved with a button held to `pixel`, over `element` (nullptr: none); and the
+    // button was let go.
+    virtual void MausBewegt(TGleisBildElement* element, QPoint pixel) = 0;
+    virtual void MausLos() = 0;
 };

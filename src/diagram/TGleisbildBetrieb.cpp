@@ -410,3 +410,32 @@ void TGleisbildBetrieb::magnetArtNamen(int adresse, const QString& name)
         }
     }
 }
+
+// ---- background, drags and releases ------------------------------------------------------------------
+
+void TGleisbildBetrieb::HintergrundKlick(QPoint pixel, Qt::MouseButton button)
+{
+    Umkehr.sichtbar = false;
+    Sprungmarke.sichtbar = false;
+    WeichenHinweis.sichtbar = false;
+    platzieren_ = nullptr;
+    const BildModus modus = bild().Modus();
+    if (editor_ != nullptr && button == Qt::LeftButton
+        && (modus == BildModus::Editor || modus == BildModus::Einfuegen || modus == BildModus::GleisFarbe)) {
+        editor_->ElementEinfuegen(pixel);
+    }
+}
+
+void TGleisbildBetrieb::MausBewegt(TGleisBildElement* element, QPoint pixel)
+{
+    if (editor_ != nullptr && IstEditorModus(bild().Modus())) {
+        editor_->MausBewegt(element, pixel);
+    }
+}
+
+void TGleisbildBetrieb::MausLos()
+{
+    if (editor_ != nullptr) {
+        editor_->MausLos();
+    }
+}

@@ -32,6 +32,11 @@ public:
     void SignalTasteKlick(TGleisBildElement& display, bool links) override;
     void SchalterKlick(TSchalterElement& schalter, bool anTaste) override;
     void SoundSchalterKlick(TSoundSchalterElement& sound, Qt::MouseButton button) override;
+    // The background, drags and releases belong to the editor (modes 2..8); in run mode a
+    // background click hides the panels and ends a train placing.
+    void HintergrundKlick(QPoint pixel, Qt::MouseButton button) override;
+    void MausBewegt(TGleisBildElement* element, QPoint pixel) override;
+    void MausLos() override;
 
     // The reports of the command station: WM_MAG_CHANGE, WM_MAGIDSENDEN, WM_S88_CHANGE,
     // WM_S88_CHANGE2. Other messages are ignored.

@@ -123,3 +123,13 @@ void BetriebsEingabe::SoundSchalterKlick(TSoundSchalterElement& sound, Qt::Mouse
     betrieb_.SoundSchalterKlick(sound, button);
     panels_.aktualisieren();
 }
+
+void BetriebsEingabe::HintergrundKlick(QPoint pixel, Qt::MouseButton button)
+{
+    betrieb_.HintergrundKlick(pixel, button);
+    panels_.aktualisieren();
+}
+
+void BetriebsEingabe::MausBewegt(TGleisBildElement* element, QPoint pixel) { betrieb_.MausBewegt(element, pixel); }
+
+void BetriebsEingabe::MausLos() { betrieb_.MausLos(); }

@@ -40,6 +40,9 @@ public:
     void SignalTasteKlick(TGleisBildElement& display, bool links) override;
     void SchalterKlick(TSchalterElement& schalter, bool anTaste) override;
     void SoundSchalterKlick(TSoundSchalterElement& sound, Qt::MouseButton button) override;
+    void HintergrundKlick(QPoint pixel, Qt::MouseButton button) override;
+    void MausBewegt(TGleisBildElement* element, QPoint pixel) override;
+    void MausLos() override;
 
 private:
     TGleisbildBetrieb& betrieb_;

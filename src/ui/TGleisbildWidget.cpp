@@ -101,6 +101,10 @@ void TGleisbildWidget::mousePressEvent(QMouseEvent* event)
     switch (t.art) {
     case Treffer::Art::Element:
         eingabe_->ElementKlick(*t.element, event->button(), event->modifiers());
+        // The press is where a drag starts: the element keeps that point under the mouse.
+        if (event->button() == Qt::LeftButton) {
+            eingabe_->MausBewegt(t.element, event->position().toPoint());
+        }
         break;
     case Treffer::Art::SignalTaste:
         eingabe_->SignalTasteKlick(*t.element, t.links);
@@ -113,10 +117,32 @@ void TGleisbildWidget::mousePressEvent(QMouseEvent* event)
     case Treffer::Art::SoundSchalter:
         eingabe_->SoundSchalterKlick(*t.sound, event->button());
         break;
+    case Treffer::Art::Nichts:
+        eingabe_->HintergrundKlick(event->position().toPoint(), event->button());
+        break;
     default:
         QWidget::mousePressEvent(event);
         break;
     }
+}
+
+// Moves arrive only while a button is held (no mouse tracking): drags and painting strokes.
+void TGleisbildWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (eingabe_ == nullptr) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    const Treffer t = GleisbildTreffer(bild_, event->position().toPoint());
+    eingabe_->MausBewegt(t.art == Treffer::Art::Element ? t.element : nullptr, event->position().toPoint());
+}
+
+void TGleisbildWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (eingabe_ != nullptr) {
+        eingabe_->MausLos();
+    }
+    QWidget::mouseReleaseEvent(event);
 }
 
 bool TGleisbildWidget::event(QEvent* event)

@@ -25,6 +25,9 @@ public:
     }
     void SchalterKlick(TSchalterElement& s, bool an) override { log << s.Name + (an ? " an" : " aus"); }
     void SoundSchalterKlick(TSoundSchalterElement& s, Qt::MouseButton) override { log << s.Name; }
+    void HintergrundKlick(QPoint p, Qt::MouseButton) override { log << QStringLiteral("hintergrund %1,%2").arg(p.x()).arg(p.y()); }
+    void MausBewegt(TGleisBildElement* e, QPoint) override { log << (e != nullptr ? e->Name : QStringLiteral("bewegt")); }
+    void MausLos() override { log << QStringLiteral("los"); }
     QStringList log;
 };
 
@@ -127,8 +130,17 @@ TEST_F(TGleisbildWidgetTest, ClicksGoToTheInput)
     QTest::mouseClick(&w, Qt::LeftButton, {}, anzeige->rect.topLeft() + QPoint(60, 3));
     QTest::mouseClick(&w, Qt::LeftButton, {}, anzeige->rect.topLeft() + QPoint(120, 3));
     QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(300 + 42, 305));
-    EXPECT_EQ(eingabe.log, QStringList({"element 1/1 links", "element 1/1 rechts", "signal 3/1 links", "element 3/1 links",
-                                        "signal 3/1 rechts", schalter->Name + " aus"}));
+    const QString e11 = bild().Zelle(1, 1)->Name;
+    EXPECT_EQ(eingabe.log, QStringList({"element 1/1 links", e11, "los", "element 1/1 rechts", "los", "hintergrund 29,40", "los",
+                                        "signal 3/1 links", "los", "element 3/1 links", anzeige->Name, "los", "signal 3/1 rechts",
+                                        "los", schalter->Name + " aus", "los"}))
+        << "the background at its pixel; every release";
+    eingabe.log.clear();
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(15, 40));
+    QTest::mouseMove(&w, anzeige->rect.topLeft() + QPoint(60, 3));
+    QTest::mouseRelease(&w, Qt::LeftButton, {}, anzeige->rect.topLeft() + QPoint(60, 3));
+    EXPECT_EQ(eingabe.log, QStringList({"element 1/1 links", e11, anzeige->Name, "los"}))
+        << "a drag starts at the press and names what is under the mouse";
 }
 
 TEST_F(TGleisbildWidgetTest, MainWindowShowsTheDiagramInAScrollArea)

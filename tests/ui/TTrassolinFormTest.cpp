@@ -14,6 +14,7 @@
 #include "operation/BetriebsDaten.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QFile>
 #include <QLabel>
@@ -314,4 +315,41 @@ TEST_F(TTrassolinFormTest, TheTrackingKeyTogglesTheWindowAndItsHintFollows)
     EXPECT_EQ(taste->toolTip(), "Zugverfolgung Einschalten");
     child<QAction>(*form, "ZugverfolgungAction")->trigger();
     EXPECT_TRUE(tracking.isVisible());
+}
+
+// The editor on the diagram: a click inserts the chosen kind, a drag moves it, Ctrl+Z takes the
+// move back, and the undo key's hint names the command.
+TEST_F(TTrassolinFormTest, EditorInsertsMovesAndUndoesOnTheDiagram)
+{
+    fenster.info().ShowStartWindow();
+    fenster.info().OpenProject(false);
+    scheduler.advance(10000);
+    form->show();
+    TGleisbildEditor& editor = fenster.hauptfenster().editor();
+    QTest::mouseClick(child<QPushButton>(*form, "GleisplanBtn"), Qt::LeftButton);
+    scheduler.advance(2000);
+    ASSERT_TRUE(editor.Offen());
+    QTest::mouseClick(child<QPushButton>(*form, "SpeedBElementeAnzeigen"), Qt::LeftButton);
+    ASSERT_EQ(editor.Modus(), BildModus::Einfuegen);
+    editor.ElementAuswahl = 21;
+    QWidget* diagramm = form->gleisbildWidget();
+    QTest::mouseClick(diagramm, Qt::LeftButton, {}, ZellenPixel(5, 5) + QPoint(10, 10));
+    ASSERT_NE(fenster.gleisbild().Zelle(5, 5), nullptr);
+
+    QTest::mouseClick(child<QPushButton>(*form, "SpeedBVerschieben"), Qt::LeftButton);
+    QTest::mousePress(diagramm, Qt::LeftButton, {}, ZellenPixel(5, 5) + QPoint(10, 10));
+    QTest::mouseMove(diagramm, ZellenPixel(8, 6) + QPoint(10, 10));
+    QTest::mouseRelease(diagramm, Qt::LeftButton, {}, ZellenPixel(8, 6) + QPoint(10, 10));
+    EXPECT_EQ(fenster.gleisbild().Zelle(5, 5), nullptr);
+    ASSERT_NE(fenster.gleisbild().Zelle(8, 6), nullptr);
+    auto* rueck = child<QPushButton>(*form, "RueckgaengigBtn");
+    EXPECT_TRUE(rueck->isEnabled());
+    EXPECT_EQ(rueck->toolTip(), "Rückgängig: Element verschieben");
+
+    QApplication::setActiveWindow(form.get()); // shortcuts act in the active window
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(fenster.gleisbild().Zelle(5, 5), nullptr) << "Ctrl+Z takes the move back";
+    EXPECT_EQ(fenster.gleisbild().Zelle(8, 6), nullptr);
+    EXPECT_EQ(rueck->toolTip(), "Rückgängig: Element einfügen");
+    EXPECT_EQ(child<QPushButton>(*form, "WiederholenBtn")->toolTip(), "Wiederholen: Element verschieben");
 }
