@@ -149,6 +149,14 @@ void TGleisbildEditor::SubModusUmschalten(SubModus modus)
 
 // ---- inserting ------------------------------------------------------------------------------------
 
+void TGleisbildEditor::PaletteWaehlen(int kind)
+{
+    if (Modus() == BildModus::Einfuegen) {
+        ElementAuswahl = kind;
+        Q_EMIT changed();
+    }
+}
+
 bool TGleisbildEditor::zelleFrei(int x, int y) const { return ZelleImRaster(x, y) && bild_.Zelle(x, y) == nullptr; }
 
 int TGleisbildEditor::FreieSprungmarke() const

@@ -63,6 +63,8 @@ public:
     void EditorStarten();
     bool Oeffnet() const { return oeffnet_; }
     void SubModusUmschalten(SubModus modus);
+    // A palette sample was clicked in mode 4: its kind is the choice.
+    void PaletteWaehlen(int kind);
     // Inserts the palette's choice at a pixel of the diagram (a background click in modes 2, 4).
     void ElementEinfuegen(QPoint pixel);
     // Nothing chosen in mode 2: the context menu's entry for a loco display at the clicked cell,

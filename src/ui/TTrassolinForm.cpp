@@ -15,6 +15,7 @@
 #include "ui/LoksHierhinPanel.h"
 #include "ui/MenueFuellen.h"
 #include "ui/TGleisbildWidget.h"
+#include "ui/TElementpanel.h"
 #include "ui/TZugPanel.h"
 
 #include <QApplication>
@@ -283,6 +284,9 @@ void TTrassolinForm::buildEditorKeys()
     kurz(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false);
     connect(&editor, &TGleisbildEditor::changed, this, &TTrassolinForm::refresh);
     oeffner_[QStringLiteral("Gleisplan")] = [&editor] { editor.EditorStarten(); };
+    palette_ = new TElementpanel(editor, bild_, this);
+    palette_->move(8, 88);
+    palette_->hide();
 }
 
 // The sub-mode keys' hints follow the mode; the undo keys name the command they take back.
@@ -315,6 +319,12 @@ void TTrassolinForm::refreshEditorKeys()
     QPushButton* wieder = keys_[QStringLiteral("WiederholenBtn")];
     wieder->setEnabled(bar && stack.canRedo());
     wieder->setToolTip(stack.canRedo() ? QStringLiteral("Wiederholen: ") + stack.redoText() : QString());
+    // The palette shows in mode 4, in front of the diagram.
+    const bool palette = modus == BildModus::Einfuegen;
+    if (palette != palette_->isVisible()) {
+        palette_->setVisible(palette);
+        palette_->raise();
+    }
     if (panelsVerborgen_ != logic_.ZugPanelsVerborgen) {
         panelsVerborgen_ = logic_.ZugPanelsVerborgen;
         for (TZugPanel* panel : zugPanels_) {

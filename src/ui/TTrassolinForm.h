@@ -157,4 +157,5 @@ private:
     std::vector<TZugPanel*> zugPanels_;
     bool ending_ = false;
     bool panelsVerborgen_ = false; // the train panels as last hidden for the editor
+    class TElementpanel* palette_ = nullptr;
 };

@@ -331,7 +331,12 @@ TEST_F(TTrassolinFormTest, EditorInsertsMovesAndUndoesOnTheDiagram)
     ASSERT_TRUE(editor.Offen());
     QTest::mouseClick(child<QPushButton>(*form, "SpeedBElementeAnzeigen"), Qt::LeftButton);
     ASSERT_EQ(editor.Modus(), BildModus::Einfuegen);
-    editor.ElementAuswahl = 21;
+    auto* palette = child<QWidget>(*form, "TElementpanel");
+    ASSERT_TRUE(palette->isVisible());
+    QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(6 + 10, 189 + 10));
+    EXPECT_EQ(editor.ElementAuswahl, 62) << "a sample chooses its kind";
+    QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(6 + 10, 6 + 10));
+    ASSERT_EQ(editor.ElementAuswahl, 21);
     QWidget* diagramm = form->gleisbildWidget();
     QTest::mouseClick(diagramm, Qt::LeftButton, {}, ZellenPixel(5, 5) + QPoint(10, 10));
     ASSERT_NE(fenster.gleisbild().Zelle(5, 5), nullptr);
