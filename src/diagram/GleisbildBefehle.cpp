@@ -44,7 +44,9 @@ TGleisBildElement* ElementNamens(const TGleisBild& bild, const QString& name, QP
 // ---- inserting ------------------------------------------------------------------------------------
 
 ElementeEinfuegenBefehl::ElementeEinfuegenBefehl(TGleisBild& bild, const QString& text, std::vector<ElementAbbild> elemente)
-    : QUndoCommand(text), bild_(bild), elemente_(std::move(elemente))
+    : QUndoCommand(text),
+      bild_(bild),
+      elemente_(std::move(elemente))
 {
 }
 
@@ -87,7 +89,11 @@ void ElementeEinfuegenBefehl::undo()
 // ---- moving ---------------------------------------------------------------------------------------
 
 ElementVerschiebenBefehl::ElementVerschiebenBefehl(TGleisBild& bild, const QString& name, QPoint von, QPoint nach)
-    : QUndoCommand(QStringLiteral("Element verschieben")), bild_(bild), name_(name), von_(von), nach_(nach)
+    : QUndoCommand(QStringLiteral("Element verschieben")),
+      bild_(bild),
+      name_(name),
+      von_(von),
+      nach_(nach)
 {
 }
 
@@ -99,8 +105,14 @@ void ElementVerschiebenBefehl::setzen(QPoint von, QPoint nach)
     }
 }
 
-void ElementVerschiebenBefehl::redo() { setzen(von_, nach_); }
-void ElementVerschiebenBefehl::undo() { setzen(nach_, von_); }
+void ElementVerschiebenBefehl::redo()
+{
+    setzen(von_, nach_);
+}
+void ElementVerschiebenBefehl::undo()
+{
+    setzen(nach_, von_);
+}
 
 // ---- values ---------------------------------------------------------------------------------------
 
@@ -120,7 +132,10 @@ QString wertText(ElementWertBefehl::Wert wert)
 } // namespace
 
 ElementWertBefehl::ElementWertBefehl(TGleisBild& bild, Wert wert, std::vector<Aenderung> aenderungen)
-    : QUndoCommand(wertText(wert)), bild_(bild), wert_(wert), aenderungen_(std::move(aenderungen))
+    : QUndoCommand(wertText(wert)),
+      bild_(bild),
+      wert_(wert),
+      aenderungen_(std::move(aenderungen))
 {
 }
 
@@ -157,5 +172,11 @@ void ElementWertBefehl::setzen(bool neu)
     }
 }
 
-void ElementWertBefehl::redo() { setzen(true); }
-void ElementWertBefehl::undo() { setzen(false); }
+void ElementWertBefehl::redo()
+{
+    setzen(true);
+}
+void ElementWertBefehl::undo()
+{
+    setzen(false);
+}

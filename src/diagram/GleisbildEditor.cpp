@@ -19,7 +19,10 @@ constexpr int KontaktWert = 0;
 constexpr int MagnetWert = 1;
 constexpr int FarbeWert = 2;
 
-bool istBahnuebergangHaelfte(int kind) { return kind >= 49 && kind <= 52; }
+bool istBahnuebergangHaelfte(int kind)
+{
+    return kind >= 49 && kind <= 52;
+}
 } // namespace
 
 TGleisbildEditor::TGleisbildEditor(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, ProjectSettings& settings,
@@ -35,7 +38,10 @@ TGleisbildEditor::TGleisbildEditor(MessageBus& bus, Scheduler& scheduler, Dialog
     connect(&undo_, &QUndoStack::indexChanged, this, &TGleisbildEditor::changed);
 }
 
-TGleisbildEditor::~TGleisbildEditor() { scheduler_.cancel(kOeffnenTag); }
+TGleisbildEditor::~TGleisbildEditor()
+{
+    scheduler_.cancel(kOeffnenTag);
+}
 
 // ---- opening --------------------------------------------------------------------------------------
 
@@ -157,7 +163,10 @@ void TGleisbildEditor::PaletteWaehlen(int kind)
     }
 }
 
-bool TGleisbildEditor::zelleFrei(int x, int y) const { return ZelleImRaster(x, y) && bild_.Zelle(x, y) == nullptr; }
+bool TGleisbildEditor::zelleFrei(int x, int y) const
+{
+    return ZelleImRaster(x, y) && bild_.Zelle(x, y) == nullptr;
+}
 
 int TGleisbildEditor::FreieSprungmarke() const
 {
@@ -236,7 +245,8 @@ void TGleisbildEditor::sprungmarkeEinfuegen(QPoint zelle)
         a.daten.PosY = r;
         a.daten.MagnetArtNr0 = n;
         a.daten.MagnetArtNr1 = ende;
-        a.name = QStringLiteral("Element_Sprun_") + ZeroPad3(SprungmarkeArt) + u'_' + ZeroPad4(c + ende - 1) + u'_' + ZeroPad4(r);
+        a.name =
+            QStringLiteral("Element_Sprun_") + ZeroPad3(SprungmarkeArt) + u'_' + ZeroPad4(c + ende - 1) + u'_' + ZeroPad4(r);
         a.hint = QStringLiteral("Sprungmarke %1 (%2)").arg(n).arg(ende);
         paar.push_back(a);
     }
@@ -311,8 +321,9 @@ void TGleisbildEditor::freiesElementEinfuegen(QPoint pixel)
 
 QString TGleisbildEditor::LokAnzeigeMenueText() const
 {
-    return lokAnzeigeZelle_ ? QStringLiteral("Lokanzeiger einfugen Pos :%1/%2").arg(lokAnzeigeZelle_->x()).arg(lokAnzeigeZelle_->y())
-                            : QString();
+    return lokAnzeigeZelle_
+               ? QStringLiteral("Lokanzeiger einfugen Pos :%1/%2").arg(lokAnzeigeZelle_->x()).arg(lokAnzeigeZelle_->y())
+               : QString();
 }
 
 void TGleisbildEditor::LokAnzeigeEinfuegen(int variante)

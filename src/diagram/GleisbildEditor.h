@@ -140,6 +140,6 @@ private:
     // The drag in mode 3: the element's name, its start cell and the pixel offset of the grab.
     QString ziehName_;
     QPoint ziehStart_;
-    std::optional<QPoint> griff_; // the mouse relative to the dragged element's top left
+    std::optional<QPoint> griff_;         // the mouse relative to the dragged element's top left
     ElementWertBefehl* strich_ = nullptr; // the stroke being painted in mode 5
 };

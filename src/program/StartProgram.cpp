@@ -77,9 +77,9 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
                                                     *betriebsdaten_, *diagnose_, *logbuch_, *daten_);
     zugVerfolgung_ = std::make_unique<TZugVerfolgung>(p.settings, *betriebsdaten_, *zugsteuerung_);
     fahrstrasseCheck_ = std::make_unique<TFahrstrasseCheck>(*betriebsdaten_, *gleisbild_);
-    hauptfenster_ =
-        std::make_unique<TTrassolin>(p.bus, p.scheduler, p.dialogs, p, p.settings, p.parameters, p.zentrale, lokLeistenLage_, *gleisbild_,
-                                     *betriebsdaten_, *fahrzeuge_, *logbuch_, *system_, zugsteuerung_->stellwerk());
+    hauptfenster_ = std::make_unique<TTrassolin>(p.bus, p.scheduler, p.dialogs, p, p.settings, p.parameters, p.zentrale,
+                                                 lokLeistenLage_, *gleisbild_, *betriebsdaten_, *fahrzeuge_, *logbuch_,
+                                                 *system_, zugsteuerung_->stellwerk());
     info_ = std::make_unique<TInfo>(p.bus, p.scheduler, p.clock, p.dialogs, p, p.settings, p.parameters, p.zentrale,
                                     p.userName, *hauptfenster_, *system_, *daten_, *gleisbild_);
     haltestelleInfo_ = std::make_unique<THaltestelleInfo>(p.dialogs, *betriebsdaten_, *info_);

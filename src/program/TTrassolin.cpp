@@ -10,10 +10,10 @@
 #include "vehicles/LogBuch.h"
 #include "vehicles/TFahrzeug.h"
 
-TTrassolin::TTrassolin(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
-                       const InstallationParameters& parameters, ZentraleZustand& zentrale, LokLeistenLage& lage,
-                       TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch,
-                       TSystem& system, FahrstrassenDienste& fahrstrassen)
+TTrassolin::TTrassolin(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt,
+                       ProjectSettings& settings, const InstallationParameters& parameters, ZentraleZustand& zentrale,
+                       LokLeistenLage& lage, TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge,
+                       LogBuchSchreiber& logBuch, TSystem& system, FahrstrassenDienste& fahrstrassen)
     : lokLeistenLage(lage),
       bus_(bus),
       dialogs_(dialogs),
@@ -821,7 +821,10 @@ void TTrassolin::HaltestellenBaumFuellen()
     }
 }
 
-bool TTrassolin::ZentraleVerbunden() const { return zentrale_.ZentraleVerbunden; }
+bool TTrassolin::ZentraleVerbunden() const
+{
+    return zentrale_.ZentraleVerbunden;
+}
 
 void TTrassolin::NachGleisplanAenderung(bool kontakteNeu)
 {

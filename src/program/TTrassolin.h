@@ -64,10 +64,10 @@ public:
     Steuerung SteuerungVon(const QString& element) const { return SteuerungIn(state_, element); }
 
     // `lokLeistenLage`: the locomotive bar's place, shared with the train file.
-    TTrassolin(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt, ProjectSettings& settings,
-               const InstallationParameters& parameters, ZentraleZustand& zentrale, LokLeistenLage& lokLeistenLage,
-               TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge, LogBuchSchreiber& logBuch, TSystem& system,
-               FahrstrassenDienste& fahrstrassen);
+    TTrassolin(MessageBus& bus, Scheduler& scheduler, Dialogs& dialogs, const OffenesProjekt& projekt,
+               ProjectSettings& settings, const InstallationParameters& parameters, ZentraleZustand& zentrale,
+               LokLeistenLage& lokLeistenLage, TGleisBild& bild, BetriebsDaten& daten, TFahrzeug& fahrzeuge,
+               LogBuchSchreiber& logBuch, TSystem& system, FahrstrassenDienste& fahrstrassen);
 
     void receive(const CoreMessage& message) override;
 

@@ -130,6 +130,12 @@ void BetriebsEingabe::HintergrundKlick(QPoint pixel, Qt::MouseButton button)
     panels_.aktualisieren();
 }
 
-void BetriebsEingabe::MausBewegt(TGleisBildElement* element, QPoint pixel) { betrieb_.MausBewegt(element, pixel); }
+void BetriebsEingabe::MausBewegt(TGleisBildElement* element, QPoint pixel)
+{
+    betrieb_.MausBewegt(element, pixel);
+}
 
-void BetriebsEingabe::MausLos() { betrieb_.MausLos(); }
+void BetriebsEingabe::MausLos()
+{
+    betrieb_.MausLos();
+}

@@ -47,7 +47,9 @@ std::vector<Zeile> zeilen()
         {390, {5, 6, 7, 8}, {signal, signal, signal, signal}},
         {411, {9, 10, 11, 12}, {signal, signal, signal, signal}},
         {432, {16, 17, 0, 0}, {"Ablaufsteuerung Taste", "Ablaufsteuerung Taste", "", ""}},
-        {453, {84, 86, 85, 87}, {"Fahrtrichtung Links", "Fahrtrichtung Rechts", "Fahrtrichtung Oben", "Fahrtrichtung Unten"}},
+        {453,
+         {84, 86, 85, 87},
+         {"Fahrtrichtung Links", "Fahrtrichtung Rechts", "Fahrtrichtung Oben", "Fahrtrichtung Unten"}},
         {474, {88, 89, 0, 0}, {"Fahrtrichtung Links-Rechts", "Fahrtrichtung Oben-Unten", "", ""}},
     };
 }
@@ -57,7 +59,9 @@ constexpr std::array<int, 4> kSpalten{6, 27, 48, 69};
 } // namespace
 
 TElementpanel::TElementpanel(TGleisbildEditor& editor, TGleisBild& bild, QWidget* parent)
-    : QFrame(parent), editor_(editor), bild_(bild)
+    : QFrame(parent),
+      editor_(editor),
+      bild_(bild)
 {
     setObjectName(QStringLiteral("TElementpanel"));
     setFrameShape(QFrame::Panel);
@@ -70,7 +74,8 @@ TElementpanel::TElementpanel(TGleisbildEditor& editor, TGleisBild& bild, QWidget
             if (kind == 0) {
                 continue;
             }
-            muster_.push_back({kind, QRect(kSpalten[i], z.y, ElementGroesse, ElementGroesse), QString::fromUtf8(z.hinweise[i])});
+            muster_.push_back(
+                {kind, QRect(kSpalten[i], z.y, ElementGroesse, ElementGroesse), QString::fromUtf8(z.hinweise[i])});
             // The two-track crossing's sample shows its upper or left half.
             const int bildKind = kind == 80 ? 49 : kind == 81 ? 51 : kind;
             elemente_.push_back(std::make_unique<TGleisBildElement>(bild_, bildKind));
@@ -87,7 +92,8 @@ TElementpanel::TElementpanel(TGleisbildEditor& editor, TGleisBild& bild, QWidget
     text_->Text = QStringLiteral("Tekst");
     text_->Width = 63;
     muster_.push_back({TGleisbildEditor::Taster, QRect(6, 501, taster_->Width, taster_->Height), QStringLiteral("Taster")});
-    muster_.push_back({TGleisbildEditor::AnAusSchalter, QRect(6, 523, schalter_->Width, schalter_->Height), QStringLiteral("Schalter")});
+    muster_.push_back(
+        {TGleisbildEditor::AnAusSchalter, QRect(6, 523, schalter_->Width, schalter_->Height), QStringLiteral("Schalter")});
     muster_.push_back({TGleisbildEditor::SoundTaste, QRect(6, 550, 20, 20), QStringLiteral("Soundausgabe")});
     muster_.push_back({TGleisbildEditor::TextFeld, QRect(29, 550, 63, 20), QStringLiteral("Textfeld")});
     muster_.push_back({SprungmarkeArt, QRect(6, 580, ElementGroesse, ElementGroesse), QStringLiteral("Sprungmarke")});

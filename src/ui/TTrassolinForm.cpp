@@ -259,8 +259,8 @@ void TTrassolinForm::buildEditorKeys()
 {
     TGleisbildEditor& editor = logic_.editor();
     using S = TGleisbildEditor::SubModus;
-    key(editorBar_, QStringLiteral("SpeedBGleisplanSpeichern"), QStringLiteral("Speichern"), QStringLiteral("Gleisplan Speichern"),
-        [&editor] { editor.GleisplanSpeichern(); });
+    key(editorBar_, QStringLiteral("SpeedBGleisplanSpeichern"), QStringLiteral("Speichern"),
+        QStringLiteral("Gleisplan Speichern"), [&editor] { editor.GleisplanSpeichern(); });
     for (const auto& [name, caption, modus] : {std::tuple{"SpeedBElementeAnzeigen", "Elemente", S::Einfuegen},
                                                std::tuple{"SpeedBVerschieben", "Verschieben", S::Verschieben},
                                                std::tuple{"SpeedBGleisKontaktAendern", "Kontakt-Nr", S::KontaktNummern},
@@ -269,8 +269,10 @@ void TTrassolinForm::buildEditorKeys()
         key(editorBar_, QString::fromLatin1(name), QString::fromUtf8(caption), QString(),
             [&editor, modus] { editor.SubModusUmschalten(modus); });
     }
-    key(editorBar_, QStringLiteral("RueckgaengigBtn"), QStringLiteral("Rückgängig"), QString(), [&editor] { editor.undoStack().undo(); });
-    key(editorBar_, QStringLiteral("WiederholenBtn"), QStringLiteral("Wiederholen"), QString(), [&editor] { editor.undoStack().redo(); });
+    key(editorBar_, QStringLiteral("RueckgaengigBtn"), QStringLiteral("Rückgängig"), QString(),
+        [&editor] { editor.undoStack().undo(); });
+    key(editorBar_, QStringLiteral("WiederholenBtn"), QStringLiteral("Wiederholen"), QString(),
+        [&editor] { editor.undoStack().redo(); });
     const auto kurz = [this, &editor](QKeySequence folge, bool rueckgaengig) {
         auto* s = new QShortcut(folge, this);
         connect(s, &QShortcut::activated, this, [&editor, rueckgaengig] {
@@ -301,15 +303,16 @@ void TTrassolinForm::refreshEditorKeys()
         const char* an;
     } tasten[] = {{"SpeedBElementeAnzeigen", BildModus::Einfuegen, "Gleisbild Elemente anzeigen", "DesignPanel verstecken"},
                   {"SpeedBVerschieben", BildModus::Verschieben, "Gleisbildelmente verschieben", "Verschieben Beenden"},
-                  {"SpeedBGleisKontaktAendern", BildModus::KontaktNummern, "Gleiskontaktnummer ändern", "Gleiskontaktnummer ausblenden"},
+                  {"SpeedBGleisKontaktAendern", BildModus::KontaktNummern, "Gleiskontaktnummer ändern",
+                   "Gleiskontaktnummer ausblenden"},
                   {"SpeedBMagnetArtikelNrAendern", BildModus::MagnetArtNummern, "MagnertArtikelnummer ändern",
                    "MagnertArtikelnummer ausblenden"}};
     for (const auto& t : tasten) {
         keys_[QString::fromLatin1(t.name)]->setToolTip(QString::fromUtf8(modus == t.modus ? t.an : t.leer));
     }
     const bool bar = logic_.SteuerungVon(QStringLiteral("EditorBar")).enabled && editor.Offen();
-    for (const char* name : {"SpeedBGleisplanSpeichern", "SpeedBElementeAnzeigen", "SpeedBVerschieben", "SpeedBGleisKontaktAendern",
-                             "SpeedBMagnetArtikelNrAendern", "SpeedBGleisfarberAendern"}) {
+    for (const char* name : {"SpeedBGleisplanSpeichern", "SpeedBElementeAnzeigen", "SpeedBVerschieben",
+                             "SpeedBGleisKontaktAendern", "SpeedBMagnetArtikelNrAendern", "SpeedBGleisfarberAendern"}) {
         keys_[QString::fromLatin1(name)]->setEnabled(bar);
     }
     QUndoStack& stack = logic_.editor().undoStack();
@@ -676,7 +679,7 @@ void TTrassolinForm::refreshKeys()
     keys_[QStringLiteral("LimitRunterBtn")]->setEnabled(limits);
     keys_[QStringLiteral("BeendenBtn")]->setEnabled(logic_.ExitKeyEnabled && logic_.SteuerungVon(QStringLiteral("ExitKey")).enabled);
     keys_[QStringLiteral("BeendenBtn")]->setToolTip(logic_.editor().Offen() ? QStringLiteral("Bearbeitung Beenden ?")
-                                                                           : QStringLiteral("Trassolin Beenden"));
+                                                                            : QStringLiteral("Trassolin Beenden"));
     refreshEditorKeys();
     keys_[QStringLiteral("InfoBildBtn")]->setEnabled(run.enabled && logic_.InfoPictureEnabled);
 

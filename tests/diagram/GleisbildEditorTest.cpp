@@ -57,7 +57,13 @@ struct Editor : DiagramFixture {
     {
         QStringList l;
         for (const auto& g : bild().Elemente()) {
-            QString z = g->Name + QStringLiteral(" %1/%2 k%3 m%4 f%5:").arg(g->PosX).arg(g->PosY).arg(g->GleisKontaktNr).arg(g->MagnetArtNr).arg(g->GleisFarbeAktuel);
+            QString z = g->Name
+                        + QStringLiteral(" %1/%2 k%3 m%4 f%5:")
+                              .arg(g->PosX)
+                              .arg(g->PosY)
+                              .arg(g->GleisKontaktNr)
+                              .arg(g->MagnetArtNr)
+                              .arg(g->GleisFarbeAktuel);
             for (const TGleisBildElement* n : g->Nachbar) {
                 z += u' ' + (n != nullptr ? n->Name : QStringLiteral("-"));
             }
@@ -86,9 +92,11 @@ struct Editor : DiagramFixture {
 TEST(GleisbildEditor, SubModeKeysInEveryMode)
 {
     using S = TGleisbildEditor::SubModus;
-    const std::pair<S, BildModus> tasten[] = {{S::Einfuegen, BildModus::Einfuegen}, {S::Verschieben, BildModus::Verschieben},
+    const std::pair<S, BildModus> tasten[] = {{S::Einfuegen, BildModus::Einfuegen},
+                                              {S::Verschieben, BildModus::Verschieben},
                                               {S::KontaktNummern, BildModus::KontaktNummern},
-                                              {S::MagnetArtNummern, BildModus::MagnetArtNummern}, {S::GleisFarbe, BildModus::GleisFarbe}};
+                                              {S::MagnetArtNummern, BildModus::MagnetArtNummern},
+                                              {S::GleisFarbe, BildModus::GleisFarbe}};
     for (const auto& [vorher, vorherModus] : tasten) {
         for (const auto& [taste, tastenModus] : tasten) {
             Editor f;
@@ -109,7 +117,8 @@ TEST(GleisbildEditor, SubModeKeysInEveryMode)
     f.e.SubModusUmschalten(S::Einfuegen);
     f.e.SubModusUmschalten(S::Verschieben);
     EXPECT_EQ(f.umgebung.rufe.mid(f.umgebung.rufe.size() - 3),
-              QStringList({"Modus : GleisbildElement einfügen", "Modus : Gleisbildentwerfen", "Modus : GleisbildElement verschieben"}));
+              QStringList({"Modus : GleisbildElement einfügen", "Modus : Gleisbildentwerfen",
+                           "Modus : GleisbildElement verschieben"}));
 }
 
 // Opening waits 2000 ms after power off; leaving powers on only while connected.
@@ -126,8 +135,8 @@ TEST(GleisbildEditor, OpeningAndLeaving)
         EXPECT_FALSE(f.e.Offen());
         f.scheduler.advance(1);
         ASSERT_TRUE(f.e.Offen());
-        EXPECT_EQ(f.umgebung.rufe, QStringList({"hs2+Fs4", "Modus : Gleisbildentwerfen", "verfolgung weg", "steuerung editor",
-                                                 "panels weg", "baum"}));
+        EXPECT_EQ(f.umgebung.rufe, QStringList({"hs2+Fs4", "Modus : Gleisbildentwerfen", "verfolgung weg",
+                                                "steuerung editor", "panels weg", "baum"}));
         EXPECT_TRUE(f.programm->settings.RasterAnzeigen);
         f.umgebung.rufe.clear();
         f.e.EditorBeenden();
@@ -277,9 +286,9 @@ TEST(GleisbildEditor, UndoAndRedoEveryKindOfEdit)
     for (int i = 0; i < f.e.undoStack().count(); ++i) {
         texte << f.e.undoStack().text(i);
     }
-    EXPECT_EQ(texte, QStringList({"Element einfügen", "Sprungmarke einfügen", "Bahnübergang einfügen", "Lokanzeiger einfügen",
-                                  "Element verschieben", "Gleiskontaktnummer ändern", "MagnetArtikelnummer ändern",
-                                  "Gleisfarbe ändern"}))
+    EXPECT_EQ(texte, QStringList({"Element einfügen", "Sprungmarke einfügen", "Bahnübergang einfügen",
+                                  "Lokanzeiger einfügen", "Element verschieben", "Gleiskontaktnummer ändern",
+                                  "MagnetArtikelnummer ändern", "Gleisfarbe ändern"}))
         << "a stroke over three elements is one command";
 
     while (f.e.undoStack().canUndo()) {
@@ -343,10 +352,12 @@ TEST(GleisbildEditor, RandomEditsUndosAndRedosKeepThePlanWhole)
             }
             break;
         }
-        ASSERT_TRUE(DanglingReferences(f.bild()).isEmpty()) << "step " << schritt << ": " << DanglingReferences(f.bild()).join(", ").toStdString();
+        ASSERT_TRUE(DanglingReferences(f.bild()).isEmpty())
+            << "step " << schritt << ": " << DanglingReferences(f.bild()).join(", ").toStdString();
         for (const auto& e : f.bild().Elemente()) {
             for (int i = 0; i < e->Zellen(); ++i) {
-                ASSERT_EQ(f.bild().Zelle(e->PosX + i, e->PosY), e.get()) << "step " << schritt << ": " << e->Name.toStdString();
+                ASSERT_EQ(f.bild().Zelle(e->PosX + i, e->PosY), e.get())
+                    << "step " << schritt << ": " << e->Name.toStdString();
             }
         }
         for (int n = 1; n <= SprungmarkenAnzahl; ++n) {

@@ -25,7 +25,10 @@ public:
     }
     void SchalterKlick(TSchalterElement& s, bool an) override { log << s.Name + (an ? " an" : " aus"); }
     void SoundSchalterKlick(TSoundSchalterElement& s, Qt::MouseButton) override { log << s.Name; }
-    void HintergrundKlick(QPoint p, Qt::MouseButton) override { log << QStringLiteral("hintergrund %1,%2").arg(p.x()).arg(p.y()); }
+    void HintergrundKlick(QPoint p, Qt::MouseButton) override
+    {
+        log << QStringLiteral("hintergrund %1,%2").arg(p.x()).arg(p.y());
+    }
     void MausBewegt(TGleisBildElement* e, QPoint) override { log << (e != nullptr ? e->Name : QStringLiteral("bewegt")); }
     void MausLos() override { log << QStringLiteral("los"); }
     QStringList log;
@@ -131,9 +134,9 @@ TEST_F(TGleisbildWidgetTest, ClicksGoToTheInput)
     QTest::mouseClick(&w, Qt::LeftButton, {}, anzeige->rect.topLeft() + QPoint(120, 3));
     QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(300 + 42, 305));
     const QString e11 = bild().Zelle(1, 1)->Name;
-    EXPECT_EQ(eingabe.log, QStringList({"element 1/1 links", e11, "los", "element 1/1 rechts", "los", "hintergrund 29,40", "los",
-                                        "signal 3/1 links", "los", "element 3/1 links", anzeige->Name, "los", "signal 3/1 rechts",
-                                        "los", schalter->Name + " aus", "los"}))
+    EXPECT_EQ(eingabe.log, QStringList({"element 1/1 links", e11, "los", "element 1/1 rechts", "los", "hintergrund 29,40",
+                                        "los", "signal 3/1 links", "los", "element 3/1 links", anzeige->Name, "los",
+                                        "signal 3/1 rechts", "los", schalter->Name + " aus", "los"}))
         << "the background at its pixel; every release";
     eingabe.log.clear();
     QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(15, 40));
