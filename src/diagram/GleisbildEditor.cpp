@@ -502,56 +502,35 @@ void TGleisbildEditor::MausLos()
 
 // ---- the choosers ---------------------------------------------------------------------------------
 
-void TGleisbildEditor::KontaktNrHoch()
+// A chooser's number: the up key reaches `anzahl`, the down key 0, and a typed number is taken
+// only below `anzahl` (a refused one puts the field back to the number in effect).
+void TGleisbildEditor::zahlSchritt(int& zahl, int schritt, int anzahl)
 {
-    if (GewaehlteKontaktNr < settings_.GleiskontaktAnzahl) {
-        ++GewaehlteKontaktNr;
+    const int neu = zahl + schritt;
+    if (neu >= 0 && neu <= anzahl) {
+        zahl = neu;
         Q_EMIT changed();
     }
 }
 
-void TGleisbildEditor::KontaktNrRunter()
+bool TGleisbildEditor::zahlEingeben(int& zahl, int nr, int anzahl)
 {
-    if (GewaehlteKontaktNr > 0) {
-        --GewaehlteKontaktNr;
-        Q_EMIT changed();
-    }
-}
-
-bool TGleisbildEditor::KontaktNrEingeben(int nr)
-{
-    const bool genommen = nr >= 0 && nr < settings_.GleiskontaktAnzahl;
+    const bool genommen = nr >= 0 && nr < anzahl;
     if (genommen) {
-        GewaehlteKontaktNr = nr;
-    }
-    Q_EMIT changed(); // a refused number puts the field back to the one in effect
-    return genommen;
-}
-
-void TGleisbildEditor::MagnetArtNrHoch()
-{
-    if (GewaehlteMagnetArtNr < settings_.MagnetArtikelAnzahl) {
-        ++GewaehlteMagnetArtNr;
-        Q_EMIT changed();
-    }
-}
-
-void TGleisbildEditor::MagnetArtNrRunter()
-{
-    if (GewaehlteMagnetArtNr > 0) {
-        --GewaehlteMagnetArtNr;
-        Q_EMIT changed();
-    }
-}
-
-bool TGleisbildEditor::MagnetArtNrEingeben(int nr)
-{
-    const bool genommen = nr >= 0 && nr < settings_.MagnetArtikelAnzahl;
-    if (genommen) {
-        GewaehlteMagnetArtNr = nr;
+        zahl = nr;
     }
     Q_EMIT changed();
     return genommen;
+}
+
+void TGleisbildEditor::KontaktNrHoch() { zahlSchritt(GewaehlteKontaktNr, 1, settings_.GleiskontaktAnzahl); }
+void TGleisbildEditor::KontaktNrRunter() { zahlSchritt(GewaehlteKontaktNr, -1, settings_.GleiskontaktAnzahl); }
+bool TGleisbildEditor::KontaktNrEingeben(int nr) { return zahlEingeben(GewaehlteKontaktNr, nr, settings_.GleiskontaktAnzahl); }
+void TGleisbildEditor::MagnetArtNrHoch() { zahlSchritt(GewaehlteMagnetArtNr, 1, settings_.MagnetArtikelAnzahl); }
+void TGleisbildEditor::MagnetArtNrRunter() { zahlSchritt(GewaehlteMagnetArtNr, -1, settings_.MagnetArtikelAnzahl); }
+bool TGleisbildEditor::MagnetArtNrEingeben(int nr)
+{
+    return zahlEingeben(GewaehlteMagnetArtNr, nr, settings_.MagnetArtikelAnzahl);
 }
 
 // ---- saving and leaving ---------------------------------------------------------------------------

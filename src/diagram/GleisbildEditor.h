@@ -126,6 +126,8 @@ private:
     void freiesElementEinfuegen(QPoint pixel);
     void wertSetzen(TGleisBildElement& e, int wertArt, bool neuerStrich);
     bool zelleFrei(int x, int y) const;
+    void zahlSchritt(int& zahl, int schritt, int anzahl);
+    bool zahlEingeben(int& zahl, int nr, int anzahl);
 
     MessageBus& bus_;
     Scheduler& scheduler_;
