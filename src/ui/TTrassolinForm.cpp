@@ -15,6 +15,7 @@
 #include "ui/LoksHierhinPanel.h"
 #include "ui/MenueFuellen.h"
 #include "ui/TGleisbildWidget.h"
+#include "ui/EditorWahlen.h"
 #include "ui/TElementpanel.h"
 #include "ui/TZugPanel.h"
 
@@ -286,6 +287,7 @@ void TTrassolinForm::buildEditorKeys()
     kurz(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), false);
     connect(&editor, &TGleisbildEditor::changed, this, &TTrassolinForm::refresh);
     oeffner_[QStringLiteral("Gleisplan")] = [&editor] { editor.EditorStarten(); };
+    wahlen_ = new EditorWahlen(editor, this);
     palette_ = new TElementpanel(editor, bild_, this);
     palette_->move(8, 88);
     palette_->hide();

@@ -158,4 +158,5 @@ private:
     bool ending_ = false;
     bool panelsVerborgen_ = false; // the train panels as last hidden for the editor
     class TElementpanel* palette_ = nullptr;
+    class EditorWahlen* wahlen_ = nullptr; // the number choosers and the colour panel
 };

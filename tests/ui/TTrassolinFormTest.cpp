@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -357,4 +358,20 @@ TEST_F(TTrassolinFormTest, EditorInsertsMovesAndUndoesOnTheDiagram)
     EXPECT_EQ(fenster.gleisbild().Zelle(8, 6), nullptr);
     EXPECT_EQ(rueck->toolTip(), "Rückgängig: Element einfügen");
     EXPECT_EQ(child<QPushButton>(*form, "WiederholenBtn")->toolTip(), "Wiederholen: Element verschieben");
+
+    // The contact chooser: a typed number at or above the count goes back, the up key counts.
+    QTest::mouseClick(child<QPushButton>(*form, "SpeedBGleisKontaktAendern"), Qt::LeftButton);
+    auto* wahl = child<QWidget>(*form, "TKontaktNrAuswahlGroupBox");
+    ASSERT_TRUE(wahl->isVisible());
+    auto* feld = child<QLineEdit>(*wahl, "NrAuswahlEdit");
+    feld->setText(QString::number(programm.settings.GleiskontaktAnzahl));
+    Q_EMIT feld->editingFinished();
+    EXPECT_EQ(feld->text(), "0") << "typed numbers must stay below the count";
+    QTest::mouseClick(child<QAbstractButton>(*wahl, "HochBtn"), Qt::LeftButton);
+    EXPECT_EQ(feld->text(), "1");
+    QTest::mouseClick(diagramm, Qt::LeftButton, {}, ZellenPixel(5, 5) + QPoint(10, 10));
+    EXPECT_EQ(fenster.gleisbild().Zelle(5, 5)->GleisKontaktNr, 1);
+    QTest::mouseClick(child<QPushButton>(*form, "SpeedBGleisfarberAendern"), Qt::LeftButton);
+    EXPECT_FALSE(wahl->isVisible());
+    EXPECT_TRUE(child<QWidget>(*form, "TGleisFarbePanel")->isVisible());
 }
