@@ -4,6 +4,7 @@
 #include "diagram/Kacheln.h"
 #include "ui/Eingaben.h"
 
+#include <QFont>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -87,7 +88,10 @@ QFrame* EditorWahlen::farbPanel()
     f->setFixedSize(100, 90);
     f->move(100, 100);
     auto* titel = new QLabel(QStringLiteral("Gleisfarbe ändern"), f);
-    titel->move(5, 3);
+    QFont klein = titel->font();
+    klein.setPointSizeF(klein.pointSizeF() * 0.8); // the panel is 100 pixels wide
+    titel->setFont(klein);
+    titel->setGeometry(4, 3, 94, 18);
     for (int i = 0; i < 7; ++i) {
         const int farbe = i * 9;
         auto* k = new QToolButton(f);
