@@ -523,11 +523,26 @@ bool TGleisbildEditor::zahlEingeben(int& zahl, int nr, int anzahl)
     return genommen;
 }
 
-void TGleisbildEditor::KontaktNrHoch() { zahlSchritt(GewaehlteKontaktNr, 1, settings_.GleiskontaktAnzahl); }
-void TGleisbildEditor::KontaktNrRunter() { zahlSchritt(GewaehlteKontaktNr, -1, settings_.GleiskontaktAnzahl); }
-bool TGleisbildEditor::KontaktNrEingeben(int nr) { return zahlEingeben(GewaehlteKontaktNr, nr, settings_.GleiskontaktAnzahl); }
-void TGleisbildEditor::MagnetArtNrHoch() { zahlSchritt(GewaehlteMagnetArtNr, 1, settings_.MagnetArtikelAnzahl); }
-void TGleisbildEditor::MagnetArtNrRunter() { zahlSchritt(GewaehlteMagnetArtNr, -1, settings_.MagnetArtikelAnzahl); }
+void TGleisbildEditor::KontaktNrHoch()
+{
+    zahlSchritt(GewaehlteKontaktNr, 1, settings_.GleiskontaktAnzahl);
+}
+void TGleisbildEditor::KontaktNrRunter()
+{
+    zahlSchritt(GewaehlteKontaktNr, -1, settings_.GleiskontaktAnzahl);
+}
+bool TGleisbildEditor::KontaktNrEingeben(int nr)
+{
+    return zahlEingeben(GewaehlteKontaktNr, nr, settings_.GleiskontaktAnzahl);
+}
+void TGleisbildEditor::MagnetArtNrHoch()
+{
+    zahlSchritt(GewaehlteMagnetArtNr, 1, settings_.MagnetArtikelAnzahl);
+}
+void TGleisbildEditor::MagnetArtNrRunter()
+{
+    zahlSchritt(GewaehlteMagnetArtNr, -1, settings_.MagnetArtikelAnzahl);
+}
 bool TGleisbildEditor::MagnetArtNrEingeben(int nr)
 {
     return zahlEingeben(GewaehlteMagnetArtNr, nr, settings_.MagnetArtikelAnzahl);

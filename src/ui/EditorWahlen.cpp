@@ -70,7 +70,8 @@ QFrame* EditorWahlen::nummernWahl(const QString& name, QLineEdit*& feld, bool ko
     g->addWidget(feld, 0, 0, 2, 1);
     g->addWidget(hoch, 0, 1);
     g->addWidget(runter, 1, 1);
-    connect(hoch, &QToolButton::clicked, this, [this, kontakt] { kontakt ? editor_.KontaktNrHoch() : editor_.MagnetArtNrHoch(); });
+    connect(hoch, &QToolButton::clicked, this,
+            [this, kontakt] { kontakt ? editor_.KontaktNrHoch() : editor_.MagnetArtNrHoch(); });
     connect(runter, &QToolButton::clicked, this,
             [this, kontakt] { kontakt ? editor_.KontaktNrRunter() : editor_.MagnetArtNrRunter(); });
     QLineEdit* e = feld;
