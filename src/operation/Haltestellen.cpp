@@ -52,11 +52,13 @@ QStringList THaltestellen::WarteListe()
 
 THaltestelle* THaltestellen::station() const { return station_ ? daten_.HaltestelleVonId(*station_) : nullptr; }
 
-TFahrstrasse* THaltestellen::route() const
+TFahrstrasse* THaltestellen::fahrstrasse(int haltestelleID, int fahrstrasseID) const
 {
-    const THaltestelle* s = station();
-    return s != nullptr && route_ ? s->FahrstrasseVonId(*route_) : nullptr;
+    const THaltestelle* s = daten_.HaltestelleVonId(haltestelleID);
+    return s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr;
 }
+
+TFahrstrasse* THaltestellen::route() const { return station_ && route_ ? fahrstrasse(*station_, *route_) : nullptr; }
 
 // ---- the tree -----------------------------------------------------------------------------------------
 
@@ -429,8 +431,7 @@ void THaltestellen::RichtungUmschalten(bool amZiel)
 
 void THaltestellen::AusblendenSetzen(int haltestelleID, int fahrstrasseID, bool ausblenden)
 {
-    const THaltestelle* s = daten_.HaltestelleVonId(haltestelleID);
-    TFahrstrasse* f = s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr;
+    TFahrstrasse* f = fahrstrasse(haltestelleID, fahrstrasseID);
     RoutenKnoten* k = knoten(haltestelleID, fahrstrasseID);
     if (f == nullptr || k == nullptr || f->FahrstrasseAusblenden == ausblenden) {
         return;
@@ -443,8 +444,7 @@ void THaltestellen::AusblendenSetzen(int haltestelleID, int fahrstrasseID, bool 
 
 void THaltestellen::AnzeigeNameSetzen(int haltestelleID, int fahrstrasseID, const QString& name)
 {
-    const THaltestelle* s = daten_.HaltestelleVonId(haltestelleID);
-    TFahrstrasse* f = s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr;
+    TFahrstrasse* f = fahrstrasse(haltestelleID, fahrstrasseID);
     RoutenKnoten* k = knoten(haltestelleID, fahrstrasseID);
     if (f == nullptr || k == nullptr || f->FahrstrasseAnzeigeName == name) {
         return;
@@ -718,9 +718,8 @@ void THaltestellen::ManuellErstellen()
 
 void THaltestellen::manuellBeendet(int haltestelleID, int fahrstrasseID)
 {
-    const THaltestelle* s = daten_.HaltestelleVonId(haltestelleID);
-    if (const TFahrstrasse* f = s != nullptr ? s->FahrstrasseVonId(fahrstrasseID) : nullptr) {
-        knotenAnfuegen(*s, *f);
+    if (const TFahrstrasse* f = fahrstrasse(haltestelleID, fahrstrasseID)) {
+        knotenAnfuegen(*daten_.HaltestelleVonId(haltestelleID), *f);
         stationGeaendert_ = true;
     }
     Q_EMIT changed();

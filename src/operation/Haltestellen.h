@@ -166,6 +166,7 @@ Q_SIGNALS:
 private:
     THaltestelle* station() const;
     TFahrstrasse* route() const;
+    TFahrstrasse* fahrstrasse(int haltestelleID, int fahrstrasseID) const;
     void stationVerlassen();
     void routeVerlassen();
     void felderLaden();
