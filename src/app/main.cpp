@@ -101,6 +101,11 @@ int main(int argc, char** argv)
             protokolForms.back()->setFahrzeugBaum(vehicleForm.model());
         }
     }
+    // The editor's accessory chooser offers the connected ECoS-protocol station's accessories.
+    mainForm.setMagnetArtikelQuelle([&fenster, &programm]() -> const std::vector<MagRecord>* {
+        const TProtokolEcos* driver = fenster.ecosProtokol(programm.settings.ZentraleTyp);
+        return driver != nullptr ? &driver->magnetArtikel() : nullptr;
+    });
     // Train tracking: the main window's key and menu entry show and hide it, the key's hint says
     // what a press does.
     TZugVerfolgung& verfolgung = fenster.zugVerfolgung();

@@ -180,3 +180,163 @@ void ElementWertBefehl::undo()
 {
     setzen(false);
 }
+
+// ---- free-standing elements ---------------------------------------------------------------------
+
+namespace {
+// The top-left pixel of the free-standing element `a` standing at `pos`, as two references.
+struct FreiOrt {
+    int* left = nullptr;
+    int* top = nullptr;
+};
+
+template <typename T, typename Passt> FreiOrt suchen(const std::vector<std::unique_ptr<T>>& liste, QPoint pos, Passt passt)
+{
+    for (const auto& e : liste) {
+        if (e->Left == pos.x() && e->Top == pos.y() && passt(*e)) {
+            return {&e->Left, &e->Top};
+        }
+    }
+    return {};
+}
+
+FreiOrt finden(TGleisBild& bild, const FreiesAbbild& a, QPoint pos)
+{
+    switch (a.art) {
+    case FreiesAbbild::Art::Text:
+        return suchen(bild.TextElemente(), pos, [&](const TTextElement& t) { return t.Text == a.text; });
+    case FreiesAbbild::Art::Schalter:
+        return suchen(bild.SchalterElemente(), pos, [&](const TSchalterElement& s) { return s.Name == a.name; });
+    case FreiesAbbild::Art::Sound:
+        return suchen(bild.SoundSchalterElemente(), pos, [&](const TSoundSchalterElement& s) { return s.Name == a.name; });
+    case FreiesAbbild::Art::Drehscheibe:
+        break;
+    }
+    TDrehscheibeElement& d = bild.Drehscheibe();
+    if (d.Visible && d.Left == pos.x() && d.Top == pos.y()) {
+        return {&d.Left, &d.Top};
+    }
+    return {};
+}
+} // namespace
+
+bool FreiesElementVerschieben(TGleisBild& bild, const FreiesAbbild& a, QPoint von, QPoint nach)
+{
+    const FreiOrt ort = finden(bild, a, von);
+    if (ort.left == nullptr) {
+        return false;
+    }
+    *ort.left = nach.x();
+    *ort.top = nach.y();
+    Q_EMIT bild.allesNeuZeichnen();
+    return true;
+}
+
+FreiesEinfuegenBefehl::FreiesEinfuegenBefehl(TGleisBild& bild, FreiesAbbild element)
+    : QUndoCommand(QStringLiteral("Element einfügen")),
+      bild_(bild),
+      element_(std::move(element))
+{
+}
+
+// The first insertion names switches and sound buttons; redoing gives the new object that name.
+void FreiesEinfuegenBefehl::redo()
+{
+    const FreiesAbbild& a = element_;
+    if (a.art == FreiesAbbild::Art::Text) {
+        TTextElement* t = bild_.CreateTextElement();
+        t->Left = a.pos.x();
+        t->Top = a.pos.y();
+        t->Text = a.text;
+        t->Width = a.breite;
+    } else if (a.art == FreiesAbbild::Art::Schalter) {
+        TSchalterElement* s = bild_.CreateSchalterElement();
+        s->Left = a.pos.x();
+        s->Top = a.pos.y();
+        s->Caption = QStringLiteral("Test");
+        s->SetTasterSchalter(a.tasterSchalter);
+        element_.name = a.name.isEmpty() ? s->Name : a.name;
+        s->Name = element_.name;
+    } else if (a.art == FreiesAbbild::Art::Sound) {
+        TSoundSchalterElement* s = bild_.CreateSoundSchalterElement();
+        s->Left = a.pos.x();
+        s->Top = a.pos.y();
+        element_.name = a.name.isEmpty() ? s->Name : a.name;
+        s->Name = element_.name;
+    }
+    bild_.GleisplanGeaendert = true;
+    Q_EMIT bild_.allesNeuZeichnen();
+}
+
+void FreiesEinfuegenBefehl::undo()
+{
+    const FreiesAbbild& a = element_;
+    const auto weg = [&](const auto& liste, auto entfernen) {
+        for (const auto& e : liste) {
+            if (finden(bild_, a, a.pos).left == &e->Left) {
+                entfernen(e.get());
+                return;
+            }
+        }
+    };
+    switch (a.art) {
+    case FreiesAbbild::Art::Text:
+        weg(bild_.TextElemente(), [this](const TTextElement* e) { bild_.RemoveTextElement(e); });
+        break;
+    case FreiesAbbild::Art::Schalter:
+        weg(bild_.SchalterElemente(), [this](const TSchalterElement* e) { bild_.RemoveSchalterElement(e); });
+        break;
+    case FreiesAbbild::Art::Sound:
+        weg(bild_.SoundSchalterElemente(), [this](const TSoundSchalterElement* e) { bild_.RemoveSoundSchalterElement(e); });
+        break;
+    case FreiesAbbild::Art::Drehscheibe:
+        break;
+    }
+    bild_.GleisplanGeaendert = true;
+    Q_EMIT bild_.allesNeuZeichnen();
+}
+
+FreiesVerschiebenBefehl::FreiesVerschiebenBefehl(TGleisBild& bild, FreiesAbbild element, QPoint von, QPoint nach)
+    : QUndoCommand(QStringLiteral("Element verschieben")),
+      bild_(bild),
+      element_(std::move(element)),
+      von_(von),
+      nach_(nach)
+{
+}
+
+void FreiesVerschiebenBefehl::redo()
+{
+    if (FreiesElementVerschieben(bild_, element_, von_, nach_)) {
+        bild_.GleisplanGeaendert = true;
+    }
+}
+void FreiesVerschiebenBefehl::undo()
+{
+    if (FreiesElementVerschieben(bild_, element_, nach_, von_)) {
+        bild_.GleisplanGeaendert = true;
+    }
+}
+
+DrehscheibeLoeschenBefehl::DrehscheibeLoeschenBefehl(TGleisBild& bild)
+    : QUndoCommand(QStringLiteral("Drehscheibe löschen")),
+      bild_(bild)
+{
+}
+
+void DrehscheibeLoeschenBefehl::setzen(bool platziert)
+{
+    bild_.Drehscheibe().Visible = platziert;
+    bild_.Drehscheibe().Platziert = platziert;
+    bild_.GleisplanGeaendert = true;
+    Q_EMIT bild_.allesNeuZeichnen();
+}
+
+void DrehscheibeLoeschenBefehl::redo()
+{
+    setzen(false);
+}
+void DrehscheibeLoeschenBefehl::undo()
+{
+    setzen(true);
+}

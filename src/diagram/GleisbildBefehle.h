@@ -72,5 +72,57 @@ private:
     std::vector<Aenderung> aenderungen_;
 };
 
+// A free-standing element: a text field, a switch panel, a sound button or the turntable, found
+// by its kind, its name (text fields have none: their text) and its top-left pixel.
+struct FreiesAbbild {
+    enum class Art { Text, Schalter, Sound, Drehscheibe };
+    Art art = Art::Text;
+    QPoint pos;
+    QString name;
+    QString text;           // the text field's text
+    int breite = 0;         // the text field's width
+    int tasterSchalter = 0; // the switch panel's kind
+};
+// Moves that element from `von` to `nach`; false when it is not at `von`.
+bool FreiesElementVerschieben(TGleisBild& bild, const FreiesAbbild& a, QPoint von, QPoint nach);
+
+// Inserting a text field, a switch panel or a sound button.
+class FreiesEinfuegenBefehl : public QUndoCommand {
+public:
+    FreiesEinfuegenBefehl(TGleisBild& bild, FreiesAbbild element);
+    void undo() override;
+    void redo() override;
+
+private:
+    TGleisBild& bild_;
+    FreiesAbbild element_;
+};
+
+// Moving a free-standing element or the turntable by pixels.
+class FreiesVerschiebenBefehl : public QUndoCommand {
+public:
+    FreiesVerschiebenBefehl(TGleisBild& bild, FreiesAbbild element, QPoint von, QPoint nach);
+    void undo() override;
+    void redo() override;
+
+private:
+    TGleisBild& bild_;
+    FreiesAbbild element_;
+    QPoint von_;
+    QPoint nach_;
+};
+
+// Taking the turntable off the plan.
+class DrehscheibeLoeschenBefehl : public QUndoCommand {
+public:
+    explicit DrehscheibeLoeschenBefehl(TGleisBild& bild);
+    void undo() override;
+    void redo() override;
+
+private:
+    void setzen(bool platziert);
+    TGleisBild& bild_;
+};
+
 // The element called `name` in cell `zelle`, or nullptr.
 TGleisBildElement* ElementNamens(const TGleisBild& bild, const QString& name, QPoint zelle);

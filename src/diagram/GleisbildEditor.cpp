@@ -93,6 +93,7 @@ void TGleisbildEditor::subModusBeenden()
     switch (Modus()) {
     case BildModus::Einfuegen:
         ElementAuswahl = 0;
+        vorschau_.reset();
         break;
     case BildModus::Verschieben:
         MausLos();
@@ -106,6 +107,7 @@ void TGleisbildEditor::subModusBeenden()
         bild_.MagnetArtNrAnzeigen = false;
         break;
     case BildModus::GleisFarbe:
+        FarbPanelOffen = false;
         break;
     default:
         return;
@@ -121,7 +123,7 @@ void TGleisbildEditor::SubModusUmschalten(SubModus modus)
     if (!Offen()) {
         return;
     }
-    SprungmarkeInfo.clear();
+    SprungmarkeInfoPos.reset();
     const BildModus vorher = Modus();
     subModusBeenden();
     const auto neu = static_cast<BildModus>(static_cast<int>(modus));
@@ -143,6 +145,7 @@ void TGleisbildEditor::SubModusUmschalten(SubModus modus)
             text = QStringLiteral("Modus : GleisbildElement Magnetartnr aendern");
             break;
         case SubModus::GleisFarbe:
+            FarbPanelOffen = true;
             text = QStringLiteral("Modus : GleisbildElement Farbe ändern");
             break;
         }
@@ -178,6 +181,28 @@ int TGleisbildEditor::FreieSprungmarke() const
     return 0;
 }
 
+// The panels a background click closes: the loco-display choice and the colour panel.
+bool TGleisbildEditor::panelsSchliessen()
+{
+    const bool offen = LokAnzeigeAuswahlOffen || FarbPanelOffen;
+    LokAnzeigeAuswahlOffen = false;
+    FarbPanelOffen = false;
+    return offen;
+}
+
+void TGleisbildEditor::HintergrundKlick(QPoint pixel)
+{
+    const BildModus modus = Modus();
+    if (modus != BildModus::Editor && modus != BildModus::Einfuegen && modus != BildModus::GleisFarbe) {
+        return;
+    }
+    if (panelsSchliessen()) {
+        Q_EMIT changed();
+        return;
+    }
+    ElementEinfuegen(pixel);
+}
+
 void TGleisbildEditor::ElementEinfuegen(QPoint pixel)
 {
     const BildModus modus = Modus();
@@ -187,6 +212,7 @@ void TGleisbildEditor::ElementEinfuegen(QPoint pixel)
     const std::optional<QPoint> zelle = ZelleMitRaster(pixel);
     const int kind = ElementAuswahl;
     if (kind == 80 || kind == 81) {
+        vorschau_.reset();
         Q_EMIT bild_.allesNeuZeichnen(); // the preview frame goes
     }
     if (kind >= TextFeld && kind <= SoundTaste) {
@@ -195,6 +221,7 @@ void TGleisbildEditor::ElementEinfuegen(QPoint pixel)
         // outside the grid: nothing to insert
     } else if (kind == 0 && modus == BildModus::Editor) {
         lokAnzeigeZelle_ = zelle;
+        Q_EMIT lokAnzeigeMenue(pixel);
     } else if (kind == SprungmarkeArt) {
         sprungmarkeEinfuegen(*zelle);
     } else if (kind == 80 || kind == 81) {
@@ -251,8 +278,7 @@ void TGleisbildEditor::sprungmarkeEinfuegen(QPoint zelle)
         paar.push_back(a);
     }
     undo_.push(new ElementeEinfuegenBefehl(bild_, QStringLiteral("Sprungmarke einfügen"), std::move(paar)));
-    const QPoint ende2 = ZellenPixel(c + 1, r);
-    SprungmarkeInfo = QStringLiteral("%1,%2").arg(ende2.x() + ElementGroesse + 25).arg(ende2.y());
+    SprungmarkeInfoPos = ZellenPixel(c + 1, r) + QPoint(ElementGroesse + 25, 0);
 }
 
 // Both messages may come one after the other; the choice is cleared either way.
@@ -289,6 +315,8 @@ void TGleisbildEditor::freiesElementEinfuegen(QPoint pixel)
 {
     const int kind = ElementAuswahl;
     ElementAuswahl = 0;
+    FreiesAbbild a;
+    a.pos = pixel;
     if (kind == TextFeld) {
         const QString vorgabe = QStringLiteral("Neues Tekstfeld");
         const std::optional<QString> text =
@@ -300,23 +328,16 @@ void TGleisbildEditor::freiesElementEinfuegen(QPoint pixel)
             dialogs_.information(QStringLiteral("Bitte erst den namen ändern !"));
             return;
         }
-        TTextElement* t = bild_.CreateTextElement();
-        t->Left = pixel.x();
-        t->Top = pixel.y();
-        t->Text = *text;
-        t->Width = QFontMetrics(QFont()).horizontalAdvance(*text) + 20;
+        a.art = FreiesAbbild::Art::Text;
+        a.text = *text;
+        a.breite = QFontMetrics(QFont()).horizontalAdvance(*text) + 20;
     } else if (kind == Taster || kind == AnAusSchalter) {
-        TSchalterElement* s = bild_.CreateSchalterElement();
-        s->Left = pixel.x();
-        s->Top = pixel.y();
-        s->Caption = QStringLiteral("Test");
-        s->SetTasterSchalter(kind);
+        a.art = FreiesAbbild::Art::Schalter;
+        a.tasterSchalter = kind;
     } else {
-        TSoundSchalterElement* s = bild_.CreateSoundSchalterElement();
-        s->Left = pixel.x();
-        s->Top = pixel.y();
+        a.art = FreiesAbbild::Art::Sound;
     }
-    Q_EMIT bild_.allesNeuZeichnen();
+    undo_.push(new FreiesEinfuegenBefehl(bild_, a));
 }
 
 QString TGleisbildEditor::LokAnzeigeMenueText() const
@@ -326,9 +347,26 @@ QString TGleisbildEditor::LokAnzeigeMenueText() const
                : QString();
 }
 
+void TGleisbildEditor::LokAnzeigeAuswahlZeigen()
+{
+    if (lokAnzeigeZelle_) {
+        LokAnzeigeAuswahlOffen = true;
+        Q_EMIT changed();
+    }
+}
+
+QString TGleisbildEditor::LokAnzeigeAuswahlText() const
+{
+    return lokAnzeigeZelle_
+               ? QStringLiteral("LoK Anzeiger an Pos : %1/%2").arg(lokAnzeigeZelle_->x()).arg(lokAnzeigeZelle_->y())
+               : QString();
+}
+
 void TGleisbildEditor::LokAnzeigeEinfuegen(int variante)
 {
+    LokAnzeigeAuswahlOffen = false;
     if (!lokAnzeigeZelle_ || variante < 0 || variante > 3) {
+        Q_EMIT changed();
         return;
     }
     const QPoint zelle = *lokAnzeigeZelle_;
@@ -350,6 +388,28 @@ void TGleisbildEditor::LokAnzeigeEinfuegen(int variante)
     a.daten.HaltestelleNr = KeineHaltestelle;
     undo_.push(new ElementeEinfuegenBefehl(bild_, QStringLiteral("Lokanzeiger einfügen"), {a}));
     Q_EMIT changed();
+}
+
+// The preview's cell changes only when the mouse enters another cell; only then is it redrawn.
+void TGleisbildEditor::MausSchwebt(QPoint pixel)
+{
+    std::optional<QPoint> zelle;
+    if (Modus() == BildModus::Einfuegen && (ElementAuswahl == 80 || ElementAuswahl == 81)) {
+        zelle = ZelleMitRaster(pixel);
+    }
+    if (zelle != vorschau_) {
+        vorschau_ = zelle;
+        Q_EMIT bild_.allesNeuZeichnen();
+    }
+}
+
+bool TGleisbildEditor::VorschauBelegt() const
+{
+    if (!vorschau_) {
+        return false;
+    }
+    const QPoint zweite = *vorschau_ + (ElementAuswahl == 80 ? QPoint(0, 1) : QPoint(1, 0));
+    return !zelleFrei(vorschau_->x(), vorschau_->y()) || !zelleFrei(zweite.x(), zweite.y());
 }
 
 // ---- clicks on elements -----------------------------------------------------------------------------
@@ -450,6 +510,12 @@ void TGleisbildEditor::MausBewegt(TGleisBildElement* element, QPoint pixel)
 {
     if (Modus() == BildModus::KontaktNummern && element != nullptr) {
         MausUeber(*element);
+    } else if (VerschiebenAktiv && frei_) {
+        const QPoint ziel = pixel - *griff_;
+        if (ziel != freiJetzt_ && FreiesElementVerschieben(bild_, *frei_, freiJetzt_, ziel)) {
+            freiJetzt_ = ziel;
+            bild_.GleisplanGeaendert = true;
+        }
     } else if (VerschiebenAktiv) {
         if (!griff_) {
             griff_ = pixel - ZellenPixel(ziehStart_.x(), ziehStart_.y());
@@ -491,12 +557,98 @@ void TGleisbildEditor::MausLos()
         return;
     }
     VerschiebenAktiv = false;
+    if (frei_) {
+        if (freiJetzt_ != freiStart_) {
+            undo_.push(new FreiesVerschiebenBefehl(bild_, *frei_, freiStart_, freiJetzt_));
+        }
+        frei_.reset();
+        Q_EMIT changed();
+        return;
+    }
     for (const auto& g : bild_.Elemente()) {
         if (g->Name == ziehName_ && QPoint(g->PosX, g->PosY) != ziehStart_) {
             undo_.push(new ElementVerschiebenBefehl(bild_, ziehName_, ziehStart_, QPoint(g->PosX, g->PosY)));
             break;
         }
     }
+    Q_EMIT changed();
+}
+
+// ---- free-standing elements and the turntable ------------------------------------------------------
+
+void TGleisbildEditor::FreiesElementKlick(const Treffer& t, QPoint pixel)
+{
+    FreiesAbbild a;
+    switch (t.art) {
+    case Treffer::Art::Text:
+        a = {FreiesAbbild::Art::Text, QPoint(t.text->Left, t.text->Top), {}, t.text->Text, t.text->Width, 0};
+        break;
+    case Treffer::Art::Schalter:
+        a = {FreiesAbbild::Art::Schalter, QPoint(t.schalter->Left, t.schalter->Top), t.schalter->Name, {}, 0,
+             t.schalter->TasterSchalter};
+        break;
+    case Treffer::Art::SoundSchalter:
+        a = {FreiesAbbild::Art::Sound, QPoint(t.sound->Left, t.sound->Top), t.sound->Name, {}, 0, 0};
+        break;
+    case Treffer::Art::Drehscheibe: {
+        const TDrehscheibeElement& d = bild_.Drehscheibe();
+        a = {FreiesAbbild::Art::Drehscheibe, QPoint(d.Left, d.Top), d.Name, {}, 0, 0};
+        if (Offen() && DrehscheibeLoeschTaste().translated(a.pos).contains(pixel)) {
+            DrehscheibeLoeschenFrage = true;
+            Q_EMIT changed();
+            return;
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    if (Modus() == BildModus::Verschieben) {
+        frei_ = std::make_unique<FreiesAbbild>(a);
+        freiStart_ = a.pos;
+        freiJetzt_ = a.pos;
+        griff_ = pixel - a.pos;
+        VerschiebenAktiv = true;
+    } else if (Modus() == BildModus::Einfuegen && a.art != FreiesAbbild::Art::Drehscheibe) {
+        ElementAuswahl = a.art == FreiesAbbild::Art::Text       ? TextFeld
+                         : a.art == FreiesAbbild::Art::Schalter ? a.tasterSchalter
+                                                                : SoundTaste;
+    }
+    Q_EMIT changed();
+}
+
+void TGleisbildEditor::DrehscheibeLoeschen(bool ok)
+{
+    DrehscheibeLoeschenFrage = false;
+    if (ok && bild_.Drehscheibe().Platziert) {
+        undo_.push(new DrehscheibeLoeschenBefehl(bild_));
+    }
+    Q_EMIT changed();
+}
+
+// The address is taken as a typed one would be: only inside the accessory table.
+void TGleisbildEditor::MagnetArtikelAusListe(int adresse, const QString& name)
+{
+    if (adresse < 0 || adresse > settings_.MagnetArtikelAnzahl) {
+        dialogs_.information(QStringLiteral("Magnetartikel %1 liegt außerhalb der Magnetartikel-Anzahl %2.")
+                                 .arg(adresse)
+                                 .arg(settings_.MagnetArtikelAnzahl));
+        return;
+    }
+    const int typ = settings_.ZentraleTyp;
+    const QString vorne = typ == 5   ? QStringLiteral("CS1 : ")
+                          : typ == 7 ? QStringLiteral("EC1 : ")
+                                     : QStringLiteral("EC2 : ");
+    GewaehlteMagnetArtNr = adresse;
+    GewaehlterMagnetArtName = vorne + name;
+    Q_EMIT changed();
+}
+
+void TGleisbildEditor::SprungmarkeInfoOk()
+{
+    SprungmarkeInfoPos.reset();
+    settings_.RasterAnzeigen = true;
+    Q_EMIT bild_.allesNeuZeichnen();
     Q_EMIT changed();
 }
 
@@ -555,7 +707,7 @@ void TGleisbildEditor::GleisplanSpeichern()
     if (!Offen()) {
         return;
     }
-    SprungmarkeInfo.clear();
+    SprungmarkeInfoPos.reset();
     subModusBeenden();
     // A refused save was reported; the plan stays marked changed.
     if (umgebung_.GleisplanDateiSpeichern()) {
@@ -573,13 +725,18 @@ void TGleisbildEditor::EditorBeenden()
     if (!Offen()) {
         return;
     }
-    SprungmarkeInfo.clear();
+    SprungmarkeInfoPos.reset();
     ElementAuswahl = 0;
     GewaehlteKontaktNr = 0;
     VerschiebenAktiv = false;
     KontaktMalen = false;
     strich_ = nullptr;
     lokAnzeigeZelle_.reset();
+    frei_.reset();
+    vorschau_.reset();
+    LokAnzeigeAuswahlOffen = false;
+    FarbPanelOffen = false;
+    DrehscheibeLoeschenFrage = false;
     bild_.GleisKontaktNrAnzeigen = false;
     bild_.MagnetArtNrAnzeigen = false;
     umgebung_.StatusModus(QStringLiteral("Modus : Betrieb"));
@@ -606,17 +763,22 @@ void TGleisbildEditor::EditorBeenden()
     Q_EMIT changed();
 }
 
-bool TGleisbildEditor::FensterSchliessen()
+TGleisbildEditor::Schliessen TGleisbildEditor::FensterSchliessen()
 {
     if (!Offen()) {
-        return true;
+        return Schliessen::Ja;
     }
     if (!dialogs_.yesNo(QStringLiteral("Bearbeitung Beenden ?"))) {
-        return false;
+        return Schliessen::Nein;
     }
-    if (bild_.GleisplanGeaendert && dialogs_.yesNo(QStringLiteral("Gleisplan würde geändert. Speichern ?"))
-        && umgebung_.GleisplanDateiSpeichern()) {
+    if (!bild_.GleisplanGeaendert) {
+        return Schliessen::Ja;
+    }
+    if (!dialogs_.yesNo(QStringLiteral("Gleisplan würde geändert. Speichern ?"))) {
+        return Schliessen::JaOhneGleisplan;
+    }
+    if (umgebung_.GleisplanDateiSpeichern()) {
         bild_.GleisplanGeaendert = false;
     }
-    return true;
+    return Schliessen::Ja;
 }

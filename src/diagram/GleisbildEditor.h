@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QString>
 #include <QUndoStack>
+#include <memory>
 #include <optional>
 
 class Dialogs;
@@ -18,7 +19,9 @@ class MessageBus;
 class Scheduler;
 class TGleisBild;
 class TGleisBildElement;
+struct FreiesAbbild;
 struct ProjectSettings;
+struct Treffer;
 
 // What the editor asks of the main window and the parts above the plan.
 class EditorUmgebung {
@@ -65,13 +68,24 @@ public:
     void SubModusUmschalten(SubModus modus);
     // A palette sample was clicked in mode 4: its kind is the choice.
     void PaletteWaehlen(int kind);
-    // Inserts the palette's choice at a pixel of the diagram (a background click in modes 2, 4).
+    // A click on the empty background in modes 2, 4 and 8: closes the editor's open panels, or,
+    // when none is open, inserts there.
+    void HintergrundKlick(QPoint pixel);
+    // Inserts the palette's choice at a pixel of the diagram.
     void ElementEinfuegen(QPoint pixel);
-    // Nothing chosen in mode 2: the context menu's entry for a loco display at the clicked cell,
-    // and the display inserted in `variante` (0..3).
+    // Nothing chosen in mode 2: the context menu's entry for a loco display at the clicked cell
+    // (signal lokAnzeigeMenue), the choice of its variant and the display inserted in `variante`
+    // (0..3), which closes the choice.
     QString LokAnzeigeMenueText() const;
     std::optional<QPoint> LokAnzeigeZelle() const { return lokAnzeigeZelle_; }
+    void LokAnzeigeAuswahlZeigen();
+    QString LokAnzeigeAuswahlText() const;
     void LokAnzeigeEinfuegen(int variante);
+    // The mouse over the diagram without a button: in mode 4 with a two-track crossing chosen the
+    // preview frame follows the cell under the mouse; `VorschauBelegt` says it would be refused.
+    void MausSchwebt(QPoint pixel);
+    std::optional<QPoint> VorschauZelle() const { return vorschau_; }
+    bool VorschauBelegt() const;
 
     // Clicks on grid elements in modes 3..8 (mode 2 opens the settings panels elsewhere).
     void ElementKlick(TGleisBildElement& element);
@@ -83,11 +97,21 @@ public:
     // A mouse move with the button held: a stroke in mode 5, a drag in mode 3 (the element keeps
     // where it was grabbed under the mouse).
     void MausBewegt(TGleisBildElement* element, QPoint pixel);
+    // A press on a text field, switch panel, sound button or the turntable: mode 3 drags it
+    // freely, mode 4 picks up its kind; the turntable's delete key asks first.
+    void FreiesElementKlick(const Treffer& treffer, QPoint pixel);
+    void DrehscheibeLoeschen(bool ok);
+    // An entry of the command station's accessory list chosen in the accessory chooser.
+    void MagnetArtikelAusListe(int adresse, const QString& name);
+    // The jump-mark information's "OK".
+    void SprungmarkeInfoOk();
 
     void GleisplanSpeichern();
     void EditorBeenden();
-    // The main window closes while the editor is open: false when the user keeps it open.
-    bool FensterSchliessen();
+    // The main window closes while the editor is open: Nein keeps it open; JaOhneGleisplan when
+    // the user chose not to save the changed plan, which then must not be written on the way out.
+    enum class Schliessen { Nein, Ja, JaOhneGleisplan };
+    Schliessen FensterSchliessen();
 
     // Editor state.
     int ElementAuswahl = 0;
@@ -101,7 +125,12 @@ public:
     bool KontaktMalen = false;
     // Set while a project created in this run is open: the palette opens with the editor.
     bool NeuesProjektAngelegt = false;
-    QString SprungmarkeInfo; // shown beside a new jump-mark pair; empty: hidden
+    // Where the jump-mark information shows (beside a new pair); none: hidden.
+    std::optional<QPoint> SprungmarkeInfoPos;
+    bool LokAnzeigeAuswahlOffen = false;
+    bool FarbPanelOffen = false;
+    // The turntable delete confirmation is open.
+    bool DrehscheibeLoeschenFrage = false;
 
     QUndoStack& undoStack() { return undo_; }
     // Contact numbers: up and down keys and a typed number (taken only below the count).
@@ -116,6 +145,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // The context menu for a loco display at `pixel` (nothing chosen in mode 2).
+    void lokAnzeigeMenue(QPoint pixel);
 
 private:
     void oeffnen();
@@ -124,6 +155,8 @@ private:
     void sprungmarkeEinfuegen(QPoint zelle);
     void bahnuebergangEinfuegen(int kind, QPoint zelle);
     void freiesElementEinfuegen(QPoint pixel);
+    bool panelsSchliessen();
+    void verschiebenBeenden();
     void wertSetzen(TGleisBildElement& e, int wertArt, bool neuerStrich);
     bool zelleFrei(int x, int y) const;
     void zahlSchritt(int& zahl, int schritt, int anzahl);
@@ -144,4 +177,9 @@ private:
     QPoint ziehStart_;
     std::optional<QPoint> griff_;         // the mouse relative to the dragged element's top left
     ElementWertBefehl* strich_ = nullptr; // the stroke being painted in mode 5
+    // A free-standing element dragged in mode 3: what it is, where it started, where it is.
+    std::unique_ptr<FreiesAbbild> frei_;
+    QPoint freiStart_;
+    QPoint freiJetzt_;
+    std::optional<QPoint> vorschau_;
 };

@@ -8,6 +8,7 @@
 class TGleisBildElement;
 class TSchalterElement;
 class TSoundSchalterElement;
+struct Treffer;
 
 class GleisbildEingabe {
 public:
@@ -20,10 +21,15 @@ public:
     // A click on the "on" (`anTaste`) or "off" key of a switch panel.
     virtual void SchalterKlick(TSchalterElement& schalter, bool anTaste) = 0;
     virtual void SoundSchalterKlick(TSoundSchalterElement& sound, Qt::MouseButton button) = 0;
+    // A left press on a free-standing element or the turntable (`treffer`), before the calls
+    // above: the editor drags them and picks up their kind.
+    virtual void FreiesElementKlick(const Treffer& treffer, QPoint pixel) = 0;
     // A click on the empty background at `pixel` (diagram pixels).
     virtual void HintergrundKlick(QPoint pixel, Qt::MouseButton button) = 0;
     // The mouse moved with a button held to `pixel`, over `element` (nullptr: none); and the
     // button was let go.
     virtual void MausBewegt(TGleisBildElement* element, QPoint pixel) = 0;
     virtual void MausLos() = 0;
+    // The mouse moved over the diagram with no button held.
+    virtual void MausSchwebt(QPoint pixel) = 0;
 };

@@ -524,6 +524,11 @@ QPoint DrehscheibeAnschluss(int i)
     return drehscheibePunkt(7.5 * i, kAnschlussRadius).toPoint();
 }
 
+QRect DrehscheibeLoeschTaste()
+{
+    return {108, 108, 15, 15};
+}
+
 void DrehscheibeZeichnen(QPainter& p, const TDrehscheibeElement& d, bool editor)
 {
     p.save();
@@ -566,7 +571,7 @@ void DrehscheibeZeichnen(QPainter& p, const TDrehscheibeElement& d, bool editor)
     p.setBrush(kGruen);
     p.drawPolygon(QPolygonF({vorn + t * 4.0, vorn - t * 6.0 + quer * 1.2, vorn - t * 6.0 - quer * 1.2}));
     if (editor) {
-        const QRect x(108, 108, 15, 15);
+        const QRect x = DrehscheibeLoeschTaste();
         taste(p, x, ToQColor(clSilver), false);
         p.setPen(Qt::black);
         p.setFont(arial12(true));

@@ -75,6 +75,8 @@ inline constexpr int DrehscheibeGroesse = 125;
 inline constexpr int DrehscheibePositionen = 48;
 // The centre of connection key `i` (0..47) in the turntable's coordinates.
 QPoint DrehscheibeAnschluss(int i);
+// The delete key the editor shows on the turntable, in the turntable's coordinates.
+QRect DrehscheibeLoeschTaste();
 void DrehscheibeZeichnen(QPainter& p, const TDrehscheibeElement& d, bool editor);
 
 // What lies under a pixel of the diagram (main-window coordinates).

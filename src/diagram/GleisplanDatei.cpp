@@ -136,7 +136,9 @@ bool GleisplanDatei::LoadTrackPlan(const QString& path)
     GleisplanVersion = 0;
 
     QString error;
-    if (const auto lines = LineReader::ReadLinesCreating(FindPathNoCase(path), EmptyPlanLines(), &error)) {
+    const QString datei = FindPathNoCase(path);
+    GleisplanNeuAngelegt = !QFileInfo::exists(datei);
+    if (const auto lines = LineReader::ReadLinesCreating(datei, EmptyPlanLines(), &error)) {
         read(*lines);
     } else {
         dialogs_.information(error);

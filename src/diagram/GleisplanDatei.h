@@ -33,6 +33,8 @@ public:
 
     bool GleisplanLadeFehler = false;
     int GleisplanVersion = 0;
+    // The last reading found no plan file and wrote an empty one (a project not yet drawn).
+    bool GleisplanNeuAngelegt = false;
 
 private:
     void read(const QStringList& lines);

@@ -420,9 +420,8 @@ void TGleisbildBetrieb::HintergrundKlick(QPoint pixel, Qt::MouseButton button)
     WeichenHinweis.sichtbar = false;
     platzieren_ = nullptr;
     const BildModus modus = bild().Modus();
-    if (editor_ != nullptr && button == Qt::LeftButton
-        && (modus == BildModus::Editor || modus == BildModus::Einfuegen || modus == BildModus::GleisFarbe)) {
-        editor_->ElementEinfuegen(pixel);
+    if (editor_ != nullptr && button == Qt::LeftButton && IstEditorModus(modus)) {
+        editor_->HintergrundKlick(pixel);
     }
 }
 
@@ -430,6 +429,22 @@ void TGleisbildBetrieb::MausBewegt(TGleisBildElement* element, QPoint pixel)
 {
     if (editor_ != nullptr && IstEditorModus(bild().Modus())) {
         editor_->MausBewegt(element, pixel);
+    }
+}
+
+void TGleisbildBetrieb::FreiesElementKlick(const Treffer& treffer, QPoint pixel)
+{
+    if (editor_ != nullptr && IstEditorModus(bild().Modus())) {
+        Umkehr.sichtbar = false;
+        Sprungmarke.sichtbar = false;
+        editor_->FreiesElementKlick(treffer, pixel);
+    }
+}
+
+void TGleisbildBetrieb::MausSchwebt(QPoint pixel)
+{
+    if (editor_ != nullptr && IstEditorModus(bild().Modus())) {
+        editor_->MausSchwebt(pixel);
     }
 }
 

@@ -37,6 +37,8 @@ public:
     void HintergrundKlick(QPoint pixel, Qt::MouseButton button) override;
     void MausBewegt(TGleisBildElement* element, QPoint pixel) override;
     void MausLos() override;
+    void FreiesElementKlick(const Treffer& treffer, QPoint pixel) override;
+    void MausSchwebt(QPoint pixel) override;
 
     // The reports of the command station: WM_MAG_CHANGE, WM_MAGIDSENDEN, WM_S88_CHANGE,
     // WM_S88_CHANGE2. Other messages are ignored.

@@ -69,7 +69,7 @@ bool ProjektDateien::SaveRoutes(const QString& path, QString* error)
 ProjektDaten::Geladen ProjektDateien::LoadTrackPlan(const QString& path)
 {
     const bool ok = gleisplan_.LoadTrackPlan(path);
-    return {ok, QString::number(gleisplan_.GleisplanVersion)};
+    return {ok, QString::number(gleisplan_.GleisplanVersion), gleisplan_.GleisplanNeuAngelegt};
 }
 
 void ProjektDateien::ResetContacts()

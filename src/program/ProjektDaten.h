@@ -13,6 +13,7 @@ public:
     struct Geladen {
         bool ok = true;
         QString version; // the file version read, for the start window's log
+        bool neu = false; // there was no file: an empty one was written
     };
 
     virtual ~ProjektDaten() = default;

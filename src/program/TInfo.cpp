@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kAsterisks(55, u'*');
@@ -352,6 +353,9 @@ void TInfo::OpenProject(bool connect)
             if (!plan.ok) {
                 return false;
             }
+            // A project without a plan file is new, whichever run created it.
+            NeuesProjektAngelegt = NeuesProjektAngelegt || plan.neu;
+            haupt.editor().NeuesProjektAngelegt = NeuesProjektAngelegt;
             haupt.StartbildSichtbar = false;
             setProgress(4);
             daten.ResetContacts();
@@ -442,6 +446,7 @@ void TInfo::OpenProject(bool connect)
         } else {
             haupt.HintergrundSichtbar = true;
             haupt.NeuesProjektBoxSichtbar = NeuesProjektAngelegt;
+            haupt.NeuesProjektBoxTitel = projekt_.ProjektName;
             status(QStringLiteral(" "));
             // The information window is there without a command station as well.
             haupt.InfoPictureEnabled = true;
@@ -516,7 +521,11 @@ bool TInfo::SaveAll()
         return true;
     }
     QStringList errors;
+    const bool planAuslassen = std::exchange(gleisplanAuslassen_, false);
     for (Datei datei : {Datei::Gleisplan, Datei::Haltestellen, Datei::Fahrstrassen, Datei::Zuge}) {
+        if (datei == Datei::Gleisplan && planAuslassen) {
+            continue;
+        }
         QString error;
         if (!speichern(datei, &error)) {
             errors << error;
@@ -543,6 +552,16 @@ void TInfo::EndProgram(bool fromStartWindow)
         }
         return;
     }
+    SaveAll();
+    disconnectAndEnd(500);
+}
+
+void TInfo::EndProgramNachEditor(bool gleisplanSchreiben)
+{
+    if (ending_.running() || programmEndet_) {
+        return;
+    }
+    gleisplanAuslassen_ = !gleisplanSchreiben;
     SaveAll();
     disconnectAndEnd(500);
 }

@@ -69,6 +69,10 @@ public:
     bool AllesSpeichern() override { return SaveAll(); }
     // The exit key: asks, saves, disconnects and ends the program.
     void EndProgram(bool fromStartWindow);
+    // The main window closed while the plan editor was open and the user agreed to end: no
+    // second question; with `gleisplanSchreiben` false the user declined saving the plan, so
+    // save-all leaves the plan file alone.
+    void EndProgramNachEditor(bool gleisplanSchreiben);
 
     // Project management.
     void ListProjects();
@@ -177,4 +181,5 @@ private:
     StepSequence opening_;
     StepSequence ending_;
     bool programmEndet_ = false; // the way out has begun: nothing asks or saves any more
+    bool gleisplanAuslassen_ = false; // the next save-all leaves the plan file alone
 };

@@ -835,3 +835,10 @@ void TTrassolin::NachGleisplanAenderung(bool kontakteNeu)
         daten_.GleisKontakteAnpassen();
     }
 }
+
+void TTrassolin::GleisplanErstellen()
+{
+    NeuesProjektBoxSichtbar = false;
+    editor_.EditorStarten();
+    Q_EMIT changed();
+}

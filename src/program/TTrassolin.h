@@ -98,6 +98,9 @@ public:
     bool HintergrundSichtbar = false;     // the diagram background
     bool StartbildSichtbar = true;        // the start picture over the diagram
     bool NeuesProjektBoxSichtbar = false; // offers to start a track plan after a new project
+    QString NeuesProjektBoxTitel;         // the new project's name
+    // The new-project box's key "Zuerst Gleisplan erstellen": the box goes, the editor opens.
+    void GleisplanErstellen();
     bool DatenbankKeySichtbar = false;    // the vehicle-database key, once the database is loaded
     bool DebugSichtbar = false;           // the "Debug" key, the diagnosis key, "&CheckFahrstrasse"
     // The locomotive bar: shown by the user; its place is kept in the train file.

@@ -1,62 +1,46 @@
 #include "ui/EditorWahlen.h"
 
 #include "diagram/GleisbildEditor.h"
+#include "drivers/DriverContract.h"
 #include "diagram/Kacheln.h"
 #include "ui/Eingaben.h"
 
 #include <QFont>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QToolButton>
-
-namespace {
-
-// A panel that moves with a drag on its free area.
-class VerschiebbarerRahmen : public QFrame {
-public:
-    using QFrame::QFrame;
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override { griff_ = event->position().toPoint(); }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if ((event->buttons() & Qt::LeftButton) != 0) {
-            move(mapToParent(event->position().toPoint() - griff_));
-        }
-    }
-
-private:
-    QPoint griff_;
-};
-
-QFrame* rahmen(const QString& name, QWidget* parent)
-{
-    auto* f = new VerschiebbarerRahmen(parent);
-    f->setObjectName(name);
-    f->setFrameShape(QFrame::Panel);
-    f->setFrameShadow(QFrame::Raised);
-    f->setAutoFillBackground(true);
-    f->hide();
-    return f;
-}
-
-} // namespace
 
 EditorWahlen::EditorWahlen(TGleisbildEditor& editor, QWidget* fenster) : QObject(fenster), editor_(editor), fenster_(fenster)
 {
     kontakt_ = nummernWahl(QStringLiteral("TKontaktNrAuswahlGroupBox"), kontaktFeld_, true);
     magnet_ = nummernWahl(QStringLiteral("TMagnetArtNrAuswahlGroupBox"), magnetFeld_, false);
+    magnetText_ = new QLabel(QStringLiteral("Magnetartikel_Nr auswählen oder aus Liste wählen"), magnet_);
+    magnetListe_ = new QTableWidget(0, 3, magnet_);
+    magnetListe_->setObjectName(QStringLiteral("MagnetArtListe"));
+    magnetListe_->setHorizontalHeaderLabels(
+        {QStringLiteral("Adresse"), QStringLiteral("Name"), QStringLiteral("Protokoll")});
+    magnetListe_->verticalHeader()->hide();
+    magnetListe_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    magnetListe_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    magnetListe_->horizontalHeader()->setStretchLastSection(true);
+    auto* g = static_cast<QGridLayout*>(magnet_->layout());
+    g->addWidget(magnetText_, 2, 0, 1, 2);
+    g->addWidget(magnetListe_, 3, 0, 1, 2);
+    connect(magnetListe_, &QTableWidget::cellClicked, this, [this](int zeile, int) {
+        editor_.MagnetArtikelAusListe(magnetListe_->item(zeile, 0)->text().toInt(), magnetListe_->item(zeile, 1)->text());
+    });
     farbe_ = farbPanel();
     connect(&editor_, &TGleisbildEditor::changed, this, &EditorWahlen::aktualisieren);
 }
 
 QFrame* EditorWahlen::nummernWahl(const QString& name, QLineEdit*& feld, bool kontakt)
 {
-    QFrame* f = rahmen(name, fenster_);
+    QFrame* f = NeuerRahmen(name, fenster_);
     f->setFixedSize(93, 70);
     f->move(100, 100);
     feld = ZiffernFeld(QStringLiteral("NrAuswahlEdit"), 3, f);
@@ -85,7 +69,7 @@ QFrame* EditorWahlen::nummernWahl(const QString& name, QLineEdit*& feld, bool ko
 
 QFrame* EditorWahlen::farbPanel()
 {
-    QFrame* f = rahmen(QStringLiteral("TGleisFarbePanel"), fenster_);
+    QFrame* f = NeuerRahmen(QStringLiteral("TGleisFarbePanel"), fenster_);
     f->setFixedSize(100, 90);
     f->move(100, 100);
     auto* titel = new QLabel(QStringLiteral("Gleisfarbe ändern"), f);
@@ -108,6 +92,25 @@ QFrame* EditorWahlen::farbPanel()
     return f;
 }
 
+// The list is read from the driver each time the chooser opens; without one the chooser is small.
+void EditorWahlen::magnetListeFuellen()
+{
+    const std::vector<MagRecord>* liste = quelle_ ? quelle_() : nullptr;
+    magnetText_->setVisible(liste != nullptr);
+    magnetListe_->setVisible(liste != nullptr);
+    magnet_->setFixedSize(liste != nullptr ? QSize(330, 300) : QSize(100, 93));
+    if (liste == nullptr) {
+        return;
+    }
+    magnetListe_->setRowCount(static_cast<int>(liste->size()));
+    for (int r = 0; r < magnetListe_->rowCount(); ++r) {
+        const MagRecord& m = (*liste)[static_cast<size_t>(r)];
+        magnetListe_->setItem(r, 0, new QTableWidgetItem(QString::number(m.Addr)));
+        magnetListe_->setItem(r, 1, new QTableWidgetItem(m.Name));
+        magnetListe_->setItem(r, 2, new QTableWidgetItem(m.Protokoll));
+    }
+}
+
 void EditorWahlen::aktualisieren()
 {
     const BildModus modus = editor_.Offen() ? editor_.Modus() : BildModus::Betrieb;
@@ -118,8 +121,11 @@ void EditorWahlen::aktualisieren()
         }
     };
     zeigen(kontakt_, modus == BildModus::KontaktNummern);
+    if (modus == BildModus::MagnetArtNummern && !magnet_->isVisible()) {
+        magnetListeFuellen();
+    }
     zeigen(magnet_, modus == BildModus::MagnetArtNummern);
-    zeigen(farbe_, modus == BildModus::GleisFarbe);
+    zeigen(farbe_, modus == BildModus::GleisFarbe && editor_.FarbPanelOffen);
     // The fields show the number in effect, also after a refused typed one.
     if (!kontaktFeld_->hasFocus()) {
         kontaktFeld_->setText(QString::number(editor_.GewaehlteKontaktNr));

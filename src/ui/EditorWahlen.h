@@ -4,21 +4,31 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
+#include <vector>
 
 class QFrame;
+class QLabel;
 class QLineEdit;
+class QTableWidget;
 class QWidget;
 class TGleisbildEditor;
+struct MagRecord;
 
 class EditorWahlen : public QObject {
     Q_OBJECT
 public:
     EditorWahlen(TGleisbildEditor& editor, QWidget* fenster);
     void aktualisieren();
+    // The connected command station's accessory list, or nullptr when its driver keeps none
+    // (only the ECoS-protocol stations do): the accessory chooser then offers it beside the field.
+    using MagnetArtikelQuelle = std::function<const std::vector<MagRecord>*()>;
+    void setMagnetArtikelQuelle(MagnetArtikelQuelle quelle) { quelle_ = std::move(quelle); }
 
 private:
     QFrame* nummernWahl(const QString& name, QLineEdit*& feld, bool kontakt);
     QFrame* farbPanel();
+    void magnetListeFuellen();
 
     TGleisbildEditor& editor_;
     QWidget* fenster_;
@@ -27,4 +37,7 @@ private:
     QFrame* farbe_ = nullptr;
     QLineEdit* kontaktFeld_ = nullptr;
     QLineEdit* magnetFeld_ = nullptr;
+    QLabel* magnetText_ = nullptr;
+    QTableWidget* magnetListe_ = nullptr;
+    MagnetArtikelQuelle quelle_;
 };

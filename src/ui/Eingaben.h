@@ -1,7 +1,10 @@
-// Small builders the windows share: a named key, and a number field that takes digits only.
+// Small builders the windows share: a named key, a number field that takes digits only, and a
+// raised panel that moves with a drag on its free area.
 #pragma once
 
+#include <QFrame>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
@@ -21,4 +24,33 @@ inline QLineEdit* ZiffernFeld(const QString& name, int breite, QWidget* parent)
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     e->setFixedWidth(breite == 5 ? 60 : 45);
     return e;
+}
+
+class VerschiebbarerRahmen : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override { griff_ = event->position().toPoint(); }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        if ((event->buttons() & Qt::LeftButton) != 0) {
+            move(mapToParent(event->position().toPoint() - griff_));
+        }
+    }
+
+private:
+    QPoint griff_;
+};
+
+// A hidden raised panel called `name`.
+inline QFrame* NeuerRahmen(const QString& name, QWidget* parent)
+{
+    auto* f = new VerschiebbarerRahmen(parent);
+    f->setObjectName(name);
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(QFrame::Raised);
+    f->setAutoFillBackground(true);
+    f->hide();
+    return f;
 }

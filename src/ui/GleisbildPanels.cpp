@@ -139,3 +139,14 @@ void BetriebsEingabe::MausLos()
 {
     betrieb_.MausLos();
 }
+
+void BetriebsEingabe::FreiesElementKlick(const Treffer& treffer, QPoint pixel)
+{
+    betrieb_.FreiesElementKlick(treffer, pixel);
+    panels_.aktualisieren();
+}
+
+void BetriebsEingabe::MausSchwebt(QPoint pixel)
+{
+    betrieb_.MausSchwebt(pixel);
+}

@@ -43,6 +43,8 @@ public:
     void HintergrundKlick(QPoint pixel, Qt::MouseButton button) override;
     void MausBewegt(TGleisBildElement* element, QPoint pixel) override;
     void MausLos() override;
+    void FreiesElementKlick(const Treffer& treffer, QPoint pixel) override;
+    void MausSchwebt(QPoint pixel) override;
 
 private:
     TGleisbildBetrieb& betrieb_;

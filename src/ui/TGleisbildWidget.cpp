@@ -1,6 +1,7 @@
 #include "ui/TGleisbildWidget.h"
 
 #include "diagram/GleisBild.h"
+#include "diagram/GleisbildEditor.h"
 #include "diagram/GleisbildEingabe.h"
 #include "diagram/GleisbildZeichner.h"
 
@@ -18,7 +19,7 @@ TGleisbildWidget::TGleisbildWidget(TGleisBild& bild, QWidget* parent) : QWidget(
 {
     setObjectName(QStringLiteral("GleisbildWidget"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(false);
+    setMouseTracking(true); // the editor's crossing preview follows the mouse
     resize(sizeHint());
     connect(&bild_, &TGleisBild::neuZeichnen, this, &TGleisbildWidget::elementNeuZeichnen);
     connect(&bild_, &TGleisBild::allesNeuZeichnen, this, qOverload<>(&QWidget::update));
@@ -89,6 +90,10 @@ void TGleisbildWidget::paintEvent(QPaintEvent* event)
             p.restore();
         }
     }
+    if (editor_ != nullptr && editor_->VorschauZelle()) {
+        const QPoint z = *editor_->VorschauZelle();
+        BahnuebergangVorschauZeichnen(p, editor_->ElementAuswahl, z.x(), z.y(), editor_->VorschauBelegt());
+    }
 }
 
 void TGleisbildWidget::mousePressEvent(QMouseEvent* event)
@@ -98,6 +103,11 @@ void TGleisbildWidget::mousePressEvent(QMouseEvent* event)
         return;
     }
     const Treffer t = GleisbildTreffer(bild_, event->position().toPoint());
+    const bool frei = t.art == Treffer::Art::Schalter || t.art == Treffer::Art::SoundSchalter || t.art == Treffer::Art::Text
+                      || t.art == Treffer::Art::Drehscheibe;
+    if (frei && event->button() == Qt::LeftButton) {
+        eingabe_->FreiesElementKlick(t, event->position().toPoint());
+    }
     switch (t.art) {
     case Treffer::Art::Element:
         eingabe_->ElementKlick(*t.element, event->button(), event->modifiers());
@@ -126,11 +136,15 @@ void TGleisbildWidget::mousePressEvent(QMouseEvent* event)
     }
 }
 
-// Moves arrive only while a button is held (no mouse tracking): drags and painting strokes.
+// Moves with a button held are drags and painting strokes; without, the editor's preview.
 void TGleisbildWidget::mouseMoveEvent(QMouseEvent* event)
 {
     if (eingabe_ == nullptr) {
         QWidget::mouseMoveEvent(event);
+        return;
+    }
+    if (event->buttons() == Qt::NoButton) {
+        eingabe_->MausSchwebt(event->position().toPoint());
         return;
     }
     const Treffer t = GleisbildTreffer(bild_, event->position().toPoint());

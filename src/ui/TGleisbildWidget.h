@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class GleisbildEingabe;
+class TGleisbildEditor;
 class TGleisBild;
 class TGleisBildElement;
 
@@ -20,6 +21,8 @@ public:
     // Where clicks go; not owned; nullptr (the default) ignores clicks.
     void setEingabe(GleisbildEingabe* eingabe) { eingabe_ = eingabe; }
     GleisbildEingabe* eingabe() const { return eingabe_; }
+    // The editor whose crossing preview is drawn over the plan; not owned; nullptr: none.
+    void setEditor(const TGleisbildEditor* editor) { editor_ = editor; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -39,4 +42,5 @@ private:
 
     TGleisBild& bild_;
     GleisbildEingabe* eingabe_ = nullptr;
+    const TGleisbildEditor* editor_ = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "ui/MenueFuellen.h"
 #include "ui/TGleisbildWidget.h"
 #include "ui/EditorWahlen.h"
+#include "ui/EditorPanels.h"
 #include "ui/TElementpanel.h"
 #include "ui/TZugPanel.h"
 
@@ -451,6 +452,8 @@ void TTrassolinForm::buildDiagram(QWidget* central)
     gleisbildPanels_ = new GleisbildPanels(logic_.betrieb(), gleisbild_);
     betriebsEingabe_ = std::make_unique<BetriebsEingabe>(logic_.betrieb(), *gleisbildPanels_);
     gleisbild_->setEingabe(betriebsEingabe_.get());
+    gleisbild_->setEditor(&logic_.editor());
+    editorPanels_ = new EditorPanels(logic_.editor(), bild_, gleisbild_);
     // A mode that ends by itself (a route built by hand) takes its panel along.
     connect(&logic_, &TTrassolin::changed, gleisbildPanels_, &GleisbildPanels::aktualisieren);
     gleisbildScroll_->setVisible(false);
@@ -518,6 +521,15 @@ void TTrassolinForm::buildBoxes(QWidget* host)
     connect(fifoOk, &QPushButton::clicked, fifoPanel_, &QWidget::hide);
     fifoPanel_->layout()->addWidget(fifoOk);
     fifoPanel_->adjustSize();
+
+    neuesProjekt_ = box(host, QStringLiteral("NeuesProjektPanel"), QString());
+    neuesProjekt_->setStyleSheet(QStringLiteral("QFrame#NeuesProjektPanel { background: %1; }")
+                                     .arg(ToQColor(StringToColor(settings_.PanelColor).value_or(clBtnFace)).name()));
+    auto* erstellen = new QPushButton(QStringLiteral("Zuerst Gleisplan erstellen"), neuesProjekt_);
+    erstellen->setObjectName(QStringLiteral("GleisplanErstellenBtn"));
+    connect(erstellen, &QPushButton::clicked, this, [this] { logic_.GleisplanErstellen(); });
+    neuesProjekt_->layout()->addWidget(erstellen);
+    neuesProjekt_->move(300, 200);
 }
 
 bool TTrassolinForm::eventFilter(QObject* watched, QEvent* event)
@@ -735,6 +747,12 @@ void TTrassolinForm::refreshBoxes()
     if (logic_.IconBoxSichtbar) {
         iconBox_->raise();
     }
+    if (logic_.NeuesProjektBoxSichtbar && !neuesProjekt_->isVisible()) {
+        neuesProjekt_->findChild<QLabel*>()->setText(logic_.NeuesProjektBoxTitel);
+        neuesProjekt_->adjustSize();
+        neuesProjekt_->raise();
+    }
+    neuesProjekt_->setVisible(logic_.NeuesProjektBoxSichtbar);
 }
 
 QMenu* TTrassolinForm::offenesMenue() const
@@ -786,9 +804,23 @@ void TTrassolinForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    // Closing goes through the orderly end, which asks first and closes the window itself.
+    // Closing goes through the orderly end, which asks first and closes the window itself;
+    // while the plan is edited the editor asks instead.
     event->ignore();
-    info_.EndProgram(false);
+    TGleisbildEditor& editor = logic_.editor();
+    if (!editor.Offen()) {
+        info_.EndProgram(false);
+        return;
+    }
+    const TGleisbildEditor::Schliessen antwort = editor.FensterSchliessen();
+    if (antwort != TGleisbildEditor::Schliessen::Nein) {
+        info_.EndProgramNachEditor(antwort == TGleisbildEditor::Schliessen::Ja);
+    }
+}
+
+void TTrassolinForm::setMagnetArtikelQuelle(std::function<const std::vector<MagRecord>*()> quelle)
+{
+    wahlen_->setMagnetArtikelQuelle(std::move(quelle));
 }
 
 TTrassolinForm::~TTrassolinForm() = default;

@@ -27,6 +27,7 @@ class GleisbildPanels;
 class LokLeisteWidget;
 class LoksHierhinPanel;
 class TGleisbildWidget;
+struct MagRecord;
 class TInfo;
 class TTrassolin;
 class TZugPanel;
@@ -75,6 +76,8 @@ public:
 
     // The program ends for real: the window closes without asking again.
     void endProgram();
+    // The connected station's accessory list for the editor's accessory chooser (nullptr: none).
+    void setMagnetArtikelQuelle(std::function<const std::vector<MagRecord>*()> quelle);
 
 Q_SIGNALS:
     // "System Einstellungen": the settings window is to be shown.
@@ -159,4 +162,6 @@ private:
     bool panelsVerborgen_ = false; // the train panels as last hidden for the editor
     class TElementpanel* palette_ = nullptr;
     class EditorWahlen* wahlen_ = nullptr; // the number choosers and the colour panel
+    class EditorPanels* editorPanels_ = nullptr;
+    QFrame* neuesProjekt_ = nullptr; // "Zuerst Gleisplan erstellen" after a new project
 };

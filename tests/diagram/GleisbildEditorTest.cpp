@@ -1,6 +1,7 @@
 #include "diagram/DiagramFixture.h"
 #include "diagram/GleisbildBefehle.h"
 #include "diagram/GleisbildEditor.h"
+#include "diagram/GleisbildZeichner.h"
 #include "diagram/GleisplanDatei.h"
 #include "program/TTrassolin.h"
 
@@ -304,6 +305,197 @@ TEST(GleisbildEditor, UndoAndRedoEveryKindOfEdit)
     f.dialogs.yesNoAnswers = {false};
     f.e.EditorBeenden();
     EXPECT_EQ(f.e.undoStack().count(), 0) << "leaving empties the stack";
+}
+
+// Text fields, switch panels and sound buttons: inserted at the pixel, dragged freely in mode 3,
+// picked up in mode 4; every step undone to the start and redone to the end.
+TEST(GleisbildEditor, FreeStandingElementsInsertMoveAndUndo)
+{
+    Editor f;
+    f.oeffnen();
+    const QStringList start = f.datei.PlanLines();
+    f.dialogs.textAnswers = {QString("Neues Tekstfeld"), QString("Bahnhof Nord")};
+    f.e.ElementAuswahl = TGleisbildEditor::TextFeld;
+    f.e.HintergrundKlick({300, 200});
+    EXPECT_EQ(f.dialogs.informations, QStringList({"Bitte erst den namen ändern !"}));
+    EXPECT_TRUE(f.bild().TextElemente().empty());
+    EXPECT_EQ(f.e.ElementAuswahl, 0) << "the choice is cleared";
+    f.e.ElementAuswahl = TGleisbildEditor::TextFeld;
+    f.e.HintergrundKlick({300, 200});
+    for (const int art : {TGleisbildEditor::Taster, TGleisbildEditor::SoundTaste}) {
+        f.e.ElementAuswahl = art;
+        f.e.HintergrundKlick({100, art == TGleisbildEditor::Taster ? 100 : 150});
+    }
+    ASSERT_EQ(f.bild().TextElemente().size(), 1u);
+    ASSERT_EQ(f.bild().SchalterElemente().size(), 1u);
+    ASSERT_EQ(f.bild().SoundSchalterElemente().size(), 1u);
+    TTextElement& text = *f.bild().TextElemente().front();
+    EXPECT_EQ(QPoint(text.Left, text.Top), QPoint(300, 200)) << "not snapped to the grid";
+    EXPECT_EQ(f.bild().SchalterElemente().front()->TasterSchalter, TSchalterElement::Taster);
+
+    f.e.SubModusUmschalten(TGleisbildEditor::SubModus::Verschieben);
+    f.e.FreiesElementKlick(GleisbildTreffer(f.bild(), {305, 205}), {305, 205});
+    f.e.MausBewegt(nullptr, {350, 240});
+    f.e.MausBewegt(nullptr, {412, 263});
+    f.e.MausLos();
+    EXPECT_EQ(QPoint(text.Left, text.Top), QPoint(407, 258)) << "the text keeps where it was grabbed";
+    f.e.SubModusUmschalten(TGleisbildEditor::SubModus::Einfuegen);
+    f.e.FreiesElementKlick(GleisbildTreffer(f.bild(), {105, 152}), {105, 152});
+    EXPECT_EQ(f.e.ElementAuswahl, TGleisbildEditor::SoundTaste) << "a plan's sound button is picked up";
+    const QStringList ende = f.datei.PlanLines();
+    EXPECT_EQ(f.e.undoStack().count(), 4);
+    EXPECT_EQ(f.e.undoStack().undoText(), "Element verschieben");
+
+    while (f.e.undoStack().canUndo()) {
+        f.e.undoStack().undo();
+    }
+    EXPECT_EQ(f.datei.PlanLines(), start);
+    while (f.e.undoStack().canRedo()) {
+        f.e.undoStack().redo();
+    }
+    EXPECT_EQ(f.datei.PlanLines(), ende);
+    EXPECT_EQ(f.bild().SchalterElemente().front()->Name, "SchalterElement1") << "redone under its first name";
+}
+
+// A background click in modes 2, 4 and 8 first closes the open panels; only then does it insert.
+// The loco display's menu entry opens the choice, a variant closes it.
+TEST(GleisbildEditor, BackgroundClickClosesPanelsBeforeInserting)
+{
+    Editor f;
+    f.oeffnen();
+    std::vector<QPoint> menues;
+    QObject::connect(&f.e, &TGleisbildEditor::lokAnzeigeMenue, [&menues](QPoint p) { menues.push_back(p); });
+    f.e.HintergrundKlick(f.mitte(12, 7));
+    ASSERT_EQ(menues.size(), 1u);
+    f.e.LokAnzeigeAuswahlZeigen();
+    EXPECT_TRUE(f.e.LokAnzeigeAuswahlOffen);
+    EXPECT_EQ(f.e.LokAnzeigeAuswahlText(), "LoK Anzeiger an Pos : 12/7");
+    f.e.HintergrundKlick(f.mitte(20, 20));
+    EXPECT_FALSE(f.e.LokAnzeigeAuswahlOffen) << "the click only closed the choice";
+    EXPECT_EQ(menues.size(), 1u);
+
+    f.e.SubModusUmschalten(TGleisbildEditor::SubModus::GleisFarbe);
+    EXPECT_TRUE(f.e.FarbPanelOffen);
+    f.e.HintergrundKlick(f.mitte(20, 20));
+    EXPECT_FALSE(f.e.FarbPanelOffen);
+    f.e.SubModusUmschalten(TGleisbildEditor::SubModus::GleisFarbe);
+    f.e.SubModusUmschalten(TGleisbildEditor::SubModus::GleisFarbe);
+    EXPECT_TRUE(f.e.FarbPanelOffen) << "the key shows it again";
+
+    f.e.SubModusUmschalten(TGleisbildEditor::SubModus::Verschieben);
+    f.e.ElementAuswahl = 21;
+    f.e.HintergrundKlick(f.mitte(20, 20));
+    EXPECT_EQ(f.bild().Zelle(20, 20), nullptr) << "mode 3 inserts nothing";
+}
+
+// The crossing preview follows the mouse cell by cell in mode 4 and says when it would be refused.
+TEST(GleisbildEditor, CrossingPreviewFollowsTheMouse)
+{
+    Editor f;
+    f.add(21, 10, 11);
+    f.bild().RebuildGrid();
+    f.oeffnen();
+    int neu = 0;
+    QObject::connect(&f.bild(), &TGleisBild::allesNeuZeichnen, [&neu] { ++neu; });
+    f.e.MausSchwebt(f.mitte(10, 10));
+    EXPECT_FALSE(f.e.VorschauZelle()) << "nothing chosen";
+    f.e.SubModusUmschalten(TGleisbildEditor::SubModus::Einfuegen);
+    f.e.PaletteWaehlen(80);
+    neu = 0;
+    f.e.MausSchwebt(f.mitte(10, 10));
+    f.e.MausSchwebt(f.mitte(10, 10) + QPoint(3, 3));
+    EXPECT_EQ(f.e.VorschauZelle(), QPoint(10, 10));
+    EXPECT_EQ(neu, 1) << "redrawn only when the cell changes";
+    EXPECT_TRUE(f.e.VorschauBelegt()) << "the cell below is taken";
+    f.e.MausSchwebt(f.mitte(12, 10));
+    EXPECT_FALSE(f.e.VorschauBelegt());
+    f.e.HintergrundKlick(f.mitte(12, 10));
+    EXPECT_FALSE(f.e.VorschauZelle()) << "inserting takes the frame away";
+    EXPECT_EQ(f.bild().Zelle(12, 11)->GleisBildNr, 50);
+}
+
+// The turntable: its delete key asks, "Abbrechen" keeps it, "OK" takes it off (undoable); in
+// mode 3 it follows the mouse.
+TEST(GleisbildEditor, TurntableDragAndDelete)
+{
+    Editor f;
+    TDrehscheibeElement& d = f.bild().Drehscheibe();
+    d.Visible = d.Platziert = true;
+    d.Left = 400;
+    d.Top = 300;
+    f.oeffnen();
+    const QPoint taste = QPoint(400, 300) + DrehscheibeLoeschTaste().center();
+    f.e.FreiesElementKlick(GleisbildTreffer(f.bild(), taste), taste);
+    EXPECT_TRUE(f.e.DrehscheibeLoeschenFrage);
+    f.e.DrehscheibeLoeschen(false);
+    EXPECT_TRUE(d.Platziert);
+    f.e.SubModusUmschalten(TGleisbildEditor::SubModus::Verschieben);
+    f.e.FreiesElementKlick(GleisbildTreffer(f.bild(), {410, 310}), {410, 310});
+    f.e.MausBewegt(nullptr, {510, 330});
+    f.e.MausLos();
+    EXPECT_EQ(QPoint(d.Left, d.Top), QPoint(500, 320));
+    const QPoint taste2 = QPoint(500, 320) + DrehscheibeLoeschTaste().center();
+    f.e.FreiesElementKlick(GleisbildTreffer(f.bild(), taste2), taste2);
+    f.e.DrehscheibeLoeschen(true);
+    EXPECT_FALSE(d.Platziert);
+    EXPECT_FALSE(d.Visible);
+    f.e.undoStack().undo();
+    EXPECT_TRUE(d.Platziert);
+    f.e.undoStack().undo();
+    EXPECT_EQ(QPoint(d.Left, d.Top), QPoint(400, 300));
+}
+
+// The ECoS-protocol stations' accessory list: an entry sets the number and the name the clicked
+// element's hint takes; an address beyond the table is refused.
+TEST(GleisbildEditor, AccessoryFromTheStationsList)
+{
+    const std::pair<int, QString> typen[] = {{5, "CS1 : "}, {7, "EC1 : "}, {8, "EC2 : "}};
+    for (const auto& [typ, vorne] : typen) {
+        Editor f;
+        f.programm->settings.ZentraleTyp = typ;
+        f.programm->settings.MagnetArtikelAnzahl = 80;
+        TGleisBildElement* weiche = f.add(62, 4, 4);
+        f.bild().RebuildGrid();
+        f.oeffnen();
+        f.e.SubModusUmschalten(TGleisbildEditor::SubModus::MagnetArtNummern);
+        f.e.MagnetArtikelAusListe(81, "zu weit");
+        EXPECT_EQ(f.dialogs.informations.size(), 1u);
+        EXPECT_EQ(f.e.GewaehlteMagnetArtNr, 0);
+        f.e.MagnetArtikelAusListe(17, "Weiche Nord");
+        f.e.ElementKlick(*weiche);
+        EXPECT_EQ(weiche->MagnetArtNr, 17);
+        EXPECT_EQ(weiche->Hint, vorne + "Weiche Nord");
+        f.e.undoStack().undo();
+        EXPECT_EQ(weiche->MagnetArtNr, 0);
+        EXPECT_NE(weiche->Hint, vorne + "Weiche Nord");
+    }
+}
+
+// Closing the main window while editing: No keeps it open; No to saving says the plan must not
+// be written on the way out.
+TEST(GleisbildEditor, ClosingTheWindowWhileEditing)
+{
+    using S = TGleisbildEditor::Schliessen;
+    const struct {
+        bool geaendert;
+        std::deque<bool> antworten;
+        S ergebnis;
+        int geschrieben;
+    } faelle[] = {{true, {false}, S::Nein, 0},
+                  {false, {true}, S::Ja, 0},
+                  {true, {true, false}, S::JaOhneGleisplan, 0},
+                  {true, {true, true}, S::Ja, 1}};
+    for (const auto& fall : faelle) {
+        Editor f;
+        f.oeffnen();
+        f.bild().GleisplanGeaendert = fall.geaendert;
+        f.dialogs.yesNoAnswers = fall.antworten;
+        f.umgebung.rufe.clear();
+        EXPECT_EQ(f.e.FensterSchliessen(), fall.ergebnis);
+        EXPECT_EQ(f.umgebung.rufe.count("da2"), fall.geschrieben);
+        EXPECT_EQ(f.dialogs.questions.value(1),
+                  fall.geaendert && fall.antworten.size() > 1 ? "Gleisplan würde geändert. Speichern ?" : QString());
+    }
 }
 
 // A seeded random run of edits, undos and redos keeps the plan whole.

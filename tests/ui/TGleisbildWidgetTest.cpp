@@ -31,6 +31,8 @@ public:
     }
     void MausBewegt(TGleisBildElement* e, QPoint) override { log << (e != nullptr ? e->Name : QStringLiteral("bewegt")); }
     void MausLos() override { log << QStringLiteral("los"); }
+    void FreiesElementKlick(const Treffer&, QPoint) override { log << QStringLiteral("frei"); }
+    void MausSchwebt(QPoint) override {}
     QStringList log;
 };
 
@@ -136,7 +138,7 @@ TEST_F(TGleisbildWidgetTest, ClicksGoToTheInput)
     const QString e11 = bild().Zelle(1, 1)->Name;
     EXPECT_EQ(eingabe.log, QStringList({"element 1/1 links", e11, "los", "element 1/1 rechts", "los", "hintergrund 29,40",
                                         "los", "signal 3/1 links", "los", "element 3/1 links", anzeige->Name, "los",
-                                        "signal 3/1 rechts", "los", schalter->Name + " aus", "los"}))
+                                        "signal 3/1 rechts", "los", "frei", schalter->Name + " aus", "los"}))
         << "the background at its pixel; every release";
     eingabe.log.clear();
     QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(15, 40));

@@ -5,6 +5,7 @@
 
 #include "UiFixture.h"
 #include "program/TInfo.h"
+#include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"
 #include "program/TTrassolin.h"
 #include "ui/QtDialogs.h"
@@ -327,11 +328,14 @@ TEST_F(TTrassolinFormTest, EditorInsertsMovesAndUndoesOnTheDiagram)
     scheduler.advance(10000);
     form->show();
     TGleisbildEditor& editor = fenster.hauptfenster().editor();
-    QTest::mouseClick(child<QPushButton>(*form, "GleisplanBtn"), Qt::LeftButton);
+    // The project has no plan file yet: it is new, the box offers to draw one.
+    auto* neu = child<QWidget>(*form, "NeuesProjektPanel");
+    ASSERT_TRUE(neu->isVisible());
+    QTest::mouseClick(child<QPushButton>(*neu, "GleisplanErstellenBtn"), Qt::LeftButton);
     scheduler.advance(2000);
     ASSERT_TRUE(editor.Offen());
-    QTest::mouseClick(child<QPushButton>(*form, "SpeedBElementeAnzeigen"), Qt::LeftButton);
-    ASSERT_EQ(editor.Modus(), BildModus::Einfuegen);
+    EXPECT_FALSE(neu->isVisible());
+    ASSERT_EQ(editor.Modus(), BildModus::Einfuegen) << "a new project's editor opens with the palette";
     auto* palette = child<QWidget>(*form, "TElementpanel");
     ASSERT_TRUE(palette->isVisible());
     QTest::mouseClick(palette, Qt::LeftButton, {}, QPoint(6 + 10, 189 + 10));
@@ -374,4 +378,61 @@ TEST_F(TTrassolinFormTest, EditorInsertsMovesAndUndoesOnTheDiagram)
     QTest::mouseClick(child<QPushButton>(*form, "SpeedBGleisfarberAendern"), Qt::LeftButton);
     EXPECT_FALSE(wahl->isVisible());
     EXPECT_TRUE(child<QWidget>(*form, "TGleisFarbePanel")->isVisible());
+}
+
+// The editor's panels on the diagram: the loco display's context menu and variant choice, the
+// jump-mark information; closing the window while editing with No to saving leaves the plan
+// file as it was and ends without a second question.
+TEST_F(TTrassolinFormTest, EditorPanelsAndClosingWhileEditing)
+{
+    fenster.info().ShowStartWindow();
+    fenster.info().OpenProject(false);
+    scheduler.advance(10000);
+    form->show();
+    TGleisbildEditor& editor = fenster.hauptfenster().editor();
+    QTest::mouseClick(child<QPushButton>(*form, "GleisplanErstellenBtn"), Qt::LeftButton);
+    scheduler.advance(2000);
+    QTest::mouseClick(child<QPushButton>(*form, "SpeedBElementeAnzeigen"), Qt::LeftButton);
+    ASSERT_EQ(editor.Modus(), BildModus::Editor);
+    QWidget* diagramm = form->gleisbildWidget();
+    QTest::mouseClick(diagramm, Qt::LeftButton, {}, ZellenPixel(12, 7) + QPoint(10, 10));
+    auto* menue = child<QMenu>(*diagramm, "LokAnzeigeMenue");
+    ASSERT_EQ(menue->actions().size(), 1);
+    EXPECT_EQ(menue->actions().front()->text(), "Lokanzeiger einfugen Pos :12/7");
+    menue->actions().front()->trigger();
+    menue->hide();
+    auto* auswahl = child<QWidget>(*diagramm, "LokAnzeigeAuswahlPanel");
+    ASSERT_TRUE(auswahl->isVisible());
+    EXPECT_EQ(auswahl->findChild<QLabel*>()->text(), "LoK Anzeiger an Pos : 12/7");
+    QTest::mouseClick(child<QAbstractButton>(*auswahl, "LokAnzeigeVariante1"), Qt::LeftButton);
+    EXPECT_FALSE(auswahl->isVisible());
+    ASSERT_NE(fenster.gleisbild().Zelle(17, 7), nullptr);
+    EXPECT_EQ(fenster.gleisbild().Zelle(12, 7)->DateiGleisBildNr(), LokAnzeigeArt + 1);
+
+    QTest::mouseClick(child<QPushButton>(*form, "SpeedBElementeAnzeigen"), Qt::LeftButton);
+    editor.PaletteWaehlen(SprungmarkeArt);
+    QTest::mouseClick(diagramm, Qt::LeftButton, {}, ZellenPixel(3, 3) + QPoint(10, 10));
+    auto* info = child<QWidget>(*diagramm, "SprungmarkeInfoPanel");
+    ASSERT_TRUE(info->isVisible());
+    EXPECT_EQ(info->pos(), ZellenPixel(4, 3) + QPoint(ElementGroesse + 25, 0));
+    QTest::mouseClick(child<QPushButton>(*info, "SprungmarkeInfoOkBtn"), Qt::LeftButton);
+    EXPECT_FALSE(info->isVisible());
+
+    QFile plan(programm.projectFile(".da2"));
+    ASSERT_TRUE(plan.open(QIODevice::ReadOnly));
+    const QByteArray vorher = plan.readAll();
+    plan.close();
+    dialogs.questions.clear();
+    dialogs.yesNoAnswers = {false};
+    EXPECT_FALSE(form->close()) << "No keeps the window and the editor";
+    EXPECT_TRUE(editor.Offen());
+    dialogs.yesNoAnswers = {true, false};
+    form->close();
+    scheduler.advance(5000);
+    EXPECT_EQ(dialogs.questions,
+              QStringList({"Bearbeitung Beenden ?", "Bearbeitung Beenden ?", "Gleisplan würde geändert. Speichern ?"}))
+        << "no second question on the way out";
+    ASSERT_TRUE(plan.open(QIODevice::ReadOnly));
+    EXPECT_EQ(plan.readAll(), vorher) << "No to saving is not overruled by the save-all";
+    EXPECT_TRUE(QFile::exists(programm.projectFile(".pro"))) << "the rest was saved";
 }

@@ -1,0 +1,186 @@
+#include "ui/EditorPanels.h"
+
+#include "diagram/ElementArten.h"
+#include "diagram/GleisBild.h"
+#include "diagram/GleisbildEditor.h"
+#include "diagram/GleisbildZeichner.h"
+#include "ui/Eingaben.h"
+
+#include <QGridLayout>
+#include <algorithm>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A loco display of `variante` as drawn on the plan, for the choice's keys.
+QPixmap lokAnzeigeBild(TGleisBild& bild, int variante)
+{
+    TGleisBildElement muster(bild, LokAnzeigeArt + variante);
+    const int breite = (variante == 0 ? 4 : 6) * RasterAbstand - (RasterAbstand - ElementGroesse);
+    QPixmap pixmap(breite, ElementGroesse);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    ZeichenOptionen o;
+    o.modus = BildModus::Editor;
+    ElementZeichnen(p, muster, o, bild.trains());
+    return pixmap;
+}
+
+// A picture that explains a jump mark: two ends with the same number, the track leaving one
+// and arriving at the other.
+QPixmap sprungmarkeBild(TGleisBild& bild)
+{
+    QPixmap pixmap(220, 70);
+    pixmap.fill(Qt::white);
+    QPainter p(&pixmap);
+    ZeichenOptionen o;
+    o.modus = BildModus::Editor;
+    for (const int ende : {1, 2}) {
+        TGleisBildElement gleis(bild, 21);
+        TGleisBildElement marke(bild, SprungmarkeArt);
+        marke.SprungmarkeNr = 1;
+        const int x = ende == 1 ? 10 : 150;
+        p.save();
+        p.translate(x + (ende == 1 ? 0 : 22), 10);
+        ElementZeichnen(p, gleis, o, bild.trains());
+        p.restore();
+        p.save();
+        p.translate(x + (ende == 1 ? 22 : 0), 10);
+        ElementZeichnen(p, marke, o, bild.trains());
+        p.restore();
+    }
+    p.setPen(Qt::black);
+    p.drawLine(60, 20, 140, 20);
+    p.drawLine(132, 16, 140, 20);
+    p.drawLine(132, 24, 140, 20);
+    p.drawText(
+        QRect(0, 36, 220, 34), Qt::AlignCenter | Qt::TextWordWrap,
+        QStringLiteral("Ein Zug, der eine Sprungmarke erreicht, fährt an der Sprungmarke mit derselben Nummer weiter."));
+    return pixmap;
+}
+
+} // namespace
+
+EditorPanels::EditorPanels(TGleisbildEditor& editor, TGleisBild& bild, QWidget* diagramm)
+    : QObject(diagramm),
+      editor_(editor),
+      bild_(bild),
+      diagramm_(diagramm)
+{
+    menue_ = new QMenu(diagramm);
+    menue_->setObjectName(QStringLiteral("LokAnzeigeMenue"));
+    lokAuswahl_ = lokAnzeigeAuswahl();
+    sprungInfo_ = sprungmarkeInfo();
+    drehscheibe_ = drehscheibeLoeschen();
+    connect(&editor_, &TGleisbildEditor::changed, this, &EditorPanels::aktualisieren);
+    connect(&editor_, &TGleisbildEditor::lokAnzeigeMenue, this, &EditorPanels::menueZeigen);
+}
+
+EditorPanels::~EditorPanels() = default;
+
+void EditorPanels::menueZeigen(QPoint pixel)
+{
+    menue_->clear();
+    QAction* a = menue_->addAction(editor_.LokAnzeigeMenueText());
+    a->setObjectName(QStringLiteral("LokAnzeigerEinfugen"));
+    connect(a, &QAction::triggered, this, [this] { editor_.LokAnzeigeAuswahlZeigen(); });
+    menue_->popup(diagramm_->mapToGlobal(pixel));
+}
+
+QFrame* EditorPanels::lokAnzeigeAuswahl()
+{
+    QFrame* f = NeuerRahmen(QStringLiteral("LokAnzeigeAuswahlPanel"), diagramm_);
+    f->setFixedSize(169, 153);
+    auto* layout = new QVBoxLayout(f);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    lokAuswahlText_ = new QLabel(f);
+    lokAuswahlText_->setTextFormat(Qt::PlainText);
+    layout->addWidget(lokAuswahlText_);
+    const char* hinweise[] = {"Haltestelle ohne Signale", "Haltestelle mit Signale", "Abstellgleis Links",
+                              "Abstellgleis Rechts"};
+    for (int v = 0; v < 4; ++v) {
+        auto* k = new QToolButton(f);
+        k->setObjectName(QStringLiteral("LokAnzeigeVariante%1").arg(v));
+        k->setText(QStringLiteral("Haltestelle"));
+        k->setToolTip(QString::fromUtf8(hinweise[v]));
+        const QPixmap bild = lokAnzeigeBild(bild_, v);
+        k->setIcon(bild);
+        k->setIconSize(bild.size() * 0.75);
+        k->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        k->setFixedHeight(27);
+        layout->addWidget(k);
+        connect(k, &QToolButton::clicked, this, [this, v] { editor_.LokAnzeigeEinfuegen(v); });
+    }
+    return f;
+}
+
+QFrame* EditorPanels::sprungmarkeInfo()
+{
+    QFrame* f = NeuerRahmen(QStringLiteral("SprungmarkeInfoPanel"), diagramm_);
+    auto* layout = new QVBoxLayout(f);
+    auto* bild = new QLabel(f);
+    bild->setPixmap(sprungmarkeBild(bild_));
+    layout->addWidget(bild);
+    QPushButton* ok = NeueTaste(QStringLiteral("OK"), QStringLiteral("SprungmarkeInfoOkBtn"), f);
+    layout->addWidget(ok, 0, Qt::AlignRight);
+    connect(ok, &QPushButton::clicked, this, [this] { editor_.SprungmarkeInfoOk(); });
+    f->adjustSize();
+    return f;
+}
+
+QFrame* EditorPanels::drehscheibeLoeschen()
+{
+    QFrame* f = NeuerRahmen(QStringLiteral("DrehscheibeloschenPanel"), diagramm_);
+    auto* layout = new QGridLayout(f);
+    layout->addWidget(new QLabel(QStringLiteral("Drehscheibe löschen ?"), f), 0, 0, 1, 2);
+    QPushButton* ok = NeueTaste(QStringLiteral("OK"), QStringLiteral("DrehscheibeLoeschenOkBtn"), f);
+    QPushButton* abbrechen = NeueTaste(QStringLiteral("Abbrechen"), QStringLiteral("DrehscheibeLoeschenAbbrechenBtn"), f);
+    layout->addWidget(ok, 1, 0);
+    layout->addWidget(abbrechen, 1, 1);
+    connect(ok, &QPushButton::clicked, this, [this] { editor_.DrehscheibeLoeschen(true); });
+    connect(abbrechen, &QPushButton::clicked, this, [this] { editor_.DrehscheibeLoeschen(false); });
+    f->adjustSize();
+    return f;
+}
+
+void EditorPanels::zeigenBei(QFrame* panel, QPoint pos)
+{
+    const QSize platz = diagramm_->size();
+    panel->move(std::max(0, std::min(pos.x(), platz.width() - panel->width())),
+                std::max(0, std::min(pos.y(), platz.height() - panel->height())));
+    panel->show();
+    panel->raise();
+}
+
+void EditorPanels::aktualisieren()
+{
+    const bool offen = editor_.Offen();
+    if (offen && editor_.LokAnzeigeAuswahlOffen && editor_.LokAnzeigeZelle()) {
+        lokAuswahlText_->setText(editor_.LokAnzeigeAuswahlText());
+        if (!lokAuswahl_->isVisible()) {
+            const QPoint zelle = *editor_.LokAnzeigeZelle();
+            zeigenBei(lokAuswahl_, ZellenPixel(zelle.x(), zelle.y()) + QPoint(0, ElementGroesse + 5));
+        }
+    } else {
+        lokAuswahl_->hide();
+    }
+    if (offen && editor_.SprungmarkeInfoPos) {
+        if (!sprungInfo_->isVisible()) {
+            zeigenBei(sprungInfo_, *editor_.SprungmarkeInfoPos);
+        }
+    } else {
+        sprungInfo_->hide();
+    }
+    if (offen && editor_.DrehscheibeLoeschenFrage) {
+        const TDrehscheibeElement& d = bild_.Drehscheibe();
+        zeigenBei(drehscheibe_, QPoint(d.Left + 80, d.Top + 80));
+    } else {
+        drehscheibe_->hide();
+    }
+}

@@ -1,0 +1,42 @@
+// The editor's panels over the diagram, in its pixels: the context menu that offers a loco
+// display at an empty cell and the choice of its variant ("LokAnzeigeAuswahlPanel"), the
+// jump-mark information beside a new pair ("SprungmarkeInfoPanel") and the turntable delete
+// confirmation ("DrehscheibeloschenPanel"). They show the editor's state and hand the choices
+// back to it.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QWidget;
+class TGleisBild;
+class TGleisbildEditor;
+
+class EditorPanels : public QObject {
+    Q_OBJECT
+public:
+    EditorPanels(TGleisbildEditor& editor, TGleisBild& bild, QWidget* diagramm);
+    ~EditorPanels() override;
+    void aktualisieren();
+    QMenu* lokAnzeigeMenue() const { return menue_; }
+
+private:
+    QFrame* lokAnzeigeAuswahl();
+    QFrame* sprungmarkeInfo();
+    QFrame* drehscheibeLoeschen();
+    void menueZeigen(QPoint pixel);
+    // Places `panel` at `pos`, moved left or up to stay inside the diagram.
+    void zeigenBei(QFrame* panel, QPoint pos);
+
+    TGleisbildEditor& editor_;
+    TGleisBild& bild_;
+    QWidget* diagramm_;
+    QMenu* menue_ = nullptr;
+    QFrame* lokAuswahl_ = nullptr;
+    QLabel* lokAuswahlText_ = nullptr;
+    QFrame* sprungInfo_ = nullptr;
+    QFrame* drehscheibe_ = nullptr;
+};
