@@ -3,7 +3,6 @@
 #include "core/Dialogs.h"
 #include "core/MessageBus.h"
 #include "core/Scheduler.h"
-#include "core/TextFields.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"
 #include "diagram/GleisbildBefehle.h"
@@ -272,8 +271,8 @@ void TGleisbildEditor::sprungmarkeEinfuegen(QPoint zelle)
         a.daten.PosY = r;
         a.daten.MagnetArtNr0 = n;
         a.daten.MagnetArtNr1 = ende;
-        a.name =
-            QStringLiteral("Element_Sprun_") + ZeroPad3(SprungmarkeArt) + u'_' + ZeroPad4(c + ende - 1) + u'_' + ZeroPad4(r);
+        // Named by the factory, as every later reading of the plan names it: routes keep element
+        // names, so a jump mark must not be renamed by a restart.
         a.hint = QStringLiteral("Sprungmarke %1 (%2)").arg(n).arg(ende);
         paar.push_back(a);
     }

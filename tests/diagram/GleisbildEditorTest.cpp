@@ -160,7 +160,7 @@ TEST(GleisbildEditor, JumpMarksCrossingsAndDisplaysAsThePartSays)
     EXPECT_EQ(f.e.FreieSprungmarke(), 3);
     f.einfuegen(SprungmarkeArt, 10, 5);
     ASSERT_NE(f.bild().Sprungmarke(3, 2), nullptr);
-    EXPECT_EQ(f.bild().Sprungmarke(3, 1)->Name, "Element_Sprun_057_0010_0005");
+    EXPECT_EQ(f.bild().Sprungmarke(3, 1)->Name, "Element_Sprung_057_0010_0005");
     EXPECT_EQ(f.bild().Sprungmarke(3, 2)->Hint, "Sprungmarke 3 (2)");
     f.einfuegen(SprungmarkeArt, 70, 6);
     EXPECT_EQ(f.dialogs.informations.value(0), "Für eine Sprungmarke brauchen wir 2 Pos nebeneinander.! ") << "column 70";
