@@ -17,17 +17,31 @@
 
 namespace {
 
-// A loco display of `variante` as drawn on the plan, for the choice's keys.
-QPixmap lokAnzeigeBild(TGleisBild& bild, int variante)
+// A sketch of a loco display of `variante`: the display's frame with a signal at each end
+// that has one (variants 1..3) and a buffer stop at a blocked end (2 left, 3 right).
+QPixmap lokAnzeigeBild(int variante)
 {
-    TGleisBildElement muster(bild, LokAnzeigeArt + variante);
     const int breite = (variante == 0 ? 4 : 6) * RasterAbstand - (RasterAbstand - ElementGroesse);
     QPixmap pixmap(breite, ElementGroesse);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
-    ZeichenOptionen o;
-    o.modus = BildModus::Editor;
-    ElementZeichnen(p, muster, o, bild.trains());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const int ende = variante == 0 ? 0 : ElementGroesse;
+    p.setPen(Qt::black);
+    p.drawRect(QRect(ende, 2, breite - 2 * ende - 1, ElementGroesse - 5));
+    for (const bool links : {true, false}) {
+        if (variante == 0) {
+            break;
+        }
+        const QRect r = links ? QRect(2, 2, ElementGroesse - 4, ElementGroesse - 4)
+                              : QRect(breite - ElementGroesse + 2, 2, ElementGroesse - 4, ElementGroesse - 4);
+        if ((variante == 2 && links) || (variante == 3 && !links)) {
+            p.fillRect(QRect(r.center().x() - 2, r.top(), 5, r.height()), Qt::black); // buffer stop
+        } else {
+            p.setBrush(Qt::red);
+            p.drawEllipse(r.adjusted(2, 2, -2, -2));
+        }
+    }
     return pixmap;
 }
 
@@ -35,7 +49,7 @@ QPixmap lokAnzeigeBild(TGleisBild& bild, int variante)
 // and arriving at the other.
 QPixmap sprungmarkeBild(TGleisBild& bild)
 {
-    QPixmap pixmap(220, 70);
+    QPixmap pixmap(220, 96);
     pixmap.fill(Qt::white);
     QPainter p(&pixmap);
     ZeichenOptionen o;
@@ -55,11 +69,14 @@ QPixmap sprungmarkeBild(TGleisBild& bild)
         p.restore();
     }
     p.setPen(Qt::black);
+    QFont schrift = p.font();
+    schrift.setPixelSize(12);
+    p.setFont(schrift);
     p.drawLine(60, 20, 140, 20);
     p.drawLine(132, 16, 140, 20);
     p.drawLine(132, 24, 140, 20);
     p.drawText(
-        QRect(0, 36, 220, 34), Qt::AlignCenter | Qt::TextWordWrap,
+        QRect(4, 38, 212, 56), Qt::AlignCenter | Qt::TextWordWrap,
         QStringLiteral("Ein Zug, der eine Sprungmarke erreicht, fährt an der Sprungmarke mit derselben Nummer weiter."));
     return pixmap;
 }
@@ -101,6 +118,9 @@ QFrame* EditorPanels::lokAnzeigeAuswahl()
     layout->setSpacing(2);
     lokAuswahlText_ = new QLabel(f);
     lokAuswahlText_->setTextFormat(Qt::PlainText);
+    QFont klein = lokAuswahlText_->font();
+    klein.setPointSizeF(klein.pointSizeF() * 0.85); // the panel is 169 pixels wide
+    lokAuswahlText_->setFont(klein);
     layout->addWidget(lokAuswahlText_);
     const char* hinweise[] = {"Haltestelle ohne Signale", "Haltestelle mit Signale", "Abstellgleis Links",
                               "Abstellgleis Rechts"};
@@ -109,9 +129,9 @@ QFrame* EditorPanels::lokAnzeigeAuswahl()
         k->setObjectName(QStringLiteral("LokAnzeigeVariante%1").arg(v));
         k->setText(QStringLiteral("Haltestelle"));
         k->setToolTip(QString::fromUtf8(hinweise[v]));
-        const QPixmap bild = lokAnzeigeBild(bild_, v);
+        const QPixmap bild = lokAnzeigeBild(v);
         k->setIcon(bild);
-        k->setIconSize(bild.size() * 0.75);
+        k->setIconSize(bild.size() * 0.6);
         k->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         k->setFixedHeight(27);
         layout->addWidget(k);
@@ -149,11 +169,15 @@ QFrame* EditorPanels::drehscheibeLoeschen()
     return f;
 }
 
+// Inside the part of the diagram the scroll area shows.
 void EditorPanels::zeigenBei(QFrame* panel, QPoint pos)
 {
-    const QSize platz = diagramm_->size();
-    panel->move(std::max(0, std::min(pos.x(), platz.width() - panel->width())),
-                std::max(0, std::min(pos.y(), platz.height() - panel->height())));
+    QRect platz = diagramm_->visibleRegion().boundingRect();
+    if (platz.isEmpty()) {
+        platz = diagramm_->rect();
+    }
+    panel->move(std::max(platz.left(), std::min(pos.x(), platz.right() + 1 - panel->width())),
+                std::max(platz.top(), std::min(pos.y(), platz.bottom() + 1 - panel->height())));
     panel->show();
     panel->raise();
 }

@@ -28,7 +28,7 @@ private:
     QFrame* sprungmarkeInfo();
     QFrame* drehscheibeLoeschen();
     void menueZeigen(QPoint pixel);
-    // Places `panel` at `pos`, moved left or up to stay inside the diagram.
+    // Places `panel` at `pos`, moved left or up to stay inside the visible diagram.
     void zeigenBei(QFrame* panel, QPoint pos);
 
     TGleisbildEditor& editor_;

@@ -10,6 +10,7 @@
 #include "diagram/GleisplanDatei.h"
 #include "program/TInfo.h"
 #include "diagram/GleisBild.h"
+#include "diagram/GleisbildEditor.h"
 #include "diagram/Kacheln.h"
 #include "vehicles/TFahrzeug.h"
 #include "ui/TGleisbildWidget.h"
@@ -239,6 +240,44 @@ bool DemoBilder(const QString& out)
     return ZugdatenBilder(fenster, bus, out) && ok;
 }
 
+// The plan editor over the fixture plan: the palette, a crossing's preview frame, the contact
+// numbers with their chooser, the colour panel and the loco-display choice.
+bool EditorBilder(ProgrammFenster& fenster, ManualScheduler& scheduler, TTrassolinForm& form, const QString& out)
+{
+    TGleisbildEditor& editor = fenster.hauptfenster().editor();
+    editor.EditorStarten();
+    scheduler.advance(2000);
+    const auto bild = [&form, &out](const char* name) {
+        QApplication::processEvents();
+        return form.grab().save(out + QString::fromLatin1(name));
+    };
+    if (editor.Modus() != BildModus::Einfuegen) { // a new project's editor opens with the palette
+        editor.SubModusUmschalten(TGleisbildEditor::SubModus::Einfuegen);
+    }
+    editor.PaletteWaehlen(80);
+    bool ok = bild("editor-palette.png");
+    editor.MausSchwebt(ZellenPixel(30, 25) + QPoint(5, 5));
+    ok = bild("editor-bahnuebergang-vorschau.png") && ok;
+    editor.SubModusUmschalten(TGleisbildEditor::SubModus::KontaktNummern);
+    editor.KontaktNrHoch();
+    editor.KontaktNrHoch();
+    ok = bild("editor-kontakte.png") && ok;
+    editor.SubModusUmschalten(TGleisbildEditor::SubModus::GleisFarbe);
+    editor.GewaehlteGleisFarbe = 27;
+    ok = bild("editor-farbe.png") && ok;
+    editor.SubModusUmschalten(TGleisbildEditor::SubModus::GleisFarbe);
+    editor.HintergrundKlick(ZellenPixel(40, 15) + QPoint(5, 5));
+    editor.LokAnzeigeAuswahlZeigen();
+    ok = bild("editor-lokanzeiger.png") && ok;
+    editor.LokAnzeigeEinfuegen(1);
+    editor.SubModusUmschalten(TGleisbildEditor::SubModus::Einfuegen);
+    editor.PaletteWaehlen(SprungmarkeArt);
+    editor.HintergrundKlick(ZellenPixel(20, 12) + QPoint(5, 5));
+    ok = bild("editor-sprungmarke.png") && ok;
+    editor.EditorBeenden();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -379,6 +418,7 @@ int main(int argc, char** argv)
         ok = icons.save(out + QStringLiteral("funktionsicons.png")) && ok;
     }
 
+    ok = EditorBilder(fenster, scheduler, mainForm, out) && ok;
     mainForm.endProgram();
     ok = DemoBilder(out) && ok;
     return ok ? 0 : 1;

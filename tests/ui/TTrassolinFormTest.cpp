@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "program/TInfo.h"
 #include "diagram/ElementArten.h"
+#include "drivers/DriverContract.h"
 #include "diagram/GleisBild.h"
 #include "program/TTrassolin.h"
 #include "ui/QtDialogs.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -435,4 +437,42 @@ TEST_F(TTrassolinFormTest, EditorPanelsAndClosingWhileEditing)
     ASSERT_TRUE(plan.open(QIODevice::ReadOnly));
     EXPECT_EQ(plan.readAll(), vorher) << "No to saving is not overruled by the save-all";
     EXPECT_TRUE(QFile::exists(programm.projectFile(".pro"))) << "the rest was saved";
+}
+
+// The accessory chooser holds the station's accessory list when the driver keeps one; a click
+// on an entry offers its address and name. Without a list the chooser is small.
+TEST_F(TTrassolinFormTest, AccessoryChooserOffersTheStationsList)
+{
+    programm.settings.ZentraleTyp = 8;
+    programm.settings.MagnetArtikelAnzahl = 100;
+    std::vector<MagRecord> liste(2);
+    liste[0].Addr = 12;
+    liste[0].Name = "Einfahrt Ost";
+    liste[1].Addr = 31;
+    liste[1].Name = "Ausfahrt West";
+    const std::vector<MagRecord>* quelle = &liste;
+    form->setMagnetArtikelQuelle([&quelle] { return quelle; });
+    fenster.info().ShowStartWindow();
+    fenster.info().OpenProject(false);
+    scheduler.advance(10000);
+    form->show();
+    TGleisbildEditor& editor = fenster.hauptfenster().editor();
+    editor.EditorStarten();
+    scheduler.advance(2000);
+    editor.SubModusUmschalten(TGleisbildEditor::SubModus::MagnetArtNummern);
+    auto* wahl = child<QWidget>(*form, "TMagnetArtNrAuswahlGroupBox");
+    ASSERT_TRUE(wahl->isVisible());
+    auto* tabelle = child<QTableWidget>(*wahl, "MagnetArtListe");
+    ASSERT_TRUE(tabelle->isVisible());
+    ASSERT_EQ(tabelle->rowCount(), 2);
+    Q_EMIT tabelle->cellClicked(1, 1);
+    EXPECT_EQ(editor.GewaehlteMagnetArtNr, 31);
+    EXPECT_EQ(editor.GewaehlterMagnetArtName, "EC2 : Ausfahrt West");
+    EXPECT_EQ(child<QLineEdit>(*wahl, "NrAuswahlEdit")->text(), "31");
+
+    editor.SubModusUmschalten(TGleisbildEditor::SubModus::MagnetArtNummern);
+    quelle = nullptr;
+    editor.SubModusUmschalten(TGleisbildEditor::SubModus::MagnetArtNummern);
+    EXPECT_FALSE(tabelle->isVisible());
+    EXPECT_EQ(wahl->size(), QSize(100, 93));
 }
