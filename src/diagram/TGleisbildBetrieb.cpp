@@ -208,6 +208,13 @@ void TGleisbildBetrieb::SignalTasteKlick(TGleisBildElement& display, bool links)
 {
     const SignalTaste& taste = links ? display.ImageLinks : display.ImageRechts;
     const BildModus modus = bild().Modus();
+    // In the editor a signal key is part of its display: moved, numbered and coloured with it.
+    if (IstEditorModus(modus) && modus != BildModus::Editor && editor_ != nullptr) {
+        Umkehr.sichtbar = false;
+        Sprungmarke.sichtbar = false;
+        editor_->ElementKlick(display);
+        return;
+    }
     if (modus != BildModus::Betrieb || !taste.vorhanden || taste.gesperrt || !taste.enabled) {
         return;
     }

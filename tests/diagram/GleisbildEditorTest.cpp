@@ -573,6 +573,7 @@ TEST(GleisbildEditor, MainWindowsEditorTakesThePlansClicks)
     haupt.GleisbildModus = BildModus::Betrieb;
     haupt.setSteuerzustand(TTrassolin::Steuerzustand::Betrieb);
     TGleisBildElement* gleis = f.add(21, 4, 4);
+    TGleisBildElement* anzeige = f.addDisplay(10, 10, KeineHaltestelle, 0);
     f.bild().RebuildGrid();
     TGleisbildEditor& e = haupt.editor();
     e.EditorStarten();
@@ -584,6 +585,9 @@ TEST(GleisbildEditor, MainWindowsEditorTakesThePlansClicks)
     e.GewaehlteKontaktNr = 9;
     haupt.betrieb().ElementKlick(*gleis, Qt::LeftButton, {});
     EXPECT_EQ(gleis->GleisKontaktNr, 9);
+    haupt.betrieb().MausLos();
+    haupt.betrieb().SignalTasteKlick(*anzeige, true);
+    EXPECT_EQ(anzeige->GleisKontaktNr, 9) << "a signal key is part of its display in the editor";
     EXPECT_TRUE(f.sent(Msg::WM_MAG).empty());
     f.dialogs.yesNoAnswers = {false};
     e.EditorBeenden();
@@ -591,5 +595,5 @@ TEST(GleisbildEditor, MainWindowsEditorTakesThePlansClicks)
     EXPECT_EQ(haupt.steuerzustand(), TTrassolin::Steuerzustand::Betrieb);
     EXPECT_EQ(haupt.GleisbildModus, BildModus::Betrieb);
     EXPECT_FALSE(haupt.ZugPanelsVerborgen);
-    EXPECT_EQ(f.bild().Kontakte().kontakt(9)->Elemente.size(), 1u) << "the contact lists are rebuilt on leaving";
+    EXPECT_EQ(f.bild().Kontakte().kontakt(9)->Elemente.size(), 2u) << "the contact lists are rebuilt on leaving";
 }
