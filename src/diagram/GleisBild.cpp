@@ -338,6 +338,7 @@ bool TGleisBild::MoveElement(TGleisBildElement* element, int x, int y)
 
 void TGleisBild::ClearPlan()
 {
+    Q_EMIT planGeleert();
     raster_ = {};
     sprungmarken_ = {};
     magnetArt_ = {};

@@ -153,6 +153,8 @@ Q_SIGNALS:
     void allesNeuZeichnen();
     // The jump-mark table changed (the editor palette shows the next free number).
     void sprungmarkenGeaendert();
+    // Every element is about to be destroyed (a plan is read): nothing may keep them.
+    void planGeleert();
 
 private:
     friend class TGleisBildElement;

@@ -35,6 +35,8 @@ TGleisbildEditor::TGleisbildEditor(MessageBus& bus, Scheduler& scheduler, Dialog
       umgebung_(umgebung)
 {
     connect(&undo_, &QUndoStack::indexChanged, this, &TGleisbildEditor::changed);
+    // Commands name elements of the plan they were made on; a plan read anew is another one.
+    connect(&bild_, &TGleisBild::planGeleert, &undo_, &QUndoStack::clear);
 }
 
 TGleisbildEditor::~TGleisbildEditor()

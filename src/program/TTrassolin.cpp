@@ -838,6 +838,9 @@ void TTrassolin::NachGleisplanAenderung(bool kontakteNeu)
 
 void TTrassolin::GleisplanErstellen()
 {
+    if (AutomaticAn) {
+        return; // the editor stays shut while automatic runs
+    }
     NeuesProjektBoxSichtbar = false;
     editor_.EditorStarten();
     Q_EMIT changed();

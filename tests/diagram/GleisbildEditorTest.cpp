@@ -355,6 +355,8 @@ TEST(GleisbildEditor, FreeStandingElementsInsertMoveAndUndo)
     }
     EXPECT_EQ(f.datei.PlanLines(), ende);
     EXPECT_EQ(f.bild().SchalterElemente().front()->Name, "SchalterElement1") << "redone under its first name";
+    f.bild().ClearPlan(); // the plan reader's first step
+    EXPECT_EQ(f.e.undoStack().count(), 0) << "a plan read anew empties the stack";
 }
 
 // A background click in modes 2, 4 and 8 first closes the open panels; only then does it insert.
