@@ -336,6 +336,24 @@ bool TGleisBild::MoveElement(TGleisBildElement* element, int x, int y)
     return true;
 }
 
+std::size_t TGleisBild::Stelle(const TGleisBildElement* element) const
+{
+    const auto it =
+        std::find_if(elemente_.begin(), elemente_.end(), [element](const auto& e) { return e.get() == element; });
+    return static_cast<std::size_t>(it - elemente_.begin());
+}
+
+void TGleisBild::Einordnen(const TGleisBildElement* element, std::size_t stelle)
+{
+    const std::size_t jetzt = Stelle(element);
+    if (jetzt >= elemente_.size() || stelle >= elemente_.size() || jetzt == stelle) {
+        return;
+    }
+    auto e = std::move(elemente_[jetzt]);
+    elemente_.erase(elemente_.begin() + static_cast<std::ptrdiff_t>(jetzt));
+    elemente_.insert(elemente_.begin() + static_cast<std::ptrdiff_t>(stelle), std::move(e));
+}
+
 void TGleisBild::ClearPlan()
 {
     Q_EMIT planGeleert();

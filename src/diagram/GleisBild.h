@@ -73,6 +73,11 @@ public:
     // Moves `element` to cell (x, y) and relinks the grid; false when the cells are not free or
     // not in the grid.
     bool MoveElement(TGleisBildElement* element, int x, int y);
+    // Puts `element` at place `stelle` of the creation order (the plan file's order); an element
+    // made again by undo goes back where it was.
+    void Einordnen(const TGleisBildElement* element, std::size_t stelle);
+    // The element's place in the creation order.
+    std::size_t Stelle(const TGleisBildElement* element) const;
     // Destroys every grid element, text and switch element and empties the grid and the tables
     // (the plan reader's first step). Sound buttons and the turntable stay.
     void ClearPlan();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-ElementAbbild AbbildVon(const TGleisBildElement& e)
+ElementAbbild AbbildVon(const TGleisBild& bild, const TGleisBildElement& e)
 {
     ElementAbbild a;
     GridElementDaten& d = a.daten;
@@ -24,6 +24,7 @@ ElementAbbild AbbildVon(const TGleisBildElement& e)
     d.StellungDrehen1 = e.StellungDrehen1;
     a.name = e.Name;
     a.hint = e.Hint;
+    a.stelle = static_cast<int>(bild.Stelle(&e));
     return a;
 }
 
@@ -50,12 +51,24 @@ ElementeEinfuegenBefehl::ElementeEinfuegenBefehl(TGleisBild& bild, const QString
 {
 }
 
+// Elements made again go back to their places in the creation order, the lowest place first.
 void ElementeEinfuegenBefehl::redo()
 {
+    std::vector<ElementAbbild*> reihe;
     for (ElementAbbild& a : elemente_) {
+        reihe.push_back(&a);
+    }
+    std::stable_sort(reihe.begin(), reihe.end(), [](const ElementAbbild* x, const ElementAbbild* y) {
+        return x->stelle >= 0 && (y->stelle < 0 || x->stelle < y->stelle);
+    });
+    for (ElementAbbild* abbild : reihe) {
+        ElementAbbild& a = *abbild;
         TGleisBildElement* e = bild_.CreateGridElement(a.daten);
         if (e == nullptr) {
             continue;
+        }
+        if (a.stelle >= 0) {
+            bild_.Einordnen(e, static_cast<std::size_t>(a.stelle));
         }
         if (a.name.isEmpty()) {
             a.name = e->Name; // the first insertion names it; undo and redo keep that name
@@ -84,6 +97,63 @@ void ElementeEinfuegenBefehl::undo()
     bild_.GleisplanGeaendert = true;
     Q_EMIT bild_.sprungmarkenGeaendert();
     Q_EMIT bild_.allesNeuZeichnen();
+}
+
+// ---- settings values ------------------------------------------------------------------------------
+
+ElementWerte WerteVon(const TGleisBildElement& e)
+{
+    return {e.Name,         QPoint(e.PosX, e.PosY), e.GleisKontaktNr,  e.MagnetArtNr,     e.MagnetArtNr0,
+            e.MagnetArtNr1, e.StellungDrehen,       e.StellungDrehen0, e.StellungDrehen1, e.AblaufsteuerungName,
+            e.Hint};
+}
+
+ElementWerteBefehl::ElementWerteBefehl(TGleisBild& bild, const QString& text, std::vector<ElementWerte> vorher,
+                                       std::vector<ElementWerte> nachher)
+    : QUndoCommand(text),
+      bild_(bild),
+      vorher_(std::move(vorher)),
+      nachher_(std::move(nachher))
+{
+}
+
+void ElementWerteBefehl::nachherSetzen(std::vector<ElementWerte> nachher)
+{
+    nachher_ = std::move(nachher);
+    setzen(nachher_);
+}
+
+void ElementWerteBefehl::setzen(const std::vector<ElementWerte>& werte)
+{
+    for (const ElementWerte& w : werte) {
+        TGleisBildElement* e = ElementNamens(bild_, w.name, w.zelle);
+        if (e == nullptr) {
+            continue;
+        }
+        if (e->GleisKontaktNr != w.GleisKontaktNr) {
+            bild_.KontaktListenNeuAufbauen = true;
+        }
+        e->GleisKontaktNr = w.GleisKontaktNr;
+        e->MagnetArtNr = w.MagnetArtNr;
+        e->MagnetArtNr0 = w.MagnetArtNr0;
+        e->MagnetArtNr1 = w.MagnetArtNr1;
+        e->StellungDrehen = w.StellungDrehen;
+        e->StellungDrehen0 = w.StellungDrehen0;
+        e->StellungDrehen1 = w.StellungDrehen1;
+        e->AblaufsteuerungName = w.AblaufsteuerungName;
+        e->Hint = w.Hint;
+        e->geaendert();
+    }
+    bild_.GleisplanGeaendert = true;
+}
+
+void ElementWerteBefehl::redo()
+{
+    setzen(nachher_);
+}
+void ElementWerteBefehl::undo()
+{
+    setzen(vorher_);
 }
 
 // ---- moving ---------------------------------------------------------------------------------------

@@ -16,8 +16,9 @@ struct ElementAbbild {
     GridElementDaten daten;
     QString name;
     QString hint;
+    int stelle = -1; // its place in the creation order; -1: at the end
 };
-ElementAbbild AbbildVon(const TGleisBildElement& e);
+ElementAbbild AbbildVon(const TGleisBild& bild, const TGleisBildElement& e);
 
 // Inserting grid elements: one element, a jump-mark pair or the two halves of a crossing.
 class ElementeEinfuegenBefehl : public QUndoCommand {
@@ -29,6 +30,49 @@ public:
 private:
     TGleisBild& bild_;
     std::vector<ElementAbbild> elemente_;
+};
+
+// Deleting grid elements: an insertion the other way round (undo makes them again, named as
+// they were).
+class ElementeLoeschenBefehl : public ElementeEinfuegenBefehl {
+public:
+    using ElementeEinfuegenBefehl::ElementeEinfuegenBefehl;
+    void undo() override { ElementeEinfuegenBefehl::redo(); }
+    void redo() override { ElementeEinfuegenBefehl::undo(); }
+};
+
+// The values the element settings change, of one element found by name and cell.
+struct ElementWerte {
+    QString name;
+    QPoint zelle;
+    int GleisKontaktNr = 0;
+    int MagnetArtNr = 0;
+    int MagnetArtNr0 = 0;
+    int MagnetArtNr1 = 0;
+    bool StellungDrehen = false;
+    bool StellungDrehen0 = false;
+    bool StellungDrehen1 = false;
+    QString AblaufsteuerungName;
+    QString Hint;
+    bool operator==(const ElementWerte&) const = default;
+};
+ElementWerte WerteVon(const TGleisBildElement& e);
+
+// A change made in the element settings: the values of one element (and a crossing's partner
+// half) before and after. A field's further keystrokes replace the values after.
+class ElementWerteBefehl : public QUndoCommand {
+public:
+    ElementWerteBefehl(TGleisBild& bild, const QString& text, std::vector<ElementWerte> vorher,
+                       std::vector<ElementWerte> nachher);
+    void undo() override;
+    void redo() override;
+    void nachherSetzen(std::vector<ElementWerte> nachher);
+
+private:
+    void setzen(const std::vector<ElementWerte>& werte);
+    TGleisBild& bild_;
+    std::vector<ElementWerte> vorher_;
+    std::vector<ElementWerte> nachher_;
 };
 
 // Moving one grid element from one cell to another.

@@ -32,9 +32,11 @@ TGleisbildEditor::TGleisbildEditor(MessageBus& bus, Scheduler& scheduler, Dialog
       settings_(settings),
       bild_(bild),
       fenster_(fenster),
-      umgebung_(umgebung)
+      umgebung_(umgebung),
+      einstellungen_(dialogs, settings, bild, undo_, GewaehlterMagnetArtName, MagnetArtNrGeaendert)
 {
     connect(&undo_, &QUndoStack::indexChanged, this, &TGleisbildEditor::changed);
+    connect(&einstellungen_, &TElementEinstellungen::changed, this, &TGleisbildEditor::changed);
     // Commands name elements of the plan they were made on; a plan read anew is another one.
     connect(&bild_, &TGleisBild::planGeleert, &undo_, &QUndoStack::clear);
 }
@@ -182,10 +184,12 @@ int TGleisbildEditor::FreieSprungmarke() const
     return 0;
 }
 
-// The panels a background click closes: the loco-display choice and the colour panel.
+// The panels a background click closes: the element settings, the loco-display choice and the
+// colour panel.
 bool TGleisbildEditor::panelsSchliessen()
 {
-    const bool offen = LokAnzeigeAuswahlOffen || FarbPanelOffen;
+    const bool offen = LokAnzeigeAuswahlOffen || FarbPanelOffen || einstellungen_.zustand().offen;
+    einstellungen_.Schliessen();
     LokAnzeigeAuswahlOffen = false;
     FarbPanelOffen = false;
     return offen;
@@ -415,9 +419,24 @@ bool TGleisbildEditor::VorschauBelegt() const
 
 // ---- clicks on elements -----------------------------------------------------------------------------
 
+void TGleisbildEditor::SignalKlick(TGleisBildElement& anzeige, bool links)
+{
+    if (Modus() == BildModus::Editor) {
+        panelsSchliessen();
+        einstellungen_.SignalOeffnen(anzeige, links, FensterBreite);
+    }
+}
+
 void TGleisbildEditor::ElementKlick(TGleisBildElement& e)
 {
     switch (Modus()) {
+    case BildModus::Editor:
+        // Opening one panel hides the others; a display's own settings come with its station.
+        panelsSchliessen();
+        if (!e.istLokAnzeige()) {
+            einstellungen_.Oeffnen(e, FensterBreite);
+        }
+        break;
     case BildModus::Verschieben:
         if (istBahnuebergangHaelfte(e.GleisBildNr)) {
             dialogs_.information(QStringLiteral("Ein 2-Gleisiger Bahnübergang kann nicht verschoben werden."));
@@ -733,6 +752,7 @@ void TGleisbildEditor::EditorBeenden()
     KontaktMalen = false;
     strich_ = nullptr;
     lokAnzeigeZelle_.reset();
+    einstellungen_.Schliessen();
     frei_.reset();
     vorschau_.reset();
     LokAnzeigeAuswahlOffen = false;

@@ -4,6 +4,7 @@
 // operated: power goes off on entry and clicks on elements switch nothing. UI thread.
 #pragma once
 
+#include "diagram/ElementEinstellungen.h"
 #include "diagram/GleisbildFenster.h"
 
 #include <QObject>
@@ -87,8 +88,13 @@ public:
     std::optional<QPoint> VorschauZelle() const { return vorschau_; }
     bool VorschauBelegt() const;
 
-    // Clicks on grid elements in modes 3..8 (mode 2 opens the settings panels elsewhere).
+    // Clicks on grid elements in modes 2..8; mode 2 opens the element's settings.
     void ElementKlick(TGleisBildElement& element);
+    // A click on an exit-signal key of a loco display in mode 2: its settings.
+    void SignalKlick(TGleisBildElement& anzeige, bool links);
+    TElementEinstellungen& einstellungen() { return einstellungen_; }
+    // The main window's width: panels opened beside an element stay inside it.
+    int FensterBreite = 1600;
     // The mouse moved with the button down over `element` (mode 5 paints) or to `pixel` (mode 3
     // drags the element picked up).
     void MausUeber(TGleisBildElement& element);
@@ -170,6 +176,7 @@ private:
     GleisbildFenster& fenster_;
     EditorUmgebung& umgebung_;
     QUndoStack undo_;
+    TElementEinstellungen einstellungen_;
     bool oeffnet_ = false;
     std::optional<QPoint> lokAnzeigeZelle_;
     // The drag in mode 3: the element's name, its start cell and the pixel offset of the grab.

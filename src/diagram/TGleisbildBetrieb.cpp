@@ -75,7 +75,7 @@ void TGleisbildBetrieb::ElementKlick(TGleisBildElement& e, Qt::MouseButton butto
     }
     if (modus == BildModus::Betrieb) {
         laufbetriebKlick(e, button, modifiers);
-    } else if (IstEditorModus(modus) && modus != BildModus::Editor && editor_ != nullptr && button == Qt::LeftButton) {
+    } else if (IstEditorModus(modus) && editor_ != nullptr && button == Qt::LeftButton) {
         editor_->ElementKlick(e);
     }
 }
@@ -208,11 +208,12 @@ void TGleisbildBetrieb::SignalTasteKlick(TGleisBildElement& display, bool links)
 {
     const SignalTaste& taste = links ? display.ImageLinks : display.ImageRechts;
     const BildModus modus = bild().Modus();
-    // In the editor a signal key is part of its display: moved, numbered and coloured with it.
-    if (IstEditorModus(modus) && modus != BildModus::Editor && editor_ != nullptr) {
+    // In the editor a signal key has its own settings (mode 2); otherwise it is part of its
+    // display: moved, numbered and coloured with it.
+    if (IstEditorModus(modus) && editor_ != nullptr) {
         Umkehr.sichtbar = false;
         Sprungmarke.sichtbar = false;
-        editor_->ElementKlick(display);
+        modus == BildModus::Editor ? editor_->SignalKlick(display, links) : editor_->ElementKlick(display);
         return;
     }
     if (modus != BildModus::Betrieb || !taste.vorhanden || taste.gesperrt || !taste.enabled) {
