@@ -5,9 +5,9 @@
 #include "diagram/GleisbildEditor.h"
 #include "diagram/GleisbildZeichner.h"
 #include "ui/Eingaben.h"
+#include "ui/TSettingsPanel.h"
 
 #include <QGridLayout>
-#include <algorithm>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -94,6 +94,7 @@ EditorPanels::EditorPanels(TGleisbildEditor& editor, TGleisBild& bild, QWidget* 
     lokAuswahl_ = lokAnzeigeAuswahl();
     sprungInfo_ = sprungmarkeInfo();
     drehscheibe_ = drehscheibeLoeschen();
+    settings_ = new TSettingsPanel(editor_.einstellungen(), diagramm);
     connect(&editor_, &TGleisbildEditor::changed, this, &EditorPanels::aktualisieren);
     connect(&editor_, &TGleisbildEditor::lokAnzeigeMenue, this, &EditorPanels::menueZeigen);
 }
@@ -169,19 +170,6 @@ QFrame* EditorPanels::drehscheibeLoeschen()
     return f;
 }
 
-// Inside the part of the diagram the scroll area shows.
-void EditorPanels::zeigenBei(QFrame* panel, QPoint pos)
-{
-    QRect platz = diagramm_->visibleRegion().boundingRect();
-    if (platz.isEmpty()) {
-        platz = diagramm_->rect();
-    }
-    panel->move(std::max(platz.left(), std::min(pos.x(), platz.right() + 1 - panel->width())),
-                std::max(platz.top(), std::min(pos.y(), platz.bottom() + 1 - panel->height())));
-    panel->show();
-    panel->raise();
-}
-
 void EditorPanels::aktualisieren()
 {
     const bool offen = editor_.Offen();
@@ -189,21 +177,21 @@ void EditorPanels::aktualisieren()
         lokAuswahlText_->setText(editor_.LokAnzeigeAuswahlText());
         if (!lokAuswahl_->isVisible()) {
             const QPoint zelle = *editor_.LokAnzeigeZelle();
-            zeigenBei(lokAuswahl_, ZellenPixel(zelle.x(), zelle.y()) + QPoint(0, ElementGroesse + 5));
+            ImSichtbarenZeigen(lokAuswahl_, ZellenPixel(zelle.x(), zelle.y()) + QPoint(0, ElementGroesse + 5));
         }
     } else {
         lokAuswahl_->hide();
     }
     if (offen && editor_.SprungmarkeInfoPos) {
         if (!sprungInfo_->isVisible()) {
-            zeigenBei(sprungInfo_, *editor_.SprungmarkeInfoPos);
+            ImSichtbarenZeigen(sprungInfo_, *editor_.SprungmarkeInfoPos);
         }
     } else {
         sprungInfo_->hide();
     }
     if (offen && editor_.DrehscheibeLoeschenFrage) {
         const TDrehscheibeElement& d = bild_.Drehscheibe();
-        zeigenBei(drehscheibe_, QPoint(d.Left + 80, d.Top + 80));
+        ImSichtbarenZeigen(drehscheibe_, QPoint(d.Left + 80, d.Top + 80));
     } else {
         drehscheibe_->hide();
     }

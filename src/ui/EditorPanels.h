@@ -1,7 +1,7 @@
 // The editor's panels over the diagram, in its pixels: the context menu that offers a loco
 // display at an empty cell and the choice of its variant ("LokAnzeigeAuswahlPanel"), the
-// jump-mark information beside a new pair ("SprungmarkeInfoPanel") and the turntable delete
-// confirmation ("DrehscheibeloschenPanel"). They show the editor's state and hand the choices
+// jump-mark information beside a new pair ("SprungmarkeInfoPanel"), the turntable delete
+// confirmation ("DrehscheibeloschenPanel") and the element settings ("TSettingsPanel"). They show the editor's state and hand the choices
 // back to it.
 #pragma once
 
@@ -14,6 +14,7 @@ class QMenu;
 class QWidget;
 class TGleisBild;
 class TGleisbildEditor;
+class TSettingsPanel;
 
 class EditorPanels : public QObject {
     Q_OBJECT
@@ -22,14 +23,14 @@ public:
     ~EditorPanels() override;
     void aktualisieren();
     QMenu* lokAnzeigeMenue() const { return menue_; }
+    // The element settings panel; it shows the station's accessory list where there is one.
+    TSettingsPanel* settingsPanel() const { return settings_; }
 
 private:
     QFrame* lokAnzeigeAuswahl();
     QFrame* sprungmarkeInfo();
     QFrame* drehscheibeLoeschen();
     void menueZeigen(QPoint pixel);
-    // Places `panel` at `pos`, moved left or up to stay inside the visible diagram.
-    void zeigenBei(QFrame* panel, QPoint pos);
 
     TGleisbildEditor& editor_;
     TGleisBild& bild_;
@@ -39,4 +40,5 @@ private:
     QLabel* lokAuswahlText_ = nullptr;
     QFrame* sprungInfo_ = nullptr;
     QFrame* drehscheibe_ = nullptr;
+    TSettingsPanel* settings_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 inline QPushButton* NeueTaste(const QString& text, const QString& name, QWidget* parent)
 {
@@ -42,6 +43,21 @@ protected:
 private:
     QPoint griff_;
 };
+
+// Shows `panel` at `pos` of its parent, moved left or up to stay inside the part of the parent
+// that is visible (a plan in a scroll area).
+inline void ImSichtbarenZeigen(QWidget* panel, QPoint pos)
+{
+    QWidget* parent = panel->parentWidget();
+    QRect platz = parent->visibleRegion().boundingRect();
+    if (platz.isEmpty()) {
+        platz = parent->rect();
+    }
+    panel->move(std::max(platz.left(), std::min(pos.x(), platz.right() + 1 - panel->width())),
+                std::max(platz.top(), std::min(pos.y(), platz.bottom() + 1 - panel->height())));
+    panel->show();
+    panel->raise();
+}
 
 // A hidden raised panel called `name`.
 inline QFrame* NeuerRahmen(const QString& name, QWidget* parent)

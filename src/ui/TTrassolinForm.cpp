@@ -16,6 +16,7 @@
 #include "ui/MenueFuellen.h"
 #include "ui/TGleisbildWidget.h"
 #include "ui/EditorWahlen.h"
+#include "ui/TSettingsPanel.h"
 #include "ui/EditorPanels.h"
 #include "ui/TElementpanel.h"
 #include "ui/TZugPanel.h"
@@ -820,7 +821,8 @@ void TTrassolinForm::closeEvent(QCloseEvent* event)
 
 void TTrassolinForm::setMagnetArtikelQuelle(std::function<const std::vector<MagRecord>*()> quelle)
 {
-    wahlen_->setMagnetArtikelQuelle(std::move(quelle));
+    wahlen_->setMagnetArtikelQuelle(quelle);
+    editorPanels_->settingsPanel()->setMagnetArtikelQuelle(std::move(quelle));
 }
 
 TTrassolinForm::~TTrassolinForm() = default;

@@ -274,6 +274,14 @@ bool EditorBilder(ProgrammFenster& fenster, ManualScheduler& scheduler, TTrassol
     editor.PaletteWaehlen(SprungmarkeArt);
     editor.HintergrundKlick(ZellenPixel(20, 12) + QPoint(5, 5));
     ok = bild("editor-sprungmarke.png") && ok;
+    editor.SubModusUmschalten(TGleisbildEditor::SubModus::Einfuegen);
+    for (const auto& e : fenster.gleisbild().Elemente()) {
+        if (e->Kategorie == 2) { // the first turnout: its settings
+            editor.ElementKlick(*e);
+            break;
+        }
+    }
+    ok = bild("editor-einstellungen.png") && ok;
     editor.EditorBeenden();
     return ok;
 }

@@ -476,3 +476,38 @@ TEST_F(TTrassolinFormTest, AccessoryChooserOffersTheStationsList)
     EXPECT_FALSE(tabelle->isVisible());
     EXPECT_EQ(wahl->size(), QSize(100, 93));
 }
+
+// The element settings panel: a click in mode 2 opens it beside the element; the number fields
+// take digits only, the logic caps them, and the change is on the undo stack.
+TEST_F(TTrassolinFormTest, ElementSettingsPanelTakesDigitsOnly)
+{
+    fenster.info().ShowStartWindow();
+    fenster.info().OpenProject(false);
+    scheduler.advance(10000);
+    form->show();
+    TGleisbildEditor& editor = fenster.hauptfenster().editor();
+    fenster.hauptfenster().GleisplanErstellen();
+    scheduler.advance(2000);
+    editor.PaletteWaehlen(62);
+    editor.HintergrundKlick(ZellenPixel(6, 6) + QPoint(10, 10));
+    editor.SubModusUmschalten(TGleisbildEditor::SubModus::Einfuegen);
+    ASSERT_EQ(editor.Modus(), BildModus::Editor);
+    QWidget* diagramm = form->gleisbildWidget();
+    QTest::mouseClick(diagramm, Qt::LeftButton, {}, ZellenPixel(6, 6) + QPoint(10, 10));
+    auto* panel = child<QWidget>(*diagramm, "TSettingsPanel");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->pos(), ZellenPixel(6, 6) + QPoint(20, 10));
+    EXPECT_TRUE(child<QWidget>(*panel, "MagnetArtikelNrEdit")->isVisible());
+    EXPECT_FALSE(child<QWidget>(*panel, "AblaufsteuerungEdit")->isVisible());
+    auto* kontakt = child<QLineEdit>(*panel, "KontaktNrEdit");
+    kontakt->setFocus();
+    kontakt->selectAll();
+    dialogs.informations.clear();
+    QTest::keyClicks(kontakt, "6a0-0");
+    EXPECT_EQ(kontakt->text(), "512") << "letters are not taken; 600 is capped";
+    EXPECT_EQ(dialogs.informations, QStringList({"Max Gleiskontakt Nr = 512 !"}));
+    EXPECT_EQ(fenster.gleisbild().Zelle(6, 6)->GleisKontaktNr, 512);
+    EXPECT_EQ(child<QPushButton>(*form, "RueckgaengigBtn")->toolTip(), "Rückgängig: Gleiskontaktnummer ändern");
+    QTest::mouseClick(diagramm, Qt::LeftButton, {}, ZellenPixel(30, 20) + QPoint(10, 10));
+    EXPECT_FALSE(panel->isVisible()) << "a background click closes it";
+}
