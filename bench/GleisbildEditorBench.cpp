@@ -20,6 +20,7 @@ struct StilleUmgebung final : EditorUmgebung {
     void HaltestellenBaumFuellen() override {}
     bool ZentraleVerbunden() const override { return false; }
     void NachGleisplanAenderung(bool) override {}
+    QStringList ProgrammNamen() const override { return {}; }
 };
 } // namespace
 

@@ -21,13 +21,15 @@ bool mitListe(int zentraleTyp)
 } // namespace
 
 TElementEinstellungen::TElementEinstellungen(Dialogs& dialogs, const ProjectSettings& settings, TGleisBild& bild,
-                                             QUndoStack& undo, const QString& magnetName, bool& magnetGeaendert)
+                                             QUndoStack& undo, const QString& magnetName, bool& magnetGeaendert,
+                                             std::function<QStringList()> programmNamen)
     : dialogs_(dialogs),
       settings_(settings),
       bild_(bild),
       undo_(undo),
       magnetName_(magnetName),
-      magnetGeaendert_(magnetGeaendert)
+      magnetGeaendert_(magnetGeaendert),
+      programmNamen_(std::move(programmNamen))
 {
 }
 
@@ -231,6 +233,25 @@ void TElementEinstellungen::RichtungGeaendert(bool an)
         }
     });
     offenerBefehl_ = nullptr;
+    Q_EMIT changed();
+}
+
+void TElementEinstellungen::ProgrammWahlOeffnen()
+{
+    if (!zustand_.programmSichtbar) {
+        return;
+    }
+    zustand_.programmWahl = true;
+    zustand_.programmNamen = programmNamen_ ? programmNamen_() : QStringList();
+    Q_EMIT changed();
+}
+
+void TElementEinstellungen::ProgrammGewaehlt(const QString& name)
+{
+    zustand_.programmWahl = false;
+    if (!name.isEmpty()) {
+        zustand_.programm = name;
+    }
     Q_EMIT changed();
 }
 

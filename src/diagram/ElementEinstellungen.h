@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Dialogs;
@@ -41,12 +42,16 @@ public:
         QString programm;
         QString sprungmarke; // the jump-mark label; empty: hidden
         bool liste = false;  // the command station's accessory list is embedded
+        // The program choice ("TAblaufsteuerungPanel") beside the panel.
+        bool programmWahl = false;
+        QStringList programmNamen;
     };
 
     // `magnetName` is the editor's name of the accessory last chosen from a station's list;
-    // `magnetGeaendert` its flag that accessory numbers changed.
+    // `magnetGeaendert` its flag that accessory numbers changed; `programmNamen` gives the
+    // sequence-control programs.
     TElementEinstellungen(Dialogs& dialogs, const ProjectSettings& settings, TGleisBild& bild, QUndoStack& undo,
-                          const QString& magnetName, bool& magnetGeaendert);
+                          const QString& magnetName, bool& magnetGeaendert, std::function<QStringList()> programmNamen);
 
     // A grid element other than a loco display clicked in mode 2; `fensterBreite` keeps the
     // panel inside the window.
@@ -64,6 +69,10 @@ public:
     void RichtungGeaendert(bool an);
     // A field lost the focus: its next change is a command of its own.
     void FeldVerlassen() { offenerBefehl_ = nullptr; }
+    // A click into the program field opens the choice of programs; its "Ok" puts the chosen
+    // name into the field (not yet into the element) and closes the choice.
+    void ProgrammWahlOeffnen();
+    void ProgrammGewaehlt(const QString& name);
     // "&OK" of the program fields and of the accessory list.
     void ProgrammOk(const QString& name);
     void ListeOk();
@@ -88,6 +97,7 @@ private:
     QUndoStack& undo_;
     const QString& magnetName_;
     bool& magnetGeaendert_;
+    std::function<QStringList()> programmNamen_;
     Zustand zustand_;
     QString name_; // the edited element's name and cell
     QPoint zelle_;

@@ -33,7 +33,8 @@ TGleisbildEditor::TGleisbildEditor(MessageBus& bus, Scheduler& scheduler, Dialog
       bild_(bild),
       fenster_(fenster),
       umgebung_(umgebung),
-      einstellungen_(dialogs, settings, bild, undo_, GewaehlterMagnetArtName, MagnetArtNrGeaendert)
+      einstellungen_(dialogs, settings, bild, undo_, GewaehlterMagnetArtName, MagnetArtNrGeaendert,
+                     [&umgebung] { return umgebung.ProgrammNamen(); })
 {
     connect(&undo_, &QUndoStack::indexChanged, this, &TGleisbildEditor::changed);
     connect(&einstellungen_, &TElementEinstellungen::changed, this, &TGleisbildEditor::changed);

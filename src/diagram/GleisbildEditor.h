@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QUndoStack>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ public:
     virtual bool ZentraleVerbunden() const = 0;
     // After leaving: the route check (when the option says so) and the routes' contact lists.
     virtual void NachGleisplanAenderung(bool kontakteNeu) = 0;
+    // The names of the sequence-control programs, in tree order.
+    virtual QStringList ProgrammNamen() const = 0;
 };
 
 class TGleisbildEditor : public QObject {

@@ -836,6 +836,11 @@ void TTrassolin::NachGleisplanAenderung(bool kontakteNeu)
     }
 }
 
+QStringList TTrassolin::ProgrammNamen() const
+{
+    return AblaufsteuerungNamen ? AblaufsteuerungNamen() : QStringList();
+}
+
 void TTrassolin::GleisplanErstellen()
 {
     if (AutomaticAn) {

@@ -258,6 +258,7 @@ private:
     void ZugVerfolgungVerbergen() override;
     void HaltestellenBaumFuellen() override;
     bool ZentraleVerbunden() const override;
+    QStringList ProgrammNamen() const override;
     void NachGleisplanAenderung(bool kontakteNeu) override;
 
     void ablaufZuweisen(const QString& element, const QString& name);

@@ -8,6 +8,9 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QVBoxLayout>
 #include <QPixmap>
 #include <QTableWidget>
 #include <QToolButton>
@@ -50,6 +53,8 @@ TSettingsPanel::TSettingsPanel(TElementEinstellungen& logik, QWidget* parent) : 
     programm_ = new QLineEdit(this);
     programm_->setObjectName(QStringLiteral("AblaufsteuerungEdit"));
     programm_->setGeometry(5, 46, 110, 20);
+    programm_->setReadOnly(true); // a click opens the choice of programs
+    programm_->installEventFilter(this);
     programmOk_ = NeueTaste(QStringLiteral("&OK"), QStringLiteral("AblaufsteuerungOKBtn"), this);
     programmOk_->setGeometry(118, 46, 45, 20);
     sprungmarke_ = beschriftung(QStringLiteral("SprungmarkeNr_Label"), QString(), {5, 29, 160, 18}, this);
@@ -79,6 +84,32 @@ TSettingsPanel::TSettingsPanel(TElementEinstellungen& logik, QWidget* parent) : 
         logik_.MagnetArtNrGeaendert(liste_->item(zeile, 0)->text());
     });
     connect(&logik_, &TElementEinstellungen::changed, this, &TSettingsPanel::aktualisieren);
+    programmWahlBauen();
+}
+
+void TSettingsPanel::programmWahlBauen()
+{
+    programmWahl_ = NeuerRahmen(QStringLiteral("TAblaufsteuerungPanel"), parentWidget());
+    programmWahl_->setFixedSize(200, 180);
+    auto* layout = new QVBoxLayout(programmWahl_);
+    programmListe_ = new QListWidget(programmWahl_);
+    programmListe_->setObjectName(QStringLiteral("AblaufsteuerungListBox"));
+    layout->addWidget(programmListe_);
+    QPushButton* ok = NeueTaste(QStringLiteral("Ok"), QStringLiteral("AblaufsteuerungOkButton"), programmWahl_);
+    layout->addWidget(ok);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        const QListWidgetItem* item = programmListe_->currentItem();
+        logik_.ProgrammGewaehlt(item != nullptr ? item->text() : QString());
+    });
+}
+
+bool TSettingsPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == programm_ && event->type() == QEvent::MouseButtonPress) {
+        logik_.ProgrammWahlOeffnen();
+        return true;
+    }
+    return VerschiebbarerRahmen::eventFilter(watched, event);
 }
 
 // A field the logic corrected shows the corrected value; one being typed in keeps its cursor.
@@ -104,6 +135,15 @@ void TSettingsPanel::listeFuellen()
 void TSettingsPanel::aktualisieren()
 {
     const TElementEinstellungen::Zustand& z = logik_.zustand();
+    if (!z.programmWahl) {
+        programmWahl_->hide();
+    } else if (!programmWahl_->isVisible()) {
+        programmListe_->clear();
+        programmListe_->addItems(z.programmNamen);
+        const auto treffer = programmListe_->findItems(z.programm, Qt::MatchExactly);
+        programmListe_->setCurrentItem(treffer.isEmpty() ? nullptr : treffer.first());
+        ImSichtbarenZeigen(programmWahl_, pos() + QPoint(20, 10));
+    }
     if (!z.offen) {
         warOffen_ = false;
         hide();
@@ -116,7 +156,6 @@ void TSettingsPanel::aktualisieren()
         if (z.liste) {
             listeFuellen();
         }
-        programm_->setText(z.programm);
         ImSichtbarenZeigen(this, z.pos);
     }
     kontaktLabel_->setVisible(z.kontaktSichtbar);
@@ -134,6 +173,7 @@ void TSettingsPanel::aktualisieren()
     programmLabel_->setVisible(z.programmSichtbar);
     programm_->setVisible(z.programmSichtbar);
     programmOk_->setVisible(z.programmSichtbar);
+    text(programm_, z.programm);
     sprungmarke_->setVisible(!z.sprungmarke.isEmpty());
     sprungmarke_->setText(z.sprungmarke);
     for (QWidget* w : std::initializer_list<QWidget*>{listeLabel_, liste_, listeOk_}) {

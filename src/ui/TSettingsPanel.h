@@ -11,6 +11,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -25,8 +26,12 @@ public:
     using MagnetArtikelQuelle = std::function<const std::vector<MagRecord>*()>;
     void setMagnetArtikelQuelle(MagnetArtikelQuelle quelle) { quelle_ = std::move(quelle); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void listeFuellen();
+    void programmWahlBauen();
     static void text(QLineEdit* feld, const QString& text);
 
     TElementEinstellungen& logik_;
@@ -44,6 +49,8 @@ private:
     QLabel* listeLabel_ = nullptr;
     QTableWidget* liste_ = nullptr;
     QPushButton* listeOk_ = nullptr;
+    QFrame* programmWahl_ = nullptr; // "TAblaufsteuerungPanel", beside the panel
+    QListWidget* programmListe_ = nullptr;
     MagnetArtikelQuelle quelle_;
     bool warOffen_ = false;
 };

@@ -163,3 +163,27 @@ TEST(ElementEinstellungen, DeleteTakesThePartnerAlong)
     EXPECT_EQ(f.planZeilen(), start);
     EXPECT_EQ(f.bild().Sprungmarke(3, 2)->Name, "Element_Sprung_057_0007_0002");
 }
+
+// A program button: the choice lists the sequence-control programs; its "Ok" only fills the
+// field, the panel's "&OK" assigns the program (name and hint) as one command.
+TEST(ElementEinstellungen, ProgramChoiceAndAssignment)
+{
+    Einstellungen f;
+    TGleisBildElement* taste = f.add(16, 5, 5);
+    f.haupt().AblaufsteuerungNamen = [] { return QStringList({"Pendelzug", "Depot"}); };
+    f.oeffnen();
+    f.klick(*taste);
+    f.panel().ProgrammWahlOeffnen();
+    ASSERT_TRUE(f.z().programmWahl);
+    EXPECT_EQ(f.z().programmNamen, QStringList({"Pendelzug", "Depot"}));
+    f.panel().ProgrammGewaehlt("Depot");
+    EXPECT_FALSE(f.z().programmWahl);
+    EXPECT_EQ(f.z().programm, "Depot");
+    EXPECT_EQ(taste->AblaufsteuerungName, "") << "not yet assigned";
+    f.panel().ProgrammOk(f.z().programm);
+    EXPECT_FALSE(f.z().offen);
+    EXPECT_EQ(taste->AblaufsteuerungName, "Depot");
+    EXPECT_EQ(taste->Hint, "Depot");
+    f.editor().undoStack().undo();
+    EXPECT_EQ(taste->AblaufsteuerungName, "");
+}

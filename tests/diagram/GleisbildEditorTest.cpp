@@ -29,6 +29,7 @@ struct Umgebung final : EditorUmgebung {
     void HaltestellenBaumFuellen() override { rufe << "baum"; }
     bool ZentraleVerbunden() const override { return verbunden; }
     void NachGleisplanAenderung(bool kontakteNeu) override { rufe << (kontakteNeu ? "danach kontakte" : "danach"); }
+    QStringList ProgrammNamen() const override { return {}; }
 };
 
 struct Editor : DiagramFixture {
