@@ -15,19 +15,35 @@
 #include <QPixmap>
 #include <QToolButton>
 
+QTableWidget* MagnetArtikelTabelle(const QString& name, QWidget* parent)
+{
+    auto* t = new QTableWidget(0, 3, parent);
+    t->setObjectName(name);
+    t->setHorizontalHeaderLabels({QStringLiteral("Adresse"), QStringLiteral("Name"), QStringLiteral("Protokoll")});
+    t->verticalHeader()->hide();
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->horizontalHeader()->setStretchLastSection(true);
+    return t;
+}
+
+void MagnetArtikelTabelleFuellen(QTableWidget* tabelle, const std::vector<MagRecord>& liste)
+{
+    tabelle->setRowCount(static_cast<int>(liste.size()));
+    for (int r = 0; r < tabelle->rowCount(); ++r) {
+        const MagRecord& m = liste[static_cast<size_t>(r)];
+        tabelle->setItem(r, 0, new QTableWidgetItem(QString::number(m.Addr)));
+        tabelle->setItem(r, 1, new QTableWidgetItem(m.Name));
+        tabelle->setItem(r, 2, new QTableWidgetItem(m.Protokoll));
+    }
+}
+
 EditorWahlen::EditorWahlen(TGleisbildEditor& editor, QWidget* fenster) : QObject(fenster), editor_(editor), fenster_(fenster)
 {
     kontakt_ = nummernWahl(QStringLiteral("TKontaktNrAuswahlGroupBox"), kontaktFeld_, true);
     magnet_ = nummernWahl(QStringLiteral("TMagnetArtNrAuswahlGroupBox"), magnetFeld_, false);
     magnetText_ = new QLabel(QStringLiteral("Magnetartikel_Nr auswählen oder aus Liste wählen"), magnet_);
-    magnetListe_ = new QTableWidget(0, 3, magnet_);
-    magnetListe_->setObjectName(QStringLiteral("MagnetArtListe"));
-    magnetListe_->setHorizontalHeaderLabels(
-        {QStringLiteral("Adresse"), QStringLiteral("Name"), QStringLiteral("Protokoll")});
-    magnetListe_->verticalHeader()->hide();
-    magnetListe_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    magnetListe_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    magnetListe_->horizontalHeader()->setStretchLastSection(true);
+    magnetListe_ = MagnetArtikelTabelle(QStringLiteral("MagnetArtListe"), magnet_);
     auto* g = static_cast<QGridLayout*>(magnet_->layout());
     g->addWidget(magnetText_, 2, 0, 1, 2);
     g->addWidget(magnetListe_, 3, 0, 1, 2);
@@ -102,13 +118,7 @@ void EditorWahlen::magnetListeFuellen()
     if (liste == nullptr) {
         return;
     }
-    magnetListe_->setRowCount(static_cast<int>(liste->size()));
-    for (int r = 0; r < magnetListe_->rowCount(); ++r) {
-        const MagRecord& m = (*liste)[static_cast<size_t>(r)];
-        magnetListe_->setItem(r, 0, new QTableWidgetItem(QString::number(m.Addr)));
-        magnetListe_->setItem(r, 1, new QTableWidgetItem(m.Name));
-        magnetListe_->setItem(r, 2, new QTableWidgetItem(m.Protokoll));
-    }
+    MagnetArtikelTabelleFuellen(magnetListe_, *liste);
 }
 
 void EditorWahlen::aktualisieren()

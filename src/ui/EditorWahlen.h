@@ -15,6 +15,11 @@ class QWidget;
 class TGleisbildEditor;
 struct MagRecord;
 
+// The command station's accessory list as the editor's choosers show it: address, name and
+// protocol, one row each, chosen by a click.
+QTableWidget* MagnetArtikelTabelle(const QString& name, QWidget* parent);
+void MagnetArtikelTabelleFuellen(QTableWidget* tabelle, const std::vector<MagRecord>& liste);
+
 class EditorWahlen : public QObject {
     Q_OBJECT
 public:

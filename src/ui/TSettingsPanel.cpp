@@ -4,9 +4,9 @@
 #include "diagram/Kacheln.h"
 #include "drivers/DriverContract.h"
 #include "ui/Eingaben.h"
+#include "ui/EditorWahlen.h"
 
 #include <QCheckBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -60,13 +60,8 @@ TSettingsPanel::TSettingsPanel(TElementEinstellungen& logik, QWidget* parent) : 
     sprungmarke_ = beschriftung(QStringLiteral("SprungmarkeNr_Label"), QString(), {5, 29, 160, 18}, this);
     listeLabel_ = beschriftung(QStringLiteral("MagnetArtVSTListeLabel"),
                                QStringLiteral("Magnetartikel_Nr auswählen oder aus Liste wählen"), {180, 8, 313, 18}, this);
-    liste_ = new QTableWidget(0, 3, this);
-    liste_->setObjectName(QStringLiteral("MagnetArtVST"));
+    liste_ = MagnetArtikelTabelle(QStringLiteral("MagnetArtVST"), this);
     liste_->setGeometry(180, 30, 313, 430);
-    liste_->setHorizontalHeaderLabels({QStringLiteral("Adresse"), QStringLiteral("Name"), QStringLiteral("Protokoll")});
-    liste_->verticalHeader()->hide();
-    liste_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    liste_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listeOk_ = NeueTaste(QStringLiteral("&OK"), QStringLiteral("MagnetArtVSTOKBtn"), this);
     listeOk_->setGeometry(180, 468, 60, 24);
 
@@ -123,13 +118,7 @@ void TSettingsPanel::text(QLineEdit* feld, const QString& text)
 void TSettingsPanel::listeFuellen()
 {
     const std::vector<MagRecord>* liste = quelle_ ? quelle_() : nullptr;
-    liste_->setRowCount(liste != nullptr ? static_cast<int>(liste->size()) : 0);
-    for (int r = 0; r < liste_->rowCount(); ++r) {
-        const MagRecord& m = (*liste)[static_cast<size_t>(r)];
-        liste_->setItem(r, 0, new QTableWidgetItem(QString::number(m.Addr)));
-        liste_->setItem(r, 1, new QTableWidgetItem(m.Name));
-        liste_->setItem(r, 2, new QTableWidgetItem(m.Protokoll));
-    }
+    MagnetArtikelTabelleFuellen(liste_, liste != nullptr ? *liste : std::vector<MagRecord>{});
 }
 
 void TSettingsPanel::aktualisieren()
