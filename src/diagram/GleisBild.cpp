@@ -336,22 +336,40 @@ bool TGleisBild::MoveElement(TGleisBildElement* element, int x, int y)
     return true;
 }
 
-std::size_t TGleisBild::Stelle(const TGleisBildElement* element) const
+namespace {
+template <typename T> std::size_t stelleIn(const std::vector<std::unique_ptr<T>>& liste, const T* element)
 {
-    const auto it =
-        std::find_if(elemente_.begin(), elemente_.end(), [element](const auto& e) { return e.get() == element; });
-    return static_cast<std::size_t>(it - elemente_.begin());
+    const auto it = std::find_if(liste.begin(), liste.end(), [element](const auto& e) { return e.get() == element; });
+    return static_cast<std::size_t>(it - liste.begin());
 }
 
-void TGleisBild::Einordnen(const TGleisBildElement* element, std::size_t stelle)
+template <typename T> void einordnenIn(std::vector<std::unique_ptr<T>>& liste, const T* element, std::size_t stelle)
 {
-    const std::size_t jetzt = Stelle(element);
-    if (jetzt >= elemente_.size() || stelle >= elemente_.size() || jetzt == stelle) {
+    const std::size_t jetzt = stelleIn(liste, element);
+    if (jetzt >= liste.size() || stelle >= liste.size() || jetzt == stelle) {
         return;
     }
-    auto e = std::move(elemente_[jetzt]);
-    elemente_.erase(elemente_.begin() + static_cast<std::ptrdiff_t>(jetzt));
-    elemente_.insert(elemente_.begin() + static_cast<std::ptrdiff_t>(stelle), std::move(e));
+    auto e = std::move(liste[jetzt]);
+    liste.erase(liste.begin() + static_cast<std::ptrdiff_t>(jetzt));
+    liste.insert(liste.begin() + static_cast<std::ptrdiff_t>(stelle), std::move(e));
+}
+} // namespace
+
+std::size_t TGleisBild::Stelle(const TGleisBildElement* element) const
+{
+    return stelleIn(elemente_, element);
+}
+void TGleisBild::Einordnen(const TGleisBildElement* element, std::size_t stelle)
+{
+    einordnenIn(elemente_, element, stelle);
+}
+std::size_t TGleisBild::Stelle(const TSoundSchalterElement* element) const
+{
+    return stelleIn(sounds_, element);
+}
+void TGleisBild::Einordnen(const TSoundSchalterElement* element, std::size_t stelle)
+{
+    einordnenIn(sounds_, element, stelle);
 }
 
 void TGleisBild::ClearPlan()

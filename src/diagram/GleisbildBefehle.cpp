@@ -302,8 +302,8 @@ bool FreiesElementVerschieben(TGleisBild& bild, const FreiesAbbild& a, QPoint vo
     return true;
 }
 
-FreiesEinfuegenBefehl::FreiesEinfuegenBefehl(TGleisBild& bild, FreiesAbbild element)
-    : QUndoCommand(QStringLiteral("Element einfügen")),
+FreiesEinfuegenBefehl::FreiesEinfuegenBefehl(TGleisBild& bild, FreiesAbbild element, const QString& text)
+    : QUndoCommand(text),
       bild_(bild),
       element_(std::move(element))
 {
@@ -333,6 +333,12 @@ void FreiesEinfuegenBefehl::redo()
         s->Top = a.pos.y();
         element_.name = a.name.isEmpty() ? s->Name : a.name;
         s->Name = element_.name;
+        if (!a.datei.isEmpty()) {
+            s->SoundDatei = a.datei;
+        }
+        if (a.stelle >= 0) {
+            bild_.Einordnen(s, static_cast<std::size_t>(a.stelle));
+        }
     }
     bild_.GleisplanGeaendert = true;
     Q_EMIT bild_.allesNeuZeichnen();
@@ -386,6 +392,25 @@ void FreiesVerschiebenBefehl::undo()
     if (FreiesElementVerschieben(bild_, element_, nach_, von_)) {
         bild_.GleisplanGeaendert = true;
     }
+}
+
+SoundDateiBefehl::SoundDateiBefehl(TGleisBild& bild, const QString& name, const QString& alt, const QString& neu)
+    : QUndoCommand(QStringLiteral("Sound Datei ändern")),
+      bild_(bild),
+      name_(name),
+      alt_(alt),
+      neu_(neu)
+{
+}
+
+void SoundDateiBefehl::setzen(const QString& datei)
+{
+    for (const auto& s : bild_.SoundSchalterElemente()) {
+        if (s->Name == name_) {
+            s->SoundDatei = datei;
+        }
+    }
+    Q_EMIT bild_.allesNeuZeichnen();
 }
 
 DrehscheibeLoeschenBefehl::DrehscheibeLoeschenBefehl(TGleisBild& bild)

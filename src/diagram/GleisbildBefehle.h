@@ -126,6 +126,8 @@ struct FreiesAbbild {
     QString text;           // the text field's text
     int breite = 0;         // the text field's width
     int tasterSchalter = 0; // the switch panel's kind
+    QString datei;          // the sound button's file
+    int stelle = -1;        // its place in its list; -1: at the end
 };
 // Moves that element from `von` to `nach`; false when it is not at `von`.
 bool FreiesElementVerschieben(TGleisBild& bild, const FreiesAbbild& a, QPoint von, QPoint nach);
@@ -133,13 +135,36 @@ bool FreiesElementVerschieben(TGleisBild& bild, const FreiesAbbild& a, QPoint vo
 // Inserting a text field, a switch panel or a sound button.
 class FreiesEinfuegenBefehl : public QUndoCommand {
 public:
-    FreiesEinfuegenBefehl(TGleisBild& bild, FreiesAbbild element);
+    FreiesEinfuegenBefehl(TGleisBild& bild, FreiesAbbild element, const QString& text = QStringLiteral("Element einfügen"));
     void undo() override;
     void redo() override;
 
 private:
     TGleisBild& bild_;
     FreiesAbbild element_;
+};
+
+// Deleting a sound button: the insertion the other way round.
+class FreiesLoeschenBefehl : public FreiesEinfuegenBefehl {
+public:
+    using FreiesEinfuegenBefehl::FreiesEinfuegenBefehl;
+    void undo() override { FreiesEinfuegenBefehl::redo(); }
+    void redo() override { FreiesEinfuegenBefehl::undo(); }
+};
+
+// A sound button's file chosen in its box.
+class SoundDateiBefehl : public QUndoCommand {
+public:
+    SoundDateiBefehl(TGleisBild& bild, const QString& name, const QString& alt, const QString& neu);
+    void undo() override { setzen(alt_); }
+    void redo() override { setzen(neu_); }
+
+private:
+    void setzen(const QString& datei);
+    TGleisBild& bild_;
+    QString name_;
+    QString alt_;
+    QString neu_;
 };
 
 // Moving a free-standing element or the turntable by pixels.

@@ -1,13 +1,17 @@
 #include "diagram/TGleisbildBetrieb.h"
 
+#include "diagram/GleisbildBefehle.h"
+
 #include "settings/Programm.h"
 #include "core/TextFields.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisBild.h"
 #include "diagram/GleisbildEditor.h"
+#include "diagram/GleisbildZeichner.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 TGleisbildBetrieb::TGleisbildBetrieb(MessageBus& bus, Dialogs& dialogs, const OffenesProjekt& projekt,
                                      ProjectSettings& settings, const ZentraleZustand& zentrale, TGleisBild& bild)
@@ -311,7 +315,19 @@ void TGleisbildBetrieb::SoundSchalterKlick(TSoundSchalterElement& sound, Qt::Mou
     if (modus != BildModus::Betrieb || button != Qt::RightButton) {
         return;
     }
-    Sound = {true, sound.Name, QPoint(sound.Left + 40, sound.Top + 10), QStringLiteral("Bitte Sound Datei wählen"), false, false};
+    soundBoxOeffnen(sound, false);
+}
+
+// The box 40 pixels right of and 10 below the button, with its file (or the request to choose
+// one); "&Ok" waits for a file chosen, "Löschen" only in the editor.
+void TGleisbildBetrieb::soundBoxOeffnen(const TSoundSchalterElement& sound, bool loeschen)
+{
+    Sound = {true,
+             sound.Name,
+             QPoint(sound.Left + 40, sound.Top + 10),
+             sound.HatSound() ? sound.SoundDatei : QStringLiteral("Bitte Sound Datei wählen"),
+             false,
+             loeschen};
 }
 
 void TGleisbildBetrieb::SoundDateiWaehlen()
@@ -333,9 +349,37 @@ void TGleisbildBetrieb::SoundOk()
         return;
     }
     for (const auto& s : bild().SoundSchalterElemente()) {
-        if (s->Name == Sound.element) {
+        if (s->Name != Sound.element || s->SoundDatei == Sound.datei) {
+            continue;
+        }
+        if (editor_ != nullptr && editor_->Offen()) {
+            editor_->undoStack().push(new SoundDateiBefehl(bild(), s->Name, s->SoundDatei, Sound.datei));
+        } else {
             s->SoundDatei = Sound.datei;
             Q_EMIT bild().allesNeuZeichnen();
+        }
+        return;
+    }
+}
+
+void TGleisbildBetrieb::SoundLoeschen()
+{
+    Sound.sichtbar = false;
+    if (editor_ == nullptr || !editor_->Offen() || !dialogs_.yesNo(QStringLiteral("SoundSchalter Löschen ?"))) {
+        return;
+    }
+    for (const auto& s : bild().SoundSchalterElemente()) {
+        if (s->Name == Sound.element) {
+            FreiesAbbild a{FreiesAbbild::Art::Sound,
+                           QPoint(s->Left, s->Top),
+                           s->Name,
+                           {},
+                           0,
+                           0,
+                           s->SoundDatei,
+                           static_cast<int>(bild().Stelle(s.get()))};
+            editor_->undoStack().push(new FreiesLoeschenBefehl(bild(), a, QStringLiteral("SoundSchalter löschen")));
+            return;
         }
     }
 }
@@ -429,6 +473,9 @@ void TGleisbildBetrieb::HintergrundKlick(QPoint pixel, Qt::MouseButton button)
     platzieren_ = nullptr;
     const BildModus modus = bild().Modus();
     if (editor_ != nullptr && button == Qt::LeftButton && IstEditorModus(modus)) {
+        if (std::exchange(Sound.sichtbar, false) && modus != BildModus::Verschieben) {
+            return; // the click closed the editor's sound box
+        }
         editor_->HintergrundKlick(pixel);
     }
 }
@@ -442,6 +489,12 @@ void TGleisbildBetrieb::MausBewegt(TGleisBildElement* element, QPoint pixel)
 
 void TGleisbildBetrieb::FreiesElementKlick(const Treffer& treffer, QPoint pixel)
 {
+    if (editor_ != nullptr && bild().Modus() == BildModus::Editor && treffer.art == Treffer::Art::SoundSchalter) {
+        Umkehr.sichtbar = false;
+        Sprungmarke.sichtbar = false;
+        soundBoxOeffnen(*treffer.sound, true);
+        return;
+    }
     if (editor_ != nullptr && IstEditorModus(bild().Modus())) {
         Umkehr.sichtbar = false;
         Sprungmarke.sichtbar = false;

@@ -102,14 +102,17 @@ public:
         bool loeschenEnabled = false;
     } Sound;
     void SoundDateiWaehlen();
+    // In the editor "&Ok" and "Löschen" are commands on its undo stack.
     void SoundOk();
     void SoundAbbrechen();
+    void SoundLoeschen();
 
 private:
     void laufbetriebKlick(TGleisBildElement& e, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void lokAnzeigeKlick(TGleisBildElement& e, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void kontaktSimulieren(TGleisBildElement& e);
     void bahnuebergangKlick(TGleisBildElement& e);
+    void soundBoxOeffnen(const TSoundSchalterElement& sound, bool loeschen);
     void bahnuebergangStellen(TGleisBildElement& e, TGleisBildElement* partner, int stellung);
     void zugAbsetzen(TGleisBildElement& display);
     void magnetArtMelden(int adresse, int stellung);

@@ -74,6 +74,10 @@ GleisbildPanels::GleisbildPanels(TGleisbildBetrieb& betrieb, QWidget* diagramm) 
         betrieb_.SoundAbbrechen();
         aktualisieren();
     });
+    connect(soundLoeschen_, &QPushButton::clicked, this, [this] {
+        betrieb_.SoundLoeschen();
+        aktualisieren();
+    });
 }
 
 void GleisbildPanels::aktualisieren()

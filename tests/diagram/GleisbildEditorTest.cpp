@@ -3,8 +3,10 @@
 #include "diagram/GleisbildEditor.h"
 #include "diagram/GleisbildZeichner.h"
 #include "diagram/GleisplanDatei.h"
+#include "diagram/TGleisbildBetrieb.h"
 #include "program/TTrassolin.h"
 
+#include <QDir>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -599,4 +601,51 @@ TEST(GleisbildEditor, MainWindowsEditorTakesThePlansClicks)
     EXPECT_EQ(haupt.GleisbildModus, BildModus::Betrieb);
     EXPECT_FALSE(haupt.ZugPanelsVerborgen);
     EXPECT_EQ(f.bild().Kontakte().kontakt(9)->Elemente.size(), 2u) << "the contact lists are rebuilt on leaving";
+}
+
+// The sound box in the editor: opened by a click, it shows the button's file; "&Ok" without a
+// new file keeps the old one; a chosen file and "Löschen" are commands undone to the start.
+TEST(GleisbildEditor, SoundBoxInTheEditor)
+{
+    DiagramFixture f;
+    TTrassolin& haupt = f.haupt();
+    haupt.GleisbildModus = BildModus::Betrieb;
+    for (int i = 0; i < 2; ++i) {
+        TSoundSchalterElement* s = f.bild().CreateSoundSchalterElement();
+        s->Left = 100 + 50 * i;
+        s->Top = 100;
+        s->SoundDatei = QStringLiteral("pfiff%1.wav").arg(i);
+    }
+    TGleisbildEditor& e = haupt.editor();
+    e.EditorStarten();
+    f.scheduler.advance(2000);
+    GleisplanDatei datei(f.bus, f.dialogs, f.programm->settings, f.bild());
+    const QStringList start = datei.PlanLines();
+    TGleisbildBetrieb& betrieb = haupt.betrieb();
+    const auto oeffnen = [&](QPoint p) { betrieb.FreiesElementKlick(GleisbildTreffer(f.bild(), p), p); };
+    oeffnen({105, 105});
+    ASSERT_TRUE(betrieb.Sound.sichtbar);
+    EXPECT_EQ(betrieb.Sound.datei, "pfiff0.wav");
+    EXPECT_TRUE(betrieb.Sound.loeschenEnabled);
+    EXPECT_FALSE(betrieb.Sound.okEnabled);
+    betrieb.SoundOk();
+    EXPECT_EQ(f.bild().SoundSchalterElemente()[0]->SoundDatei, "pfiff0.wav");
+    EXPECT_EQ(e.undoStack().count(), 0) << "nothing changed";
+
+    QDir().mkpath(f.path("Projekte/sound"));
+    f.write("Projekte/sound/glocke.wav", "RIFF");
+    f.dialogs.fileAnswers = {f.path("Projekte/sound/glocke.wav")};
+    oeffnen({105, 105});
+    betrieb.SoundDateiWaehlen();
+    betrieb.SoundOk();
+    EXPECT_EQ(f.bild().SoundSchalterElemente()[0]->SoundDatei, "glocke.wav");
+    oeffnen({105, 105});
+    f.dialogs.yesNoAnswers = {true};
+    betrieb.SoundLoeschen();
+    EXPECT_EQ(f.dialogs.questions.last(), "SoundSchalter Löschen ?");
+    ASSERT_EQ(f.bild().SoundSchalterElemente().size(), 1u);
+    EXPECT_EQ(e.undoStack().undoText(), "SoundSchalter löschen");
+    e.undoStack().undo();
+    e.undoStack().undo();
+    EXPECT_EQ(datei.PlanLines(), start) << "the first button back in its place with its file";
 }
