@@ -276,8 +276,8 @@ void TElementEinstellungen::ListeOk()
 void TElementEinstellungen::Loeschen()
 {
     TGleisBildElement* e = Element();
-    if (e == nullptr) {
-        return;
+    if (e == nullptr || !zustand_.loeschenSichtbar) {
+        return; // exit-signal mode has no delete
     }
     if (dialogs_.yesNo(QStringLiteral("Element ") + e->Name + QStringLiteral(" Loesschen ?"))) {
         std::vector<ElementAbbild> weg{AbbildVon(bild_, *e)};

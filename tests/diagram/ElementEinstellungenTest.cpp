@@ -65,6 +65,8 @@ TEST(ElementEinstellungen, FieldsByCategory)
     EXPECT_EQ(f.z().magnet, "12") << "the right signal's accessory";
     EXPECT_EQ(f.z().richtungText, "Signalanzeige tauschen ");
     EXPECT_FALSE(f.z().loeschenSichtbar);
+    f.panel().Loeschen();
+    EXPECT_TRUE(f.dialogs.questions.isEmpty()) << "exit-signal mode deletes nothing";
     f.klick(*anzeige);
     EXPECT_FALSE(f.z().offen) << "a click on the display's middle closes the panels";
 
