@@ -347,9 +347,11 @@ void FreiesEinfuegenBefehl::redo()
 void FreiesEinfuegenBefehl::undo()
 {
     const FreiesAbbild& a = element_;
-    const auto weg = [&](const auto& liste, auto entfernen) {
+    // The element is the one whose position `finden` hands back.
+    const int* ort = finden(bild_, a, a.pos).left;
+    const auto weg = [ort](const auto& liste, auto entfernen) {
         for (const auto& e : liste) {
-            if (finden(bild_, a, a.pos).left == &e->Left) {
+            if (&e->Left == ort) {
                 entfernen(e.get());
                 return;
             }
