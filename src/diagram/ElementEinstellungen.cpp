@@ -14,6 +14,13 @@ constexpr int KeinSignal = 0;
 constexpr int LinkesSignal = 1;
 constexpr int RechtesSignal = 2;
 
+// Single-track level crossings and the first halves of two-track ones: their accessory field
+// keeps the hint and has the short limit message.
+bool bahnuebergangArt(int art)
+{
+    return art == 13 || art == 14 || art == 49 || art == 51;
+}
+
 bool mitListe(int zentraleTyp)
 {
     return zentraleTyp == 5 || zentraleTyp == 7 || zentraleTyp == 8;
@@ -181,8 +188,7 @@ void TElementEinstellungen::MagnetArtNrGeaendert(const QString& text)
     int n = text.toInt();
     const int anzahl = settings_.MagnetArtikelAnzahl;
     const int art = e->GleisBildNr;
-    const bool kurzeMeldung =
-        signal_ != KeinSignal || e->istLokAnzeige() || art == 13 || art == 14 || art == 49 || art == 51;
+    const bool kurzeMeldung = signal_ != KeinSignal || e->istLokAnzeige() || bahnuebergangArt(art);
     if (n > anzahl) {
         n = anzahl;
         dialogs_.information(kurzeMeldung ? QStringLiteral("Max Magnetartikel %1 !").arg(anzahl)
@@ -202,7 +208,7 @@ void TElementEinstellungen::MagnetArtNrGeaendert(const QString& text)
             // The other half takes the next address and the same direction.
             p->MagnetArtNr = n == 0 ? 0 : n + 1;
             p->StellungDrehen = el.StellungDrehen;
-        } else if (el.GleisBildNr != 13 && el.GleisBildNr != 14 && el.GleisBildNr != 49 && el.GleisBildNr != 51) {
+        } else if (!bahnuebergangArt(el.GleisBildNr)) {
             el.Hint = hint;
         }
     });
