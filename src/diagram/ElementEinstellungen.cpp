@@ -144,35 +144,28 @@ void TElementEinstellungen::aendern(const QString& text, const std::function<voi
     if (e == nullptr) {
         return;
     }
-    TGleisBildElement* p = partner(*e);
-    std::vector<ElementWerte> vorher{WerteVon(*e)};
-    if (p != nullptr) {
-        vorher.push_back(WerteVon(*p));
+    std::vector<TGleisBildElement*> elemente{e};
+    if (TGleisBildElement* p = partner(*e)) {
+        elemente.push_back(p);
     }
-    aendern(*e);
-    std::vector<ElementWerte> nachher{WerteVon(*e)};
-    if (p != nullptr) {
-        nachher.push_back(WerteVon(*p));
-    }
-    if (offenerBefehl_ != nullptr && undo_.command(undo_.index() - 1) == offenerBefehl_) {
-        offenerBefehl_->nachherSetzen(std::move(nachher));
-    } else {
-        offenerBefehl_ = new ElementWerteBefehl(bild_, text, std::move(vorher), std::move(nachher));
-        undo_.push(offenerBefehl_);
-    }
+    WerteAendern(bild_, undo_, offenerBefehl_, text, elemente, [&] { aendern(*e); });
 }
 
-// A number up to 512 (the feedback-contact table's size); more is cut to 512 with a message.
+int TElementEinstellungen::KontaktBegrenzen(Dialogs& dialogs, int nr)
+{
+    if (nr > GleisKontaktMax) {
+        dialogs.information(QStringLiteral("Max Gleiskontakt Nr = %1 !").arg(GleisKontaktMax));
+        return GleisKontaktMax;
+    }
+    return nr;
+}
+
 void TElementEinstellungen::KontaktNrGeaendert(const QString& text)
 {
     if (!zustand_.kontaktSichtbar || text.isEmpty()) {
         return;
     }
-    int nr = text.toInt();
-    if (nr > GleisKontaktMax) {
-        nr = GleisKontaktMax;
-        dialogs_.information(QStringLiteral("Max Gleiskontakt Nr = %1 !").arg(GleisKontaktMax));
-    }
+    const int nr = KontaktBegrenzen(dialogs_, text.toInt());
     zustand_.kontakt = QString::number(nr);
     aendern(QStringLiteral("Gleiskontaktnummer ändern"), [nr](TGleisBildElement& e) { e.GleisKontaktNr = nr; });
     bild_.KontaktListenNeuAufbauen = true;
@@ -249,6 +242,7 @@ void TElementEinstellungen::ProgrammWahlOeffnen()
     }
     zustand_.programmWahl = true;
     zustand_.programmNamen = programmNamen_ ? programmNamen_() : QStringList();
+    zustand_.programmWahlFarbe = settings_.PanelColor;
     Q_EMIT changed();
 }
 

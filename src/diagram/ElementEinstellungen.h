@@ -45,6 +45,7 @@ public:
         // The program choice ("TAblaufsteuerungPanel") beside the panel.
         bool programmWahl = false;
         QStringList programmNamen;
+        QString programmWahlFarbe; // `PanelColor`
     };
 
     // `magnetName` is the editor's name of the accessory last chosen from a station's list;
@@ -60,6 +61,9 @@ public:
     void SignalOeffnen(TGleisBildElement& anzeige, bool links, int fensterBreite);
     void Schliessen();
     const Zustand& zustand() const { return zustand_; }
+    // A contact number up to 512 (the feedback-contact table's size); more gives 512 and the
+    // message.
+    static int KontaktBegrenzen(Dialogs& dialogs, int nr);
     // The element being edited, or nullptr.
     TGleisBildElement* Element() const;
 

@@ -371,6 +371,22 @@ void TGleisBild::Einordnen(const TSoundSchalterElement* element, std::size_t ste
 {
     einordnenIn(sounds_, element, stelle);
 }
+std::size_t TGleisBild::Stelle(const TTextElement* element) const
+{
+    return stelleIn(texte_, element);
+}
+void TGleisBild::Einordnen(const TTextElement* element, std::size_t stelle)
+{
+    einordnenIn(texte_, element, stelle);
+}
+std::size_t TGleisBild::Stelle(const TSchalterElement* element) const
+{
+    return stelleIn(schalter_, element);
+}
+void TGleisBild::Einordnen(const TSchalterElement* element, std::size_t stelle)
+{
+    einordnenIn(schalter_, element, stelle);
+}
 
 void TGleisBild::ClearPlan()
 {

@@ -78,9 +78,14 @@ public:
     void Einordnen(const TGleisBildElement* element, std::size_t stelle);
     // The element's place in the creation order.
     std::size_t Stelle(const TGleisBildElement* element) const;
-    // The same for sound buttons, whose order the plan file keeps as well.
+    // The same for text fields, switch panels and sound buttons, whose order the plan file
+    // keeps as well.
     void Einordnen(const TSoundSchalterElement* element, std::size_t stelle);
     std::size_t Stelle(const TSoundSchalterElement* element) const;
+    void Einordnen(const TTextElement* element, std::size_t stelle);
+    std::size_t Stelle(const TTextElement* element) const;
+    void Einordnen(const TSchalterElement* element, std::size_t stelle);
+    std::size_t Stelle(const TSchalterElement* element) const;
     // Destroys every grid element, text and switch element and empties the grid and the tables
     // (the plan reader's first step). Sound buttons and the turntable stay.
     void ClearPlan();

@@ -1,5 +1,6 @@
 #include "diagram/GleisbildBefehle.h"
 
+#include <QUndoStack>
 #include <algorithm>
 
 ElementAbbild AbbildVon(const TGleisBild& bild, const TGleisBildElement& e)
@@ -121,6 +122,26 @@ void ElementWerteBefehl::nachherSetzen(std::vector<ElementWerte> nachher)
 {
     nachher_ = std::move(nachher);
     setzen(nachher_);
+}
+
+void WerteAendern(TGleisBild& bild, QUndoStack& undo, ElementWerteBefehl*& offen, const QString& text,
+                  const std::vector<TGleisBildElement*>& elemente, const std::function<void()>& aendern)
+{
+    std::vector<ElementWerte> vorher;
+    for (const TGleisBildElement* e : elemente) {
+        vorher.push_back(WerteVon(*e));
+    }
+    aendern();
+    std::vector<ElementWerte> nachher;
+    for (const TGleisBildElement* e : elemente) {
+        nachher.push_back(WerteVon(*e));
+    }
+    if (offen != nullptr && undo.index() > 0 && undo.command(undo.index() - 1) == offen) {
+        offen->nachherSetzen(std::move(nachher));
+    } else {
+        offen = new ElementWerteBefehl(bild, text, std::move(vorher), std::move(nachher));
+        undo.push(offen);
+    }
 }
 
 void ElementWerteBefehl::setzen(const std::vector<ElementWerte>& werte)

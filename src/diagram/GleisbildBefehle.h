@@ -9,7 +9,10 @@
 
 #include <QPoint>
 #include <QUndoCommand>
+#include <functional>
 #include <vector>
+
+class QUndoStack;
 
 // A grid element as the factory needs it to make it again, with its name.
 struct ElementAbbild {
@@ -74,6 +77,12 @@ private:
     std::vector<ElementWerte> vorher_;
     std::vector<ElementWerte> nachher_;
 };
+
+// Applies `aendern` to `elemente` as one command named `text`. While `offen` is the newest
+// command on the stack the change joins it (the keystrokes of one field); `offen` then names the
+// command the change went into.
+void WerteAendern(TGleisBild& bild, QUndoStack& undo, ElementWerteBefehl*& offen, const QString& text,
+                  const std::vector<TGleisBildElement*>& elemente, const std::function<void()>& aendern);
 
 // Moving one grid element from one cell to another.
 class ElementVerschiebenBefehl : public QUndoCommand {

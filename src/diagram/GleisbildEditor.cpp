@@ -34,10 +34,16 @@ TGleisbildEditor::TGleisbildEditor(MessageBus& bus, Scheduler& scheduler, Dialog
       fenster_(fenster),
       umgebung_(umgebung),
       einstellungen_(dialogs, settings, bild, undo_, GewaehlterMagnetArtName, MagnetArtNrGeaendert,
-                     [&umgebung] { return umgebung.ProgrammNamen(); })
+                     [&umgebung] { return umgebung.ProgrammNamen(); }),
+      lokAnzeige_(dialogs, bild, undo_),
+      textBox_(dialogs, bild, undo_),
+      schalterBox_(dialogs, settings, bild, undo_)
 {
     connect(&undo_, &QUndoStack::indexChanged, this, &TGleisbildEditor::changed);
     connect(&einstellungen_, &TElementEinstellungen::changed, this, &TGleisbildEditor::changed);
+    connect(&lokAnzeige_, &TLokAnzeigeSettings::changed, this, &TGleisbildEditor::changed);
+    connect(&textBox_, &TTextAendern::changed, this, &TGleisbildEditor::changed);
+    connect(&schalterBox_, &TSchalterEinstellung::changed, this, &TGleisbildEditor::changed);
     // Commands name elements of the plan they were made on; a plan read anew is another one.
     connect(&bild_, &TGleisBild::planGeleert, &undo_, &QUndoStack::clear);
 }
@@ -185,12 +191,16 @@ int TGleisbildEditor::FreieSprungmarke() const
     return 0;
 }
 
-// The panels a background click closes: the element settings, the loco-display choice and the
-// colour panel.
-bool TGleisbildEditor::panelsSchliessen()
+// The panels a background click closes: the settings panels and boxes, the loco-display choice
+// and the colour panel.
+bool TGleisbildEditor::PanelsSchliessen()
 {
-    const bool offen = LokAnzeigeAuswahlOffen || FarbPanelOffen || einstellungen_.zustand().offen;
+    const bool offen = LokAnzeigeAuswahlOffen || FarbPanelOffen || einstellungen_.zustand().offen
+                       || lokAnzeige_.zustand().offen || textBox_.zustand().offen || schalterBox_.zustand().offen;
     einstellungen_.Schliessen();
+    lokAnzeige_.Schliessen();
+    textBox_.Schliessen();
+    schalterBox_.Schliessen();
     LokAnzeigeAuswahlOffen = false;
     FarbPanelOffen = false;
     return offen;
@@ -202,7 +212,7 @@ void TGleisbildEditor::HintergrundKlick(QPoint pixel)
     if (modus != BildModus::Editor && modus != BildModus::Einfuegen && modus != BildModus::GleisFarbe) {
         return;
     }
-    if (panelsSchliessen()) {
+    if (PanelsSchliessen()) {
         Q_EMIT changed();
         return;
     }
@@ -423,8 +433,8 @@ bool TGleisbildEditor::VorschauBelegt() const
 void TGleisbildEditor::SignalKlick(TGleisBildElement& anzeige, bool links)
 {
     if (Modus() == BildModus::Editor) {
-        panelsSchliessen();
-        einstellungen_.SignalOeffnen(anzeige, links, FensterBreite);
+        PanelsSchliessen();
+        einstellungen_.SignalOeffnen(anzeige, links, FensterGroesse.width());
     }
 }
 
@@ -432,10 +442,12 @@ void TGleisbildEditor::ElementKlick(TGleisBildElement& e)
 {
     switch (Modus()) {
     case BildModus::Editor:
-        // Opening one panel hides the others; a display's own settings come with its station.
-        panelsSchliessen();
-        if (!e.istLokAnzeige()) {
-            einstellungen_.Oeffnen(e, FensterBreite);
+        // Opening one panel hides the others.
+        PanelsSchliessen();
+        if (e.istLokAnzeige()) {
+            lokAnzeige_.Oeffnen(e, FensterGroesse);
+        } else {
+            einstellungen_.Oeffnen(e, FensterGroesse.width());
         }
         break;
     case BildModus::Verschieben:
@@ -624,7 +636,14 @@ void TGleisbildEditor::FreiesElementKlick(const Treffer& t, QPoint pixel)
     default:
         return;
     }
-    if (Modus() == BildModus::Verschieben) {
+    if (Modus() == BildModus::Editor) {
+        PanelsSchliessen();
+        if (t.art == Treffer::Art::Text) {
+            textBox_.Oeffnen(*t.text);
+        } else if (t.art == Treffer::Art::Schalter) {
+            schalterBox_.Oeffnen(*t.schalter);
+        }
+    } else if (Modus() == BildModus::Verschieben) {
         frei_ = std::make_unique<FreiesAbbild>(a);
         freiStart_ = a.pos;
         freiJetzt_ = a.pos;
@@ -753,7 +772,7 @@ void TGleisbildEditor::EditorBeenden()
     KontaktMalen = false;
     strich_ = nullptr;
     lokAnzeigeZelle_.reset();
-    einstellungen_.Schliessen();
+    PanelsSchliessen();
     frei_.reset();
     vorschau_.reset();
     LokAnzeigeAuswahlOffen = false;

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "diagram/ElementEinstellungen.h"
+#include "diagram/LokAnzeigeSettings.h"
+#include "diagram/SchalterEinstellung.h"
+#include "diagram/TextAendern.h"
 #include "diagram/GleisbildFenster.h"
 
 #include <QObject>
@@ -95,9 +98,17 @@ public:
     void ElementKlick(TGleisBildElement& element);
     // A click on an exit-signal key of a loco display in mode 2: its settings.
     void SignalKlick(TGleisBildElement& anzeige, bool links);
+    // The settings panels and boxes of mode 2.
     TElementEinstellungen& einstellungen() { return einstellungen_; }
-    // The main window's width: panels opened beside an element stay inside it.
-    int FensterBreite = 1600;
+    TLokAnzeigeSettings& lokAnzeigeSettings() { return lokAnzeige_; }
+    TTextAendern& textBox() { return textBox_; }
+    TSchalterEinstellung& schalterBox() { return schalterBox_; }
+    // Stations and trains for the loco-display settings; nullptr: none.
+    void setHaltestellenWahl(HaltestellenWahlDienste* dienste) { lokAnzeige_.setDienste(dienste); }
+    // Closes every panel and box the editor opened; true when one was open.
+    bool PanelsSchliessen();
+    // The size of the window showing the plan: panels opened beside an element stay inside it.
+    QSize FensterGroesse{1600, 1000};
     // The mouse moved with the button down over `element` (mode 5 paints) or to `pixel` (mode 3
     // drags the element picked up).
     void MausUeber(TGleisBildElement& element);
@@ -164,7 +175,6 @@ private:
     void sprungmarkeEinfuegen(QPoint zelle);
     void bahnuebergangEinfuegen(int kind, QPoint zelle);
     void freiesElementEinfuegen(QPoint pixel);
-    bool panelsSchliessen();
     void verschiebenBeenden();
     void wertSetzen(TGleisBildElement& e, int wertArt, bool neuerStrich);
     bool zelleFrei(int x, int y) const;
@@ -180,6 +190,9 @@ private:
     EditorUmgebung& umgebung_;
     QUndoStack undo_;
     TElementEinstellungen einstellungen_;
+    TLokAnzeigeSettings lokAnzeige_;
+    TTextAendern textBox_;
+    TSchalterEinstellung schalterBox_;
     bool oeffnet_ = false;
     std::optional<QPoint> lokAnzeigeZelle_;
     // The drag in mode 3: the element's name, its start cell and the pixel offset of the grab.

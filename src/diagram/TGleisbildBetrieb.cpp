@@ -80,6 +80,9 @@ void TGleisbildBetrieb::ElementKlick(TGleisBildElement& e, Qt::MouseButton butto
     if (modus == BildModus::Betrieb) {
         laufbetriebKlick(e, button, modifiers);
     } else if (IstEditorModus(modus) && editor_ != nullptr && button == Qt::LeftButton) {
+        if (modus == BildModus::Editor) {
+            Sound.sichtbar = false;
+        }
         editor_->ElementKlick(e);
     }
 }
@@ -217,6 +220,7 @@ void TGleisbildBetrieb::SignalTasteKlick(TGleisBildElement& display, bool links)
     if (IstEditorModus(modus) && editor_ != nullptr) {
         Umkehr.sichtbar = false;
         Sprungmarke.sichtbar = false;
+        Sound.sichtbar = Sound.sichtbar && modus != BildModus::Editor;
         modus == BildModus::Editor ? editor_->SignalKlick(display, links) : editor_->ElementKlick(display);
         return;
     }
@@ -492,12 +496,16 @@ void TGleisbildBetrieb::FreiesElementKlick(const Treffer& treffer, QPoint pixel)
     if (editor_ != nullptr && bild().Modus() == BildModus::Editor && treffer.art == Treffer::Art::SoundSchalter) {
         Umkehr.sichtbar = false;
         Sprungmarke.sichtbar = false;
+        editor_->PanelsSchliessen(); // opening one panel hides the others
         soundBoxOeffnen(*treffer.sound, true);
         return;
     }
     if (editor_ != nullptr && IstEditorModus(bild().Modus())) {
         Umkehr.sichtbar = false;
         Sprungmarke.sichtbar = false;
+        if (bild().Modus() == BildModus::Editor) {
+            Sound.sichtbar = false;
+        }
         editor_->FreiesElementKlick(treffer, pixel);
     }
 }

@@ -116,6 +116,13 @@ void TZugdatenEditor::verschwunden()
     Q_EMIT changed();
 }
 
+void TZugdatenEditor::FahrstrassenEntfernt()
+{
+    if (schluessel_ && block() == nullptr) {
+        verschwunden();
+    }
+}
+
 void TZugdatenEditor::geaendert()
 {
     geaendert_ = true;

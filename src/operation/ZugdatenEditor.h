@@ -159,6 +159,9 @@ public:
     void SeiteWechseln(Seite seite);
     bool Uebernehmen();
     void Schliessen(QPoint position);
+    // Routes were removed elsewhere: when the one shown is gone, the window closes as it would
+    // on its next use.
+    void FahrstrassenEntfernt();
     // Where the window opens: where it was last closed (kept with the project's settings).
     QPoint FensterPosition() const;
 

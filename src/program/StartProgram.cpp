@@ -19,6 +19,7 @@
 #include "operation/ZugdatenEditor.h"
 #include "operation/ZugEdit.h"
 #include "operation/Haltestellen.h"
+#include "operation/HaltestellenZuordnung.h"
 #include "operation/FahrstrasseManuel.h"
 #include "settings/TSystem.h"
 #include "vehicles/LogBuch.h"
@@ -89,6 +90,9 @@ void ProgrammFenster::erstellen(const TransportFactory& transports)
                                                               hauptfenster_->betrieb());
     haltestellen_ = std::make_unique<THaltestellen>(p.dialogs, p, *betriebsdaten_, *gleisbild_, *system_, *info_, *info_,
                                                     *info_, *fahrstrasseManuel_);
+    haltestellenZuordnung_ = std::make_unique<HaltestellenZuordnung>(
+        *betriebsdaten_, *gleisbild_, zugsteuerung_->stellwerk(), *info_, *haltestellen_, *zugdaten_);
+    hauptfenster_->editor().setHaltestellenWahl(haltestellenZuordnung_.get());
     zugEdit_ = std::make_unique<TZugEdit>(p.dialogs, p.settings, p, *betriebsdaten_, fahrzeuge_->datenbank(), *zugsteuerung_);
     lokVerbinden_ = std::make_unique<LokVerbindenPanel>(p.dialogs, p.settings, p.zentrale, *fahrzeuge_);
     for (const auto& [name, variante] : {std::pair{QStringLiteral("TProtokolCS1"), EcosVariante::CS1()},

@@ -32,6 +32,7 @@ class THaltestelleInfo;
 class TZugdatenEditor;
 class TZugEdit;
 class THaltestellen;
+class HaltestellenZuordnung;
 class TFahrstrasseManuel;
 class Transport;
 
@@ -116,6 +117,7 @@ private:
     std::unique_ptr<TZugEdit> zugEdit_;
     std::unique_ptr<TFahrstrasseManuel> fahrstrasseManuel_;
     std::unique_ptr<THaltestellen> haltestellen_;
+    std::unique_ptr<HaltestellenZuordnung> haltestellenZuordnung_;
     std::vector<std::pair<QString, std::unique_ptr<Transport>>> transports_;
     std::vector<std::unique_ptr<TProtokolEcos>> ecos_;
     std::vector<std::unique_ptr<PendingWindow>> pending_;

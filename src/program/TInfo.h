@@ -5,6 +5,7 @@
 
 #include "operation/FahrstrassenDateiSpeicher.h"
 #include "operation/HaltestellenDateiSpeicher.h"
+#include "operation/ZugDateiSpeicher.h"
 #include "operation/Haltestellen.h"
 #include "core/MessageBus.h"
 #include "core/StepSequence.h"
@@ -28,7 +29,11 @@ class TGleisBild;
 class TSystem;
 class TTrassolin;
 
-class TInfo : public QObject, public MessageReceiver, public HaltestellenDateiSpeicher, public FahrstrassenDateiSpeicher,
+class TInfo : public QObject,
+              public MessageReceiver,
+              public HaltestellenDateiSpeicher,
+              public FahrstrassenDateiSpeicher,
+              public ZugDateiSpeicher,
               public ProjektSpeicher {
     Q_OBJECT
 public:
@@ -66,6 +71,7 @@ public:
     bool Speichern(Datei datei);
     bool HaltestellenDateiSpeichern() override { return Speichern(Datei::Haltestellen); }
     bool FahrstrassenDateiSpeichern() override { return Speichern(Datei::Fahrstrassen); }
+    bool ZugDateiSpeichern() override { return Speichern(Datei::Zuge); }
     bool AllesSpeichern() override { return SaveAll(); }
     // The exit key: asks, saves, disconnects and ends the program.
     void EndProgram(bool fromStartWindow);

@@ -5,7 +5,10 @@
 #include "diagram/GleisbildEditor.h"
 #include "diagram/GleisbildZeichner.h"
 #include "ui/Eingaben.h"
+#include "ui/TLokAnzeigeSettingsPanel.h"
+#include "ui/TSchalterEinstellungBox.h"
 #include "ui/TSettingsPanel.h"
+#include "ui/TTextAendernBox.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -95,11 +98,26 @@ EditorPanels::EditorPanels(TGleisbildEditor& editor, TGleisBild& bild, QWidget* 
     sprungInfo_ = sprungmarkeInfo();
     drehscheibe_ = drehscheibeLoeschen();
     settings_ = new TSettingsPanel(editor_.einstellungen(), diagramm);
+    auto* anzeige = new TLokAnzeigeSettingsPanel(editor_.lokAnzeigeSettings(), diagramm);
+    connect(anzeige, &TLokAnzeigeSettingsPanel::haltestellenBearbeiten, this, &EditorPanels::haltestellenBearbeiten);
+    new TTextAendernBox(editor_.textBox(), diagramm);
+    new TSchalterEinstellungBox(editor_.schalterBox(), diagramm);
+    if (QWidget* sicht = diagramm->parentWidget()) {
+        sicht->installEventFilter(this);
+    }
     connect(&editor_, &TGleisbildEditor::changed, this, &EditorPanels::aktualisieren);
     connect(&editor_, &TGleisbildEditor::lokAnzeigeMenue, this, &EditorPanels::menueZeigen);
 }
 
 EditorPanels::~EditorPanels() = default;
+
+bool EditorPanels::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && watched == diagramm_->parentWidget()) {
+        editor_.FensterGroesse = diagramm_->parentWidget()->size();
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 void EditorPanels::menueZeigen(QPoint pixel)
 {

@@ -131,6 +131,9 @@ void TSettingsPanel::aktualisieren()
         programmListe_->addItems(z.programmNamen);
         const auto treffer = programmListe_->findItems(z.programm, Qt::MatchExactly);
         programmListe_->setCurrentItem(treffer.isEmpty() ? nullptr : treffer.first());
+        QPalette farbe = programmWahl_->palette();
+        farbe.setColor(QPalette::Window, ToQColor(StringToColor(z.programmWahlFarbe).value_or(clBtnFace)));
+        programmWahl_->setPalette(farbe);
         ImSichtbarenZeigen(programmWahl_, pos() + QPoint(20, 10));
     }
     if (!z.offen) {

@@ -455,6 +455,7 @@ void TTrassolinForm::buildDiagram(QWidget* central)
     gleisbild_->setEingabe(betriebsEingabe_.get());
     gleisbild_->setEditor(&logic_.editor());
     editorPanels_ = new EditorPanels(logic_.editor(), bild_, gleisbild_);
+    connect(editorPanels_, &EditorPanels::haltestellenBearbeiten, this, [this] { oeffnen(QStringLiteral("Haltestellen")); });
     // A mode that ends by itself (a route built by hand) takes its panel along.
     connect(&logic_, &TTrassolin::changed, gleisbildPanels_, &GleisbildPanels::aktualisieren);
     gleisbildScroll_->setVisible(false);

@@ -1,9 +1,11 @@
 #include "diagram/DiagramFixture.h"
 #include "diagram/ElementArten.h"
 #include "diagram/GleisbildEditor.h"
+#include "diagram/GleisbildZeichner.h"
 #include "diagram/GleisplanDatei.h"
 #include "program/TTrassolin.h"
 
+#include <QFontMetrics>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,4 +190,155 @@ TEST(ElementEinstellungen, ProgramChoiceAndAssignment)
     EXPECT_EQ(taste->Hint, "Depot");
     f.editor().undoStack().undo();
     EXPECT_EQ(taste->AblaufsteuerungName, "");
+}
+
+namespace {
+// Two text fields and two switch panels on the plan, in that order.
+struct FreieBoxen : Einstellungen {
+    TTextElement* text1 = nullptr;
+    TTextElement* text2 = nullptr;
+    TSchalterElement* schalter1 = nullptr;
+    TSchalterElement* schalter2 = nullptr;
+    FreieBoxen()
+    {
+        add(21, 2, 2);
+        for (auto [t, x] : {std::pair{&text1, 100}, std::pair{&text2, 300}}) {
+            *t = bild().CreateTextElement();
+            (*t)->Left = x;
+            (*t)->Top = 200;
+            (*t)->Text = QStringLiteral("Bahnhof %1").arg(x);
+            (*t)->Width = 80;
+        }
+        for (auto [s, x] : {std::pair{&schalter1, 100}, std::pair{&schalter2, 300}}) {
+            *s = bild().CreateSchalterElement();
+            (*s)->Left = x;
+            (*s)->Top = 300;
+            (*s)->Caption = QStringLiteral("Licht");
+            (*s)->MagnetArtNummer = 17;
+        }
+        oeffnen();
+    }
+    void klick(const Treffer& t) { haupt().betrieb().FreiesElementKlick(t, {}); }
+    Treffer textTreffer(TTextElement* t)
+    {
+        Treffer x;
+        x.art = Treffer::Art::Text;
+        x.text = t;
+        return x;
+    }
+    Treffer schalterTreffer(TSchalterElement* s)
+    {
+        Treffer x;
+        x.art = Treffer::Art::Schalter;
+        x.schalter = s;
+        return x;
+    }
+};
+} // namespace
+
+// "Ok" applies text, font and background as one command, also with the text unchanged; only the
+// element the box was opened for last changes; undo and a delete's undo give the plan back.
+TEST(ElementEinstellungen, TextBox)
+{
+    FreieBoxen f;
+    const QStringList vorher = f.planZeilen();
+    TTextAendern& box = f.editor().textBox();
+    f.klick(f.textTreffer(f.text1));
+    f.klick(f.textTreffer(f.text2));
+    ASSERT_TRUE(box.zustand().offen);
+    EXPECT_EQ(box.zustand().pos, QPoint(320, 210));
+    EXPECT_EQ(box.zustand().vorschau, "Bah...");
+    QFont gross(QStringLiteral("Arial"));
+    gross.setPointSize(14);
+    gross.setBold(true);
+    f.dialogs.fontAnswers.push_back(gross);
+    f.dialogs.colorAnswers.push_back(clYellow);
+    box.SchriftWaehlen();
+    box.FarbeWaehlen();
+    EXPECT_EQ(box.zustand().vorschauGroesse.height(), QFontMetrics(gross).height());
+    box.Ok();
+    EXPECT_FALSE(box.zustand().offen);
+    EXPECT_EQ(f.text2->Text, "Bahnhof 300") << "the text stays";
+    EXPECT_EQ(f.text2->FontSize, 14);
+    EXPECT_TRUE(f.text2->FontBold);
+    EXPECT_EQ(f.text2->BackgroundColor, clYellow);
+    EXPECT_EQ(f.text2->Width, QFontMetrics(gross).horizontalAdvance("Bahnhof 300") + 20);
+    EXPECT_EQ(f.text1->FontSize, 8) << "the box was opened for the other field last";
+    const QStringList geaendert = f.planZeilen();
+    EXPECT_NE(geaendert, vorher);
+    f.editor().undoStack().undo();
+    EXPECT_EQ(f.planZeilen(), vorher);
+
+    f.klick(f.textTreffer(f.text1));
+    f.dialogs.yesNoAnswers.push_back(true);
+    box.Loeschen();
+    EXPECT_EQ(f.dialogs.questions.back(), "Textelement Löschen ?");
+    ASSERT_EQ(f.bild().TextElemente().size(), 1u);
+    f.editor().undoStack().undo();
+    EXPECT_EQ(f.planZeilen(), vorher) << "made again in its place";
+}
+
+TEST(ElementEinstellungen, SwitchPreviewWidths)
+{
+    using B = TSchalterEinstellung::Breiten;
+    const struct {
+        int typ;
+        int breite;
+        B erwartet;
+    } faelle[] = {{201, 10, {46, 20}},   {201, 15, {46, 20}},  {201, 16, {50, 22}},
+                  {201, 99, {133, 105}}, {201, 100, {70, 40}}, {202, 50, {62, 16}}};
+    for (const auto& fall : faelle) {
+        EXPECT_EQ(TSchalterEinstellung::VorschauBreiten(fall.typ, fall.breite, {70, 40}), fall.erwartet) << fall.breite;
+    }
+}
+
+// The list is filled when the box opens; "Ok" with no entry selected keeps the address; the
+// picture choice takes the pair's even number; undo and a delete's undo give the plan back.
+TEST(ElementEinstellungen, SwitchBox)
+{
+    FreieBoxen f;
+    f.programm->settings.MagnetArtikelAnzahl = 40;
+    const QStringList vorher = f.planZeilen();
+    TSchalterEinstellung& box = f.editor().schalterBox();
+    f.klick(f.schalterTreffer(f.schalter2));
+    ASSERT_TRUE(box.zustand().offen);
+    EXPECT_EQ(box.zustand().pos, QPoint(340, 310));
+    EXPECT_EQ(box.zustand().magnetListe.size(), 41) << "0 .. 40";
+    EXPECT_EQ(box.zustand().gewaehlt, 17);
+    box.TypWaehlen(TSchalterElement::Taster);
+    box.TextGeaendert(QStringLiteral("Licht an"));
+    EXPECT_TRUE(box.zustand().tasteRot);
+    const int breite = QFontMetrics(box.zustand().schrift).horizontalAdvance("Licht an");
+    EXPECT_EQ(box.zustand().vorschauBreite, breite + 34);
+    box.BilderWahlOeffnen();
+    EXPECT_TRUE(box.zustand().bilderWahl);
+    box.BildGewaehlt(5);
+    EXPECT_EQ(box.zustand().bildNr, 4) << "the lower key of the third column chooses pair 4/5";
+    EXPECT_FALSE(box.zustand().bilderWahl);
+    box.MagnetWaehlen(-1); // ignored: the selection stays
+    box.MagnetWaehlen(23);
+    box.Ok();
+    EXPECT_EQ(f.schalter2->MagnetArtNummer, 23);
+    EXPECT_EQ(f.schalter2->TasterSchalter, TSchalterElement::Taster);
+    EXPECT_EQ(f.schalter2->Caption, "Licht an");
+    EXPECT_EQ(f.schalter2->BildNr, 4);
+    EXPECT_EQ(f.schalter2->Width, breite + 34);
+    f.editor().undoStack().undo();
+    EXPECT_EQ(f.planZeilen(), vorher);
+
+    f.schalter1->MagnetArtNummer = 99; // beyond the list: nothing is selected
+    f.klick(f.schalterTreffer(f.schalter1));
+    EXPECT_EQ(box.zustand().gewaehlt, -1);
+    box.Ok();
+    EXPECT_EQ(f.schalter1->MagnetArtNummer, 99) << "no entry selected keeps the address";
+    f.editor().undoStack().undo();
+    f.schalter1->MagnetArtNummer = 17;
+
+    f.klick(f.schalterTreffer(f.schalter1));
+    f.dialogs.yesNoAnswers.push_back(true);
+    box.Loeschen();
+    EXPECT_EQ(f.dialogs.questions.back(), "Schalter Löschen ?");
+    ASSERT_EQ(f.bild().SchalterElemente().size(), 1u);
+    f.editor().undoStack().undo();
+    EXPECT_EQ(f.planZeilen(), vorher) << "made again in its place with its name";
 }
