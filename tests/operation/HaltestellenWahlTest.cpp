@@ -1,3 +1,4 @@
+#include "diagram/GleisplanDatei.h"
 #include "operation/FahrbetriebFixture.h"
 #include "operation/HaltestellenDatei.h"
 #include "operation/HaltestellenZuordnung.h"
@@ -196,6 +197,8 @@ TEST(HaltestellenWahl, DeleteDisplayWithItsTrain)
 {
     Wahl f;
     const QString name = f.anzeigeA->Name;
+    const auto planZeilen = [&f] { return GleisplanDatei(f.bus, f.dialogs, f.programm->settings, f.bild()).PlanLines(); };
+    const QStringList vorher = planZeilen();
     f.klick(*f.anzeigeA);
     f.settings().KontaktNrGeaendert(QStringLiteral("600"));
     EXPECT_EQ(f.anzeigeA->GleisKontaktNr, 512);
@@ -217,4 +220,5 @@ TEST(HaltestellenWahl, DeleteDisplayWithItsTrain)
     EXPECT_EQ(f.a->HaltestelleElement, wieder);
     EXPECT_EQ(wieder->Zug, f.zug);
     EXPECT_EQ(f.zug->ZugHaltestelleID, f.a->HaltestelleID);
+    EXPECT_EQ(planZeilen(), vorher) << "in its place in the plan file";
 }
