@@ -44,14 +44,28 @@ private:
     QPoint griff_;
 };
 
+// Widgets that float over the plan's lower part (the locomotive bar) carry this property; the
+// panels opened on the plan stay above them.
+inline constexpr char DecktPlan[] = "decktPlan";
+
 // Shows `panel` at `pos` of its parent, moved left or up to stay inside the part of the parent
-// that is visible (a plan in a scroll area).
+// that is visible (a plan in a scroll area) and above a bar floating over it.
 inline void ImSichtbarenZeigen(QWidget* panel, QPoint pos)
 {
     QWidget* parent = panel->parentWidget();
     QRect platz = parent->visibleRegion().boundingRect();
     if (platz.isEmpty()) {
         platz = parent->rect();
+    }
+    QWidget* fenster = parent->window();
+    for (const QWidget* w : fenster->findChildren<QWidget*>()) {
+        if (!w->property(DecktPlan).toBool() || !w->isVisible()) {
+            continue;
+        }
+        const QRect bar(parent->mapFrom(fenster, w->mapTo(fenster, QPoint(0, 0))), w->size());
+        if (bar.intersects(platz) && bar.top() > platz.top() + panel->height()) {
+            platz.setBottom(bar.top() - 1);
+        }
     }
     panel->move(std::max(platz.left(), std::min(pos.x(), platz.right() + 1 - panel->width())),
                 std::max(platz.top(), std::min(pos.y(), platz.bottom() + 1 - panel->height())));

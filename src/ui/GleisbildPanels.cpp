@@ -1,6 +1,7 @@
 #include "ui/GleisbildPanels.h"
 
 #include "diagram/TGleisbildBetrieb.h"
+#include "ui/Eingaben.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -89,12 +90,15 @@ void GleisbildPanels::aktualisieren()
     sprungmarke_->setVisible(betrieb_.Sprungmarke.sichtbar);
     weichenHinweis_->setGeometry(betrieb_.WeichenHinweis.rect);
     weichenHinweis_->setVisible(betrieb_.WeichenHinweis.sichtbar);
-    sound_->move(betrieb_.Sound.pos);
-    sound_->adjustSize();
     soundDatei_->setText(betrieb_.Sound.datei);
     soundOk_->setEnabled(betrieb_.Sound.okEnabled);
     soundLoeschen_->setEnabled(betrieb_.Sound.loeschenEnabled);
-    sound_->setVisible(betrieb_.Sound.sichtbar);
+    sound_->adjustSize();
+    if (!betrieb_.Sound.sichtbar) {
+        sound_->hide();
+    } else if (!sound_->isVisible()) {
+        ImSichtbarenZeigen(sound_, betrieb_.Sound.pos); // opened: beside the button, inside the plan
+    }
     for (QFrame* p : {umkehr_, sound_, weichenHinweis_}) {
         p->raise();
     }

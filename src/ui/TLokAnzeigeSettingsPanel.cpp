@@ -59,23 +59,23 @@ TLokAnzeigeSettingsPanel::TLokAnzeigeSettingsPanel(TLokAnzeigeSettings& logik, Q
 void TLokAnzeigeSettingsPanel::auswahlBauen()
 {
     auswahl_ = NeuerRahmen(QStringLiteral("THaltestelleAuswahl"), parentWidget());
-    auswahl_->setFixedSize(250, 260);
+    auswahl_->setFixedSize(340, 235);
     liste_ = new QListWidget(auswahl_);
     liste_->setObjectName(QStringLiteral("HaltestelleListBox"));
-    liste_->setGeometry(5, 5, 240, 140);
+    liste_->setGeometry(5, 5, 330, 120);
     nummern_ = new QListWidget(auswahl_);
     nummern_->setObjectName(QStringLiteral("HaltestelleNrListBox"));
     nummern_->hide();
     info_ = new QLabel(THaltestelleAuswahl::InfoText().replace(u'\r', u'\n'), auswahl_);
     info_->setObjectName(QStringLiteral("InfoLabel"));
     info_->setWordWrap(true);
-    info_->setGeometry(5, 148, 240, 70);
+    info_->setGeometry(5, 128, 330, 70);
     ok_ = NeueTaste(QStringLiteral("Ok"), QStringLiteral("OkButton"), auswahl_);
-    ok_->setGeometry(5, 228, 40, 24);
+    ok_->setGeometry(5, 204, 60, 26);
     auto* bearbeiten = NeueTaste(QStringLiteral("Haltestellen Bearbeiten"), QStringLiteral("BearbeitenBtn"), auswahl_);
-    bearbeiten->setGeometry(48, 228, 130, 24);
+    bearbeiten->setGeometry(70, 204, 175, 26);
     auto* abbrechen = NeueTaste(QStringLiteral("Abbrechen"), QStringLiteral("AbbrechenBtn"), auswahl_);
-    abbrechen->setGeometry(181, 228, 64, 24);
+    abbrechen->setGeometry(250, 204, 85, 26);
     THaltestelleAuswahl& a = logik_.auswahl();
     connect(liste_, &QListWidget::currentRowChanged, this, [&a](int zeile) { a.Waehlen(zeile); });
     connect(ok_, &QPushButton::clicked, this, [&a] { a.Ok(); });

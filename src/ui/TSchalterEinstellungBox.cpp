@@ -21,8 +21,12 @@ TSchalterEinstellungBox::TSchalterEinstellungBox(TSchalterEinstellung& logik, QW
     setAutoFillBackground(true);
     setFixedSize(145, 209);
     hide();
+    // The box is as small as the design has it: its keys and labels take a smaller font.
+    QFont klein = font();
+    klein.setPointSizeF(klein.pointSizeF() * 0.8);
+    setFont(klein);
     auto* listeLabel = new QLabel(QStringLiteral("Magnetartikel Nr"), this);
-    listeLabel->setGeometry(5, 2, 90, 16);
+    listeLabel->setGeometry(5, 2, 135, 16);
     liste_ = new QListWidget(this);
     liste_->setObjectName(QStringLiteral("SchalterMagnetArtListBox"));
     liste_->setGeometry(5, 18, 45, 120);

@@ -18,6 +18,7 @@
 #include "ui/EditorWahlen.h"
 #include "ui/TSettingsPanel.h"
 #include "ui/EditorPanels.h"
+#include "ui/Eingaben.h"
 #include "ui/TElementpanel.h"
 #include "ui/TZugPanel.h"
 
@@ -475,6 +476,7 @@ void TTrassolinForm::buildDiagram(QWidget* central)
     zentraleLog_->setGeometry(16, 16, 460, 220);
     zentraleLog_->hide();
     lokLeiste_ = new LokLeisteWidget(settings_, logic_, bilder_, host_);
+    lokLeiste_->setProperty(DecktPlan, true);
     loksHierhin_ = new LoksHierhinPanel(logic_.loksHierhin(), bilder_, host_);
     loksHierhin_->move(200, 80);
     connect(loksHierhin_, &LoksHierhinPanel::geaendert, this, &TTrassolinForm::refresh);

@@ -11,6 +11,8 @@
 #include "program/TInfo.h"
 #include "diagram/GleisBild.h"
 #include "diagram/GleisbildEditor.h"
+#include "diagram/GleisbildEingabe.h"
+#include "diagram/GleisbildZeichner.h"
 #include "diagram/Kacheln.h"
 #include "vehicles/TFahrzeug.h"
 #include "ui/TGleisbildWidget.h"
@@ -174,6 +176,95 @@ bool HaltestellenBilder(ProgrammFenster& fenster, const QString& out)
     return ok && !manuell.Laeuft();
 }
 
+// The settings of a loco display with its station choice and of an exit signal, the program
+// choice, and the boxes of a text field, a switch panel (with its picture choice) and a sound
+// button, each put on the plan first.
+template <typename Bild>
+bool EditorBoxenBilder(ProgrammFenster& fenster, ScriptedDialogs& dialogs, TGleisbildEditor& editor,
+                       GleisbildEingabe& klicks, Bild bild)
+{
+    TGleisBild& plan = fenster.gleisbild();
+    bool ok = true;
+    for (const auto& e : plan.Elemente()) {
+        if (e->istLokAnzeige() && plan.trains().HaltestelleVorhanden(e->HaltestelleNr) && e->LokAnzeigeVariante == 1) {
+            klicks.SignalTasteKlick(*e, true);
+            ok = bild("editor-ausfahrsignal.png") && ok;
+            klicks.ElementKlick(*e, Qt::LeftButton, {});
+            ok = bild("editor-lokanzeige.png") && ok;
+            editor.lokAnzeigeSettings().HaltestelleAendern();
+            ok = bild("editor-haltestellenwahl.png") && ok;
+            editor.PanelsSchliessen();
+            break;
+        }
+    }
+    const auto einfuegen = [&editor](int art, QPoint zelle) {
+        editor.PanelsSchliessen();
+        if (editor.Modus() != BildModus::Einfuegen) {
+            editor.SubModusUmschalten(TGleisbildEditor::SubModus::Einfuegen);
+        }
+        editor.PaletteWaehlen(art);
+        editor.HintergrundKlick(ZellenPixel(zelle.x(), zelle.y()) + QPoint(2, 2));
+        editor.SubModusUmschalten(TGleisbildEditor::SubModus::Einfuegen);
+    };
+    einfuegen(16, {46, 30});
+    klicks.ElementKlick(*plan.Zelle(46, 30), Qt::LeftButton, {});
+    editor.einstellungen().ProgrammWahlOeffnen();
+    ok = bild("editor-programm.png") && ok;
+    editor.PanelsSchliessen();
+
+    dialogs.textAnswers.push_back(QStringLiteral("Bahnhof Nord"));
+    einfuegen(TGleisbildEditor::TextFeld, {40, 30});
+    einfuegen(TGleisbildEditor::Taster, {40, 33});
+    einfuegen(TGleisbildEditor::SoundTaste, {40, 36});
+    Treffer t;
+    t.art = Treffer::Art::Text;
+    t.text = plan.TextElemente().back().get();
+    klicks.FreiesElementKlick(t, {});
+    editor.textBox().TextGeaendert(QStringLiteral("Bahnhof Nord West"));
+    ok = bild("editor-text.png") && ok;
+    t = {};
+    t.art = Treffer::Art::Schalter;
+    t.schalter = plan.SchalterElemente().back().get();
+    klicks.FreiesElementKlick(t, {});
+    editor.schalterBox().TextGeaendert(QStringLiteral("Licht"));
+    ok = bild("editor-schalter.png") && ok;
+    editor.schalterBox().BilderWahlOeffnen();
+    ok = bild("editor-bilderwahl.png") && ok;
+    t = {};
+    t.art = Treffer::Art::SoundSchalter;
+    t.sound = plan.SoundSchalterElemente().back().get();
+    klicks.FreiesElementKlick(t, {});
+    ok = bild("editor-sound.png") && ok;
+    klicks.HintergrundKlick(ZellenPixel(60, 38), Qt::LeftButton);
+    return ok;
+}
+
+// The demo plan in the editor: the settings panels and boxes of its elements.
+bool DemoEditorBilder(Programm& p, ProgrammFenster& fenster, ManualScheduler& scheduler, ScriptedDialogs& dialogs,
+                      const QString& out)
+{
+    TTrassolinForm form(p.settings, fenster.hauptfenster(), fenster.info(), fenster.system(), fenster.gleisbild(),
+                        fenster.betriebsdaten(), fenster.fahrzeuge().bilder);
+    form.resize(1600, 1000);
+    form.show();
+    TGleisbildEditor& editor = fenster.hauptfenster().editor();
+    fenster.hauptfenster().GleisbildModus = BildModus::Betrieb;
+    editor.EditorStarten();
+    scheduler.advance(2000);
+    if (editor.Modus() != BildModus::Editor) {
+        editor.SubModusUmschalten(TGleisbildEditor::SubModus::Einfuegen);
+    }
+    const auto bild = [&form, &out](const char* name) {
+        QApplication::processEvents();
+        return form.grab().save(out + QString::fromLatin1(name));
+    };
+    const bool ok = EditorBoxenBilder(fenster, dialogs, editor, *form.gleisbildWidget()->eingabe(), bild);
+    dialogs.defaultAnswer = false; // leaving: the changed plan is not saved
+    editor.EditorBeenden();
+    form.endProgram();
+    return ok;
+}
+
 // The demo project opened without command station: train tracking with its three trains, the
 // route check after one turnout of the plan was redrawn the other way, and the first station's
 // information.
@@ -237,7 +328,8 @@ bool DemoBilder(const QString& out)
     QApplication::processEvents();
     ok = info.grab().save(out + QStringLiteral("haltestelleinfo.png")) && ok;
     ok = HaltestellenBilder(fenster, out) && ok;
-    return ZugdatenBilder(fenster, bus, out) && ok;
+    ok = ZugdatenBilder(fenster, bus, out) && ok;
+    return DemoEditorBilder(programm, fenster, scheduler, dialogs, out) && ok;
 }
 
 // The plan editor over the fixture plan: the palette, a crossing's preview frame, the contact
