@@ -35,14 +35,16 @@ private:
 class ZugErlaubenBefehl : public QUndoCommand {
 public:
     ZugErlaubenBefehl(HaltestellenWahlDienste& dienste, int haltestelleNr, int zugNr, bool erlaubt);
-    void undo() override { dienste_.ZugErlauben(haltestelleNr_, zugNr_, !erlaubt_); }
-    void redo() override { dienste_.ZugErlauben(haltestelleNr_, zugNr_, erlaubt_); }
+    // Undo puts a forbidden train back at its place in the list.
+    void undo() override { dienste_.ZugErlauben(haltestelleNr_, zugNr_, !erlaubt_, stelle_); }
+    void redo() override { stelle_ = dienste_.ZugErlauben(haltestelleNr_, zugNr_, erlaubt_, stelle_); }
 
 private:
     HaltestellenWahlDienste& dienste_;
     int haltestelleNr_;
     int zugNr_;
     bool erlaubt_;
+    int stelle_ = -1;
 };
 
 // The train standing in the display loses its station (train tracking is told) before the

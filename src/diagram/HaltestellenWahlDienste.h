@@ -36,9 +36,10 @@ public:
     virtual std::vector<Haltestelle> FreieHaltestellen() const = 0;
     // Every train of the train list (deleted ones left out), marked when the station allows it.
     virtual std::vector<ZugWahl> Zuge(int haltestelleNr) const = 0;
-    // Allows or forbids a train in a station and writes the train file; false when nothing
+    // Allows a train in a station (at place `stelle` of its list, -1: at the end) or forbids it,
+    // and writes the train file. The place the train was put at or taken from; -1 when nothing
     // changed.
-    virtual bool ZugErlauben(int haltestelleNr, int zugNr, bool erlaubt) = 0;
+    virtual int ZugErlauben(int haltestelleNr, int zugNr, bool erlaubt, int stelle) = 0;
     // The display named `anzeigeName` loses station `alteNr`: the station's routes, the routes
     // that lead to it and the routes that pass over the display are cancelled if reserved or
     // running, taken out of both command queues and removed.
@@ -51,7 +52,7 @@ class KeineHaltestellenWahl final : public HaltestellenWahlDienste {
 public:
     std::vector<Haltestelle> FreieHaltestellen() const override { return {}; }
     std::vector<ZugWahl> Zuge(int) const override { return {}; }
-    bool ZugErlauben(int, int, bool) override { return false; }
+    int ZugErlauben(int, int, bool, int) override { return -1; }
     std::unique_ptr<EntfernteFahrstrassen> FahrstrassenEntfernen(const QString&, int) override { return nullptr; }
     void HaltestellenGeaendert() override {}
 };

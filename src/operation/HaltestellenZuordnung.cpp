@@ -112,26 +112,28 @@ std::vector<HaltestellenWahlDienste::ZugWahl> HaltestellenZuordnung::Zuge(int ha
     return zuge;
 }
 
-bool HaltestellenZuordnung::ZugErlauben(int haltestelleNr, int zugNr, bool erlaubt)
+int HaltestellenZuordnung::ZugErlauben(int haltestelleNr, int zugNr, bool erlaubt, int stelle)
 {
     THaltestelle* h = daten_.HaltestelleVonId(haltestelleNr);
     TZug* zug = daten_.ZugVonNr(zugNr);
     if (h == nullptr || zug == nullptr) {
-        return false;
+        return -1;
     }
     auto& liste = h->HaltestelleZuge;
-    const auto gleich = [zug](const TZug* e) { return e->ZugDatanbankNr == zug->ZugDatanbankNr; };
-    const bool da = std::any_of(liste.begin(), liste.end(), gleich);
-    if (erlaubt == da) {
-        return false;
-    }
-    if (erlaubt) {
-        liste.push_back(zug);
+    const auto da =
+        std::find_if(liste.begin(), liste.end(), [zug](const TZug* e) { return e->ZugDatanbankNr == zug->ZugDatanbankNr; });
+    int platz = -1;
+    if (erlaubt && da == liste.end()) {
+        platz = stelle >= 0 && stelle <= static_cast<int>(liste.size()) ? stelle : static_cast<int>(liste.size());
+        liste.insert(liste.begin() + platz, zug);
+    } else if (!erlaubt && da != liste.end()) {
+        platz = static_cast<int>(da - liste.begin());
+        liste.erase(da);
     } else {
-        std::erase_if(liste, gleich);
+        return -1;
     }
     zugDatei_.ZugDateiSpeichern();
-    return true;
+    return platz;
 }
 
 // Nothing may run or point at the route any more: route setting cancels it when it is reserved

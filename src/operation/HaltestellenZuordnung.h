@@ -23,7 +23,7 @@ public:
 
     std::vector<Haltestelle> FreieHaltestellen() const override;
     std::vector<ZugWahl> Zuge(int haltestelleNr) const override;
-    bool ZugErlauben(int haltestelleNr, int zugNr, bool erlaubt) override;
+    int ZugErlauben(int haltestelleNr, int zugNr, bool erlaubt, int stelle) override;
     std::unique_ptr<EntfernteFahrstrassen> FahrstrassenEntfernen(const QString& anzeigeName, int alteNr) override;
     void HaltestellenGeaendert() override;
 

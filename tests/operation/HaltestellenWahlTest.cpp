@@ -189,6 +189,15 @@ TEST(HaltestellenWahl, NewStationAndAllowedTrains)
     f.haupt().editor().undoStack().undo();
     EXPECT_EQ(neu->HaltestelleNr, KeineHaltestelle);
     EXPECT_EQ(e->HaltestelleElement, nullptr);
+
+    // A train forbidden and allowed again by undo takes its place in the list again.
+    TZug* lok2 = f.zugNeu(QStringLiteral("Lok2"), 4, QStringLiteral("1003"));
+    f.b->HaltestelleZuge.push_back(lok2);
+    f.klick(*f.anzeigeB);
+    f.settings().ZugErlaubtGeaendert(0, false);
+    EXPECT_EQ(f.b->HaltestelleZuge, std::vector<TZug*>({lok2}));
+    f.haupt().editor().undoStack().undo();
+    EXPECT_EQ(f.b->HaltestelleZuge, std::vector<TZug*>({f.zug, lok2}));
 }
 
 // Deleting a display: its train loses its station, the station its element; undo makes the
