@@ -45,11 +45,10 @@ TGleisBildElement* TElementEinstellungen::Element() const
     return zustand_.offen ? ElementNamens(bild_, name_, zelle_) : nullptr;
 }
 
-// 20 pixels right of and 10 below the element, the left edge at most the window width - 250.
-void TElementEinstellungen::platzieren(const TGleisBildElement& e, int fensterBreite)
+QPoint TElementEinstellungen::NebenElement(const TGleisBildElement& e, int fensterBreite)
 {
     const QPoint ecke = e.rect.topLeft();
-    zustand_.pos = QPoint(std::min(ecke.x() + 20, fensterBreite - 250), ecke.y() + 10);
+    return {std::min(ecke.x() + 20, fensterBreite - 250), ecke.y() + 10};
 }
 
 void TElementEinstellungen::Oeffnen(TGleisBildElement& e, int fensterBreite)
@@ -60,7 +59,7 @@ void TElementEinstellungen::Oeffnen(TGleisBildElement& e, int fensterBreite)
     offenerBefehl_ = nullptr;
     zustand_ = {};
     zustand_.offen = true;
-    platzieren(e, fensterBreite);
+    zustand_.pos = NebenElement(e, fensterBreite);
     fuellen(e);
     Q_EMIT changed();
 }
@@ -108,7 +107,7 @@ void TElementEinstellungen::SignalOeffnen(TGleisBildElement& anzeige, bool links
     zustand_ = {};
     Zustand& z = zustand_;
     z.offen = true;
-    platzieren(anzeige, fensterBreite);
+    z.pos = NebenElement(anzeige, fensterBreite);
     z.magnetSichtbar = true;
     z.magnetLabel = QStringLiteral("MagnetArtikelNr");
     z.magnet = QString::number(links ? anzeige.MagnetArtNr0 : anzeige.MagnetArtNr1);

@@ -64,6 +64,9 @@ public:
     // A contact number up to 512 (the feedback-contact table's size); more gives 512 and the
     // message.
     static int KontaktBegrenzen(Dialogs& dialogs, int nr);
+    // Where a panel for `e` opens: 20 pixels right of and 10 below its top left corner, the left
+    // edge at most the window width - 250.
+    static QPoint NebenElement(const TGleisBildElement& e, int fensterBreite);
     // The element being edited, or nullptr.
     TGleisBildElement* Element() const;
 
@@ -89,7 +92,6 @@ Q_SIGNALS:
 
 private:
     void fuellen(TGleisBildElement& e);
-    void platzieren(const TGleisBildElement& e, int fensterBreite);
     // Applies `aendern` to the edited element (and its crossing partner) as one command, merged
     // into the field's open command.
     void aendern(const QString& text, const std::function<void(TGleisBildElement&)>& aendern);

@@ -3,6 +3,7 @@
 #include "core/ColorText.h"
 #include "settings/ProjectSettings.h"
 #include "diagram/GleisBild.h"
+#include "diagram/Schrift.h"
 #include "diagram/Kacheln.h"
 
 #include <QFontMetrics>
@@ -250,17 +251,6 @@ void taste(QPainter& p, const QRect& r, const QColor& farbe, bool gedrueckt)
     p.drawLine(r.topRight(), r.bottomRight());
 }
 
-QFont schalterSchrift(const TSchalterElement& s)
-{
-    QFont f(s.FontName);
-    f.setPointSize(std::max(1, s.FontSize));
-    f.setBold(s.FontBold);
-    f.setItalic(s.FontItalic);
-    f.setUnderline(s.FontUnderline);
-    f.setStrikeOut(s.FontStrikeOut);
-    return f;
-}
-
 void paletteRahmen(QPainter& p, int w, int h, bool imPalette, bool ausgewaehlt)
 {
     if (imPalette) {
@@ -439,7 +429,7 @@ void SchalterZeichnen(QPainter& p, const TSchalterElement& s, bool imPalette, bo
     if (s.TasterSchalter == TSchalterElement::Taster) {
         const QRect r = SchalterTastenRect(s, true);
         taste(p, r, s.Zustand != 0 ? kGruen : kRot, s.ANTaste.Gedrueckt);
-        p.setFont(schalterSchrift(s));
+        p.setFont(SchriftVon(s));
         p.setPen(Qt::white);
         p.drawText(r, Qt::AlignCenter, s.Caption);
     } else {
@@ -459,7 +449,7 @@ int SchalterBreite(const TSchalterElement& s)
     if (s.TasterSchalter != TSchalterElement::Taster) {
         return 63;
     }
-    const int text = QFontMetrics(schalterSchrift(s)).horizontalAdvance(s.Caption);
+    const int text = QFontMetrics(SchriftVon(s)).horizontalAdvance(s.Caption);
     return std::max(46, text + 34);
 }
 
@@ -469,7 +459,7 @@ QRect SchalterTastenRect(const TSchalterElement& s, bool an)
         if (!an) {
             return {};
         }
-        const int text = QFontMetrics(schalterSchrift(s)).horizontalAdvance(s.Caption);
+        const int text = QFontMetrics(SchriftVon(s)).horizontalAdvance(s.Caption);
         return {s.ANTaste.rect.topLeft(), QSize(std::max(20, text + 6), s.ANTaste.rect.height())};
     }
     const TSchalterElement::Taste& t = an ? s.ANTaste : s.AUSTaste;
@@ -492,13 +482,7 @@ void TextElementZeichnen(QPainter& p, const TTextElement& t)
     p.setRenderHint(QPainter::Antialiasing, false);
     const QRect r(0, 0, t.Width, t.Height);
     p.fillRect(r, ToQColor(t.BackgroundColor));
-    QFont f(t.FontName);
-    f.setPointSize(std::max(1, t.FontSize));
-    f.setBold(t.FontBold);
-    f.setItalic(t.FontItalic);
-    f.setUnderline(t.FontUnderline);
-    f.setStrikeOut(t.FontStrikeOut);
-    p.setFont(f);
+    p.setFont(SchriftVon(t));
     p.setPen(ToQColor(t.FontColor));
     p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, t.Text);
     p.setPen(kRahmenGrau);

@@ -36,7 +36,6 @@ TGleisBildElement* TLokAnzeigeSettings::Element() const
     return zustand_.offen ? ElementNamens(bild_, name_, zelle_) : nullptr;
 }
 
-// 20 pixels right of and 10 below the display, the left edge at most the window width - 250.
 void TLokAnzeigeSettings::Oeffnen(TGleisBildElement& anzeige, QSize fenster)
 {
     auswahl_.Schliessen();
@@ -46,8 +45,7 @@ void TLokAnzeigeSettings::Oeffnen(TGleisBildElement& anzeige, QSize fenster)
     offenerBefehl_ = nullptr;
     zustand_ = {};
     zustand_.offen = true;
-    const QPoint ecke = anzeige.rect.topLeft();
-    zustand_.pos = QPoint(std::min(ecke.x() + 20, fenster.width() - 250), ecke.y() + 10);
+    zustand_.pos = TElementEinstellungen::NebenElement(anzeige, fenster.width());
     fuellen(anzeige);
     Q_EMIT changed();
 }

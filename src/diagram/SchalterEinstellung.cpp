@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "diagram/FreieWerteBefehl.h"
 #include "diagram/GleisBild.h"
+#include "diagram/Schrift.h"
 #include "settings/ProjectSettings.h"
 
 #include <QFontMetrics>
@@ -20,17 +21,6 @@ TSchalterEinstellung::Breiten TSchalterEinstellung::VorschauBreiten(int typ, int
         return {textBreite + 34, textBreite + 6};
     }
     return bisher;
-}
-
-QFont TSchalterEinstellung::SchriftVon(const TSchalterElement& s)
-{
-    QFont f(s.FontName);
-    f.setPointSize(std::max(1, s.FontSize));
-    f.setBold(s.FontBold);
-    f.setItalic(s.FontItalic);
-    f.setUnderline(s.FontUnderline);
-    f.setStrikeOut(s.FontStrikeOut);
-    return f;
 }
 
 TSchalterEinstellung::TSchalterEinstellung(Dialogs& dialogs, const ProjectSettings& settings, TGleisBild& bild,
@@ -157,12 +147,7 @@ void TSchalterEinstellung::Ok()
         }
         neu.Caption = z.text;
         neu.SetTasterSchalter(z.typ);
-        neu.FontName = z.schrift.family();
-        neu.FontSize = z.schrift.pointSize();
-        neu.FontBold = z.schrift.bold();
-        neu.FontItalic = z.schrift.italic();
-        neu.FontUnderline = z.schrift.underline();
-        neu.FontStrikeOut = z.schrift.strikeOut();
+        SchriftSetzen(neu, z.schrift);
         neu.BackgroundColor = z.hintergrund;
         neu.BildNr = z.bildNr;
         const int breite = QFontMetrics(z.schrift).horizontalAdvance(z.text);

@@ -46,7 +46,6 @@ public:
         bool operator==(const Breiten&) const = default;
     };
     static Breiten VorschauBreiten(int typ, int textBreite, Breiten bisher);
-    static QFont SchriftVon(const TSchalterElement& s);
 
     TSchalterEinstellung(Dialogs& dialogs, const ProjectSettings& settings, TGleisBild& bild, QUndoStack& undo);
 

@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "diagram/FreieWerteBefehl.h"
 #include "diagram/GleisBild.h"
+#include "diagram/Schrift.h"
 
 #include <QFontMetrics>
 #include <QUndoStack>
@@ -13,17 +14,6 @@ QString vorschauText(const QString& text)
     return text.left(3) + QStringLiteral("...");
 }
 } // namespace
-
-QFont TTextAendern::SchriftVon(const TTextElement& t)
-{
-    QFont f(t.FontName);
-    f.setPointSize(std::max(1, t.FontSize));
-    f.setBold(t.FontBold);
-    f.setItalic(t.FontItalic);
-    f.setUnderline(t.FontUnderline);
-    f.setStrikeOut(t.FontStrikeOut);
-    return f;
-}
 
 TTextAendern::TTextAendern(Dialogs& dialogs, TGleisBild& bild, QUndoStack& undo)
     : dialogs_(dialogs),
@@ -103,12 +93,7 @@ void TTextAendern::Ok()
         TTextElement neu = *e;
         const QFont& f = zustand_.schrift;
         neu.Text = zustand_.text;
-        neu.FontName = f.family();
-        neu.FontSize = f.pointSize();
-        neu.FontBold = f.bold();
-        neu.FontItalic = f.italic();
-        neu.FontUnderline = f.underline();
-        neu.FontStrikeOut = f.strikeOut();
+        SchriftSetzen(neu, f);
         neu.BackgroundColor = zustand_.hintergrund;
         const QFontMetrics m(f);
         neu.Width = m.horizontalAdvance(neu.Text) + 20;

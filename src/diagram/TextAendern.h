@@ -31,8 +31,6 @@ public:
         QString vorschau; // the first three characters + "..."
         QSize vorschauGroesse;
     };
-    static QFont SchriftVon(const TTextElement& t);
-
     TTextAendern(Dialogs& dialogs, TGleisBild& bild, QUndoStack& undo);
 
     // Opens the box 20 pixels right of and 10 below the field.
