@@ -14,6 +14,7 @@
 #include "ui/TZugPanel.h"
 #include "ui/LokLeisteWidget.h"
 #include "operation/BetriebsDaten.h"
+#include "diagram/GleisbildEditor.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -510,4 +512,57 @@ TEST_F(TTrassolinFormTest, ElementSettingsPanelTakesDigitsOnly)
     EXPECT_EQ(child<QPushButton>(*form, "RueckgaengigBtn")->toolTip(), "Rückgängig: Gleiskontaktnummer ändern");
     QTest::mouseClick(diagramm, Qt::LeftButton, {}, ZellenPixel(30, 20) + QPoint(10, 10));
     EXPECT_FALSE(panel->isVisible()) << "a background click closes it";
+}
+
+// A loco display's settings on the plan: its contact field takes digits only, "***" opens the
+// station choice, "Ok" gives it the chosen station, and "Haltestellen Bearbeiten" opens the
+// station editor.
+TEST_F(TTrassolinFormTest, LocoDisplaySettingsAndStationChoice)
+{
+    fenster.info().ShowStartWindow();
+    fenster.info().OpenProject(false);
+    scheduler.advance(10000);
+    form->show();
+    int stationsEditor = 0;
+    form->setFensterOeffner(QStringLiteral("Haltestellen"), [&stationsEditor] { ++stationsEditor; });
+    TGleisbildEditor& editor = fenster.hauptfenster().editor();
+    fenster.hauptfenster().GleisplanErstellen();
+    scheduler.advance(2000);
+    editor.SubModusUmschalten(TGleisbildEditor::SubModus::Einfuegen);
+    editor.HintergrundKlick(ZellenPixel(6, 6) + QPoint(10, 10));
+    editor.LokAnzeigeAuswahlZeigen();
+    editor.LokAnzeigeEinfuegen(1);
+    THaltestelle* nord = fenster.betriebsdaten().HaltestelleNeu(QStringLiteral("Nord"));
+    ASSERT_NE(nord, nullptr);
+    QWidget* diagramm = form->gleisbildWidget();
+    QTest::mouseClick(diagramm, Qt::LeftButton, {}, ZellenPixel(8, 6) + QPoint(10, 10));
+    auto* panel = child<QWidget>(*diagramm, "TLokAnzeigeSettings");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(child<QLineEdit>(*panel, "HaltestelleEdit")->text(), "Keine Haltestelle");
+    EXPECT_FALSE(child<QWidget>(*panel, "LoksScrollbox")->isVisible());
+    auto* kontakt = child<QLineEdit>(*panel, "KontaktNrEdit");
+    kontakt->setFocus();
+    kontakt->selectAll();
+    QTest::keyClicks(kontakt, "x17");
+    EXPECT_EQ(fenster.gleisbild().Zelle(6, 6)->GleisKontaktNr, 17);
+
+    QTest::mouseClick(child<QPushButton>(*panel, "Haltestelle_aendern"), Qt::LeftButton);
+    auto* wahl = child<QWidget>(*diagramm, "THaltestelleAuswahl");
+    ASSERT_TRUE(wahl->isVisible());
+    EXPECT_FALSE(child<QWidget>(*wahl, "InfoLabel")->isVisible());
+    auto* liste = child<QListWidget>(*wahl, "HaltestelleListBox");
+    ASSERT_EQ(liste->count(), 2);
+    liste->setCurrentRow(1);
+    QTest::mouseClick(child<QPushButton>(*wahl, "OkButton"), Qt::LeftButton);
+    EXPECT_FALSE(wahl->isVisible());
+    EXPECT_FALSE(panel->isVisible()) << "the settings close with the choice";
+    EXPECT_EQ(fenster.gleisbild().Zelle(6, 6)->HaltestelleNr, nord->HaltestelleID);
+
+    QTest::mouseClick(diagramm, Qt::LeftButton, {}, ZellenPixel(8, 6) + QPoint(10, 10));
+    EXPECT_EQ(child<QLineEdit>(*panel, "HaltestelleEdit")->text(), "Nord");
+    EXPECT_TRUE(child<QWidget>(*panel, "LoksScrollbox")->isVisible());
+    QTest::mouseClick(child<QPushButton>(*panel, "Haltestelle_aendern"), Qt::LeftButton);
+    EXPECT_TRUE(child<QWidget>(*wahl, "InfoLabel")->isVisible());
+    QTest::mouseClick(child<QPushButton>(*wahl, "BearbeitenBtn"), Qt::LeftButton);
+    EXPECT_EQ(stationsEditor, 1);
 }
