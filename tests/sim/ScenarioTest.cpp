@@ -43,6 +43,42 @@ TEST_F(SimFixture, ScenarioReadsPlanAndPlacements)
     }
 }
 
+// The command station a scenario names, and an accessory's decoder format.
+TEST(Scenario, StationAndAccessoryFormat)
+{
+    QString error;
+    EXPECT_EQ(Sim::Scenario::parse(QStringLiteral("loco 1002 16 DCC28 \"V 160\""), &error)->station, "ecos")
+        << "the default";
+    const struct {
+        const char* text;
+        const char* station; // nullptr: refused with `error`
+        const char* error;
+    } rows[] = {
+        {"station ecos", "ecos", ""},
+        {"# CS2\nstation cs2", nullptr, "line 2: station cs2 is not simulated yet"},
+        {"station z21", nullptr, "line 1: station z21 is not simulated yet"},
+        {"station p50x", nullptr, "line 1: station p50x is not simulated yet"},
+        {"station loconet", nullptr, "line 1: station loconet is not simulated yet"},
+        {"station ecos2", nullptr, "line 1: unknown station ecos2 (ecos cs2 z21 p50x loconet)"},
+        {"accessory 20001 6 \"Weiche 6\" mm2", "ecos", ""},
+        {"accessory 20001 6 \"Weiche 6\" dcc", "ecos", ""},
+        {"accessory 20001 6 \"Weiche 6\" sx", nullptr, "line 1: accessory format dcc or mm2 expected"},
+    };
+    for (const auto& row : rows) {
+        error.clear();
+        const auto s = Sim::Scenario::parse(QString::fromLatin1(row.text), &error);
+        EXPECT_EQ(s.has_value(), row.station != nullptr) << row.text;
+        if (s) {
+            EXPECT_EQ(s->station, QString::fromLatin1(row.station)) << row.text;
+        }
+        EXPECT_EQ(error, QString::fromLatin1(row.error)) << row.text;
+    }
+    const auto mm2 = Sim::Scenario::parse(QStringLiteral("accessory 20001 6 \"Weiche 6\" mm2\naccessory 20002 7 \"S\""));
+    ASSERT_TRUE(mm2.has_value());
+    EXPECT_EQ(mm2->accessories[0].format, "mm2");
+    EXPECT_EQ(mm2->accessories[1].format, "");
+}
+
 TEST_F(SimFixture, PlacingRefusesWhatDoesNotFit)
 {
     ASSERT_TRUE(start({"place 1003 11/5 E 1 0.1"}));

@@ -124,6 +124,11 @@ QString CheckPlacementNumbers(const Placement& p)
     return {};
 }
 
+bool StationHatFrontEnd(const QString& station)
+{
+    return station == u"ecos";
+}
+
 std::optional<Scenario> Scenario::parse(const QString& text, QString* error, const QString& folder)
 {
     Scenario s;
@@ -163,13 +168,27 @@ std::optional<Scenario> Scenario::parse(const QString& text, QString* error, con
                 l.dir = w[5].toInt();
             }
             s.locos.push_back(l);
-        } else if (w[0] == u"accessory" && w.size() == 4) {
+        } else if (w[0] == u"station" && w.size() == 2) {
+            if (!kStationen.contains(w[1])) {
+                return fail(QStringLiteral("unknown station ") + w[1] + QStringLiteral(" (") + kStationen.join(u' ') + u')');
+            }
+            if (!StationHatFrontEnd(w[1])) {
+                return fail(QStringLiteral("station ") + w[1] + QStringLiteral(" is not simulated yet"));
+            }
+            s.station = w[1];
+        } else if (w[0] == u"accessory" && (w.size() == 4 || w.size() == 5)) {
             Accessory a;
             a.id = w[1].toInt(&ok1);
             a.addr = w[2].toInt(&ok2);
             a.name = w[3];
             if (!ok1 || !ok2 || a.id < 20000) {
                 return fail(QStringLiteral("accessory id from 20000 and address expected"));
+            }
+            if (w.size() == 5) {
+                if (w[4] != u"dcc" && w[4] != u"mm2") {
+                    return fail(QStringLiteral("accessory format dcc or mm2 expected"));
+                }
+                a.format = w[4];
             }
             s.accessories.push_back(a);
         } else if (w[0] == u"module" && w.size() == 2) {

@@ -30,7 +30,13 @@ struct Accessory {
     int addr = 1;
     QString name;
     int state = 0;
+    QString format; // "dcc", "mm2" or empty (the station's default)
 };
+
+// The command stations a scenario may name, and whether the simulator speaks its protocol yet.
+inline const QStringList kStationen{QStringLiteral("ecos"), QStringLiteral("cs2"), QStringLiteral("z21"),
+                                    QStringLiteral("p50x"), QStringLiteral("loconet")};
+bool StationHatFrontEnd(const QString& station);
 
 struct Module {
     int id = 100;
@@ -60,11 +66,14 @@ struct Placement {
 };
 
 // Text format, one item per line ('#' starts a comment, "double quotes" hold blanks):
+//   station ecos                        the command station simulated: ecos (the default), cs2,
+//                                       z21, p50x or loconet; one without a front-end is refused
 //   info "ECoS2" 0.5 4.2.6 2.0          product, protocol, application, hardware version
 //   loco 1002 16 DCC28 "V 160"          id, address, protocol word, name
 //   loco 1003 17 DCC28 "V 200" 1        the same, the direction the loco starts with (0 forward,
 //                                       the default; 1 backward)
 //   accessory 20000 5 "Weiche 5"        id, address, name
+//   accessory 20001 6 "Weiche 6" mm2    the same with the decoder format (dcc or mm2)
 //   module 100                          feedback module id (16 ports); contact n of the plan is
 //                                       port (n-1)%16 of the ((n-1)/16+1)-th module listed
 //   plan Demo/Demo.da2                  the track plan, relative to the scenario file
@@ -73,6 +82,7 @@ struct Placement {
 //                                       driving forward (N NE E SE S SW W NW), length in cells,
 //                                       cells per second per speed step (0..127)
 struct Scenario {
+    QString station = QStringLiteral("ecos");
     QString product = QStringLiteral("ECoS2");
     QString protocolVersion = QStringLiteral("0.5");
     QString applicationVersion = QStringLiteral("4.2.6");
