@@ -1,5 +1,6 @@
 // Headless companion program: inspects and checks project files from the command line.
 #include "EcosProbe.h"
+#include "ZentraleSetzen.h"
 #include "core/FileSave.h"
 #include "diagram/GleisplanDatei.h"
 #include "program/KopflosesProgramm.h"
@@ -34,6 +35,8 @@ int usage(QTextStream& err, int rc = 2)
            "  routes PROJEKTORDNER [HALTESTELLE] sucht die Fahrstrassen jeder (oder einer) Haltestelle\n"
            "  probe PROJEKTORDNER             verbindet mit der ECoS-Zentrale des Projekts und zeigt, was sie meldet\n"
            "  open-next PROGRAMMORDNER PROJEKT  das Programm öffnet beim nächsten Start PROJEKT\n"
+           "  set-zentrale PROJEKTORDNER TYP PORT  setzt die Zentrale des Projekts (Typ 0..9; Port: COM-Nummer\n"
+           "                                  für die seriellen Typen 1..4, sonst der Netzwerk-Port)\n"
            "  help                            zeigt diese Hilfe\n";
     return rc;
 }
@@ -335,10 +338,23 @@ int main(int argc, char** argv)
     if (args[1] == QLatin1String("open-next") && args.size() == 4) {
         return openNext(args[2], args[3], err);
     }
+    if (args[1] == QLatin1String("set-zentrale") && args.size() == 5) {
+        bool typOk = false;
+        bool portOk = false;
+        const int typ = args[3].toInt(&typOk);
+        const int port = args[4].toInt(&portOk);
+        QString fehler = QStringLiteral("Typ und Port müssen Zahlen sein");
+        if (typOk && portOk && ZentraleSetzen(args[2], typ, port, &fehler)) {
+            return 0;
+        }
+        err << fehler << '\n';
+        return 1;
+    }
     if (args[1] == QLatin1String("export-html") && args.size() == 4) {
         return exportHtml(args[2], args[3], out, err);
     }
-    const QStringList befehle = {"tree", "check", "resave", "routes", "probe", "open-next", "export-html", "tiles"};
+    const QStringList befehle = {"tree",      "check",        "resave",      "routes", "probe",
+                                 "open-next", "set-zentrale", "export-html", "tiles"};
     if (!befehle.contains(args[1])) {
         err << "Unbekannter Befehl: " << args[1] << '\n';
     }
