@@ -404,3 +404,25 @@ TEST(EcosProbeTool, ReportsWhatTheStationHoldsAndLeavesTheProjectAlone)
         EXPECT_EQ(failed.error, QString::fromUtf8(row.error));
     }
 }
+
+// The tool's probe picks the probe of the project's type; a type without a driver is named.
+TEST(ProbeTool, ATypeWithoutDriverIsNamed)
+{
+    const struct {
+        int typ;
+        const char* error;
+    } rows[] = {
+        {6, "Zentrale Märklin Central Station 2 wird noch nicht unterstützt"},
+        {9, "Zentrale Roco-Fleischmann Z21 wird noch nicht unterstützt"},
+        {4, "Zentrale Uhlenbrock IB-COM wird noch nicht unterstützt"},
+    };
+    for (const auto& row : rows) {
+        QTemporaryDir root;
+        const ProbeResult result = Probe(probeProject(root, row.typ, 1), Faster, 60000);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, QString::fromUtf8(row.error));
+    }
+    QTemporaryDir leer;
+    EXPECT_TRUE(
+        Probe(leer.path() + QStringLiteral("/Projekte/Fehlt"), Faster, 60000).error.startsWith("Keine Projektdatei"));
+}

@@ -5,8 +5,6 @@
 #include "core/Dialogs.h"
 #include "core/MessageBus.h"
 #include "settings/Programm.h"
-#include "core/QtScheduler.h"
-#include "core/ScaledScheduler.h"
 #include "diagram/GleisBild.h"
 #include "drivers/ZentraleLogAnzeige.h"
 #include "operation/BetriebsDaten.h"
@@ -20,31 +18,26 @@
 #include "settings/ZentraleNamen.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
-// Ends the probe's event loop on the messages that decide it.
+// Gives the probe up on the messages that decide it.
 class Watcher final : public MessageReceiver {
 public:
-    explicit Watcher(QEventLoop& loop) : loop_(loop) {}
+    explicit Watcher(ProbeRahmen& rahmen) : rahmen_(rahmen) {}
     void receive(const CoreMessage& m) override
     {
         if (m.id == Msg::WM_VERBINDENERROR) {
-            error = QStringLiteral("Zentrale konnte nicht verbunden werden (keine Verbindung nach den Verbindungsversuchen)");
-            loop_.quit();
+            rahmen_.Abbrechen(
+                QStringLiteral("Zentrale konnte nicht verbunden werden (keine Verbindung nach den Verbindungsversuchen)"));
         } else if (m.id == Msg::WM_GETRENNT && !done) {
-            error = QStringLiteral("Die Zentrale hat die Verbindung während der Anmeldung getrennt");
-            loop_.quit();
+            rahmen_.Abbrechen(QStringLiteral("Die Zentrale hat die Verbindung während der Anmeldung getrennt"));
         }
     }
-    QString error;
     bool done = false;
 
 private:
-    QEventLoop& loop_;
+    ProbeRahmen& rahmen_;
 };
 
 // The probe writes no project settings: the project it looks at stays as it is.
@@ -62,36 +55,20 @@ public:
 };
 } // namespace
 
+bool IstEcosTyp(int typ)
+{
+    return typ == 5 || typ == 7 || typ == 8;
+}
+
 EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeoutMs)
 {
-    EcosProbeResult result;
-    const QFileInfo folder(projectFolder);
-    const QString name = folder.fileName();
-    const QString pro = folder.absoluteFilePath() + u'/' + name + QStringLiteral(".pro");
-    if (!folder.isDir() || !QFileInfo::exists(pro)) {
-        result.error = QStringLiteral("Keine Projektdatei ") + pro;
-        return result;
-    }
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) {
-        result.error = QStringLiteral("Kein temporärer Ordner");
-        return result;
-    }
-    MessageBus bus;
-    ScaledScheduler scheduler(timeScale);
-    SystemClock clock;
-    CollectingDialogs dialogs;
-    Programm programm(bus, scheduler, clock, dialogs, scratch.path() + u'/');
-    programm.ProjektName = name;
-    QDir().mkpath(programm.projectFolder());
-    ProjectFileContext context;
-    context.programFolder = QDir(folder.absoluteFilePath() + QStringLiteral("/../..")).canonicalPath() + u'/';
-    context.projectName = name;
-    const ProjectSettingsLoadResult loaded = LoadProjectSettingsFile(pro, context, programm.settings);
-    if (!loaded.ok) {
-        result.error = QStringLiteral("Projektdatei nicht lesbar: ") + loaded.error;
-        return result;
-    }
+    return ProbeMit(projectFolder, timeScale, timeoutMs, EcosProbeLaufen);
+}
+
+void EcosProbeLaufen(ProbeRahmen& rahmen, ProbeResult& result)
+{
+    Programm& programm = *rahmen.programm;
+    MessageBus& bus = rahmen.bus;
     EcosVariante variante;
     switch (programm.settings.ZentraleTyp) {
     case 8: variante = EcosVariante::EC2(); break;
@@ -101,7 +78,7 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
         result.error = QStringLiteral("Die Zentrale des Projekts (Typ %1, %2) spricht nicht das ECoS-Protokoll")
                            .arg(programm.settings.ZentraleTyp)
                            .arg(ZentraleName(programm.settings.ZentraleTyp));
-        return result;
+        return;
     }
     TcpTransport transport;
     OhneLogBox logBox;
@@ -117,45 +94,30 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
     driver.modell().LoksImmerVonZentraleLaden = true;
     driver.modell().MagnetartikelImmerVonZentraleLaden = true;
     driver.modell().GleisspannungLassen = true;
-    QEventLoop loop;
-    Watcher watcher(loop);
+    Watcher watcher(rahmen);
     bus.attach(&driver);
     bus.attach(&watcher);
     const int typ = variante.typ;
     result.report << QStringLiteral("Zentrale: %1 an %2:%3")
                          .arg(ZentraleName(typ), programm.settings.IpAddress)
                          .arg(programm.settings.IpPort);
-
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (driver.zustand() == TProtokolEcos::Zustand::Betrieb) {
-            watcher.done = true;
-            loop.quit();
-        }
-    });
-    poll.start(5);
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        watcher.error = QStringLiteral("Die Anmeldung wurde nicht rechtzeitig fertig (Schritt %1)").arg(driver.schritt());
-        loop.quit();
-    });
-    QObject::connect(&driver, &TProtokolEcos::changed, &loop, [&] {
-        if (programm.zentrale.ZentraleVerbunden && !deadline.isActive()) {
-            deadline.start(std::max(1, timeoutMs / std::max(1, timeScale)));
+    // The deadline runs once the link is up.
+    QObject::connect(&driver, &TProtokolEcos::changed, &driver, [&] {
+        if (programm.zentrale.ZentraleVerbunden) {
+            rahmen.FristStarten();
         }
     });
     bus.broadcast(Msg::WM_VERBINDEN, typ, 0);
-    loop.exec();
-    poll.stop();
-    deadline.stop();
-
-    if (!watcher.done) {
-        result.error = watcher.error;
+    const bool fertig = rahmen.Laufen(
+        [&] { return driver.zustand() == TProtokolEcos::Zustand::Betrieb; },
+        [&] { return QStringLiteral("Die Anmeldung wurde nicht rechtzeitig fertig (Schritt %1)").arg(driver.schritt()); });
+    if (!fertig) {
+        watcher.done = true;
+        result.error = rahmen.Fehler();
         bus.broadcast(Msg::WM_TRENNEN, typ, 0);
         bus.detach(&watcher);
         bus.detach(&driver);
-        return result;
+        return;
     }
     result.ok = true;
     result.report << driver.modell().ZentraleLabel + u' ' + driver.modell().ProtokolLabel + QStringLiteral(", ") + driver.modell().ApplikationLabel
@@ -183,5 +145,4 @@ EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale, int timeo
     bus.broadcast(Msg::WM_TRENNEN, typ, 0);
     bus.detach(&watcher);
     bus.detach(&driver);
-    return result;
 }

@@ -1,19 +1,14 @@
-// `trassolin-tool probe PROJECTFOLDER`: connects to the project's ECoS-protocol command station
-// (type, address and port from `<project>.pro`), runs the driver's registration and reports what
-// it read. The project folder is not changed (the driver's list files go to a temporary folder),
-// nor is the track power.
-// Runs its own event loop; for the tool and its tests only.
+// The probe of an ECoS-protocol command station (ECoS 1 and 2, Central Station 1): the driver's
+// registration runs, then the station's versions, locomotives, accessories, feedback modules and
+// track power are reported. On the probe scaffold (Probe.h).
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "Probe.h"
 
-struct EcosProbeResult {
-    bool ok = false;      // the registration completed
-    QString error;        // why not, when !ok
-    QStringList report;   // what was read, one line each
-};
+using EcosProbeResult = ProbeResult;
 
-// `timeScale` > 1 runs the driver's timers that many times faster (tests); `timeoutMs` bounds
-// the registration after the link is up.
+// Types 5, 7 and 8.
+bool IstEcosTyp(int typ);
+void EcosProbeLaufen(ProbeRahmen& rahmen, ProbeResult& result);
+// The scaffold with this probe for whatever type the project names.
 EcosProbeResult EcosProbe(const QString& projectFolder, int timeScale = 1, int timeoutMs = 60000);

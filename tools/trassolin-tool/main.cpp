@@ -1,5 +1,5 @@
 // Headless companion program: inspects and checks project files from the command line.
-#include "EcosProbe.h"
+#include "Probe.h"
 #include "ZentraleSetzen.h"
 #include "core/FileSave.h"
 #include "diagram/GleisplanDatei.h"
@@ -33,7 +33,7 @@ int usage(QTextStream& err, int rc = 2)
            "  export-html PROJEKTORDNER ZIELORDNER schreibt die Homepage-Seiten der Fahrzeugdatenbank\n"
            "  tiles BILD.png                  schreibt das Gleisbild-Kachelbild\n"
            "  routes PROJEKTORDNER [HALTESTELLE] sucht die Fahrstrassen jeder (oder einer) Haltestelle\n"
-           "  probe PROJEKTORDNER             verbindet mit der ECoS-Zentrale des Projekts und zeigt, was sie meldet\n"
+           "  probe PROJEKTORDNER [--timeout S]  verbindet mit der Zentrale des Projekts und zeigt, was sie meldet\n"
            "  open-next PROGRAMMORDNER PROJEKT  das Programm öffnet beim nächsten Start PROJEKT\n"
            "  set-zentrale PROJEKTORDNER TYP PORT  setzt die Zentrale des Projekts (Typ 0..9; Port: COM-Nummer\n"
            "                                  für die seriellen Typen 1..4, sonst der Netzwerk-Port)\n"
@@ -324,8 +324,15 @@ int main(int argc, char** argv)
     if (args[1] == QLatin1String("routes") && (args.size() == 3 || args.size() == 4)) {
         return routes(args[2], args.size() == 4 ? args[3] : QString(), out, err);
     }
-    if (args[1] == QLatin1String("probe") && args.size() == 3) {
-        const EcosProbeResult probe = EcosProbe(args[2]);
+    const bool probeMitFrist = args.size() == 5 && args[3] == QLatin1String("--timeout");
+    if (args[1] == QLatin1String("probe") && (args.size() == 3 || probeMitFrist)) {
+        bool ok = true;
+        const int sekunden = probeMitFrist ? args[4].toInt(&ok) : 60;
+        if (!ok || sekunden < 1 || sekunden > 3600) {
+            err << "--timeout: Sekunden von 1 bis 3600 erwartet\n";
+            return 2;
+        }
+        const ProbeResult probe = Probe(args[2], 1, sekunden * 1000);
         for (const QString& line : probe.report) {
             out << line << "\n";
         }
