@@ -42,11 +42,16 @@ QStringList ProgrammFenster::Reihenfolge()
             QStringLiteral("TLokEinlesen")};
 }
 
+std::unique_ptr<Transport> StandardTransport(const QString&)
+{
+    return std::make_unique<TcpTransport>();
+}
+
 ProgrammFenster::ProgrammFenster(Programm& programm, TransportFactory transports, std::unique_ptr<SoundBackend> sound)
     : programm_(programm), sound_(sound ? std::move(sound) : std::make_unique<SdlSoundBackend>())
 {
     if (!transports) {
-        transports = [](const QString&) -> std::unique_ptr<Transport> { return std::make_unique<TcpTransport>(); };
+        transports = StandardTransport;
     }
     erstellen(transports);
     verbinden();

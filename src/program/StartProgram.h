@@ -36,8 +36,11 @@ class HaltestellenZuordnung;
 class TFahrstrasseManuel;
 class Transport;
 
-// Makes the link of a driver window ("TProtokolEC2", ...). Production: TCP; tests: fakes.
+// Makes the link of a driver window ("TProtokolEC2", ...). Production: StandardTransport; tests:
+// fakes, or the standard link wrapped.
 using TransportFactory = std::function<std::unique_ptr<Transport>(const QString& window)>;
+// The link a driver window uses in production: TCP for the network drivers.
+std::unique_ptr<Transport> StandardTransport(const QString& window);
 
 // A window whose logic is not built yet: attached at its place, ignores every message.
 class PendingWindow final : public MessageReceiver {

@@ -25,7 +25,6 @@
 #include "core/TextFields.h"
 #include "program/TTrassolin.h"
 #include "drivers/ecos/TProtokolEcos.h"
-#include "drivers/transport/TcpTransport.h"
 #include "operation/BetriebsDaten.h"
 #include "operation/Zugsteuerung.h"
 
@@ -39,15 +38,15 @@
 #include <memory>
 #include <set>
 
-// A driver's TCP link that counts the bytes of the current link each way.
+// A driver's link, as the program makes it, counting the bytes of the current link each way.
 class ZaehlendeVerbindung final : public Transport {
 public:
-    ZaehlendeVerbindung()
+    explicit ZaehlendeVerbindung(std::unique_ptr<Transport> innen) : innen_(std::move(innen))
     {
-        tcp_.onConnected = [this] { reportConnected(); };
-        tcp_.onDisconnected = [this] { reportDisconnected(); };
-        tcp_.onError = [this](const QString& error) { reportError(error); };
-        tcp_.onReceived = [this](QByteArrayView bytes) {
+        innen_->onConnected = [this] { reportConnected(); };
+        innen_->onDisconnected = [this] { reportDisconnected(); };
+        innen_->onError = [this](const QString& error) { reportError(error); };
+        innen_->onReceived = [this](QByteArrayView bytes) {
             empfangen += bytes.size();
             reportReceived(bytes);
         };
@@ -56,24 +55,24 @@ public:
     {
         gesendet = 0;
         empfangen = 0;
-        tcp_.open(host, port);
+        innen_->open(host, port);
     }
     void send(QByteArrayView bytes) override
     {
-        if (tcp_.isOpen()) {
+        if (innen_->isOpen()) {
             gesendet += bytes.size();
         }
-        tcp_.send(bytes);
+        innen_->send(bytes);
     }
-    void close() override { tcp_.close(); }
-    bool isOpen() const override { return tcp_.isOpen(); }
-    QString peerAddress() const override { return tcp_.peerAddress(); }
+    void close() override { innen_->close(); }
+    bool isOpen() const override { return innen_->isOpen(); }
+    QString peerAddress() const override { return innen_->peerAddress(); }
 
     qint64 gesendet = 0;
     qint64 empfangen = 0;
 
 private:
-    TcpTransport tcp_;
+    std::unique_ptr<Transport> innen_;
 };
 
 // A project folder to run: copied into the program folder's Projekte/ under its name; its
@@ -128,7 +127,10 @@ public:
         dialogs.defaultAnswer = true;
         programm = std::make_unique<Programm>(bus, scheduler, clock, dialogs, root.path() + u'/');
         fenster = std::make_unique<ProgrammFenster>(
-            *programm, [](const QString&) -> std::unique_ptr<Transport> { return std::make_unique<ZaehlendeVerbindung>(); },
+            *programm,
+            [](const QString& window) -> std::unique_ptr<Transport> {
+                return std::make_unique<ZaehlendeVerbindung>(StandardTransport(window));
+            },
             std::make_unique<RecordingSoundBackend>());
         verbindung = static_cast<ZaehlendeVerbindung*>(fenster->transport(QStringLiteral("TProtokolEC2")));
         fenster->info().ShowStartWindow();
