@@ -648,4 +648,9 @@ TEST(GleisbildEditor, SoundBoxInTheEditor)
     e.undoStack().undo();
     e.undoStack().undo();
     EXPECT_EQ(datei.PlanLines(), start) << "the first button back in its place with its file";
+    oeffnen({105, 105});
+    ASSERT_TRUE(betrieb.Sound.sichtbar);
+    f.dialogs.defaultAnswer = false; // the changed plan is not saved
+    e.EditorBeenden();
+    EXPECT_FALSE(betrieb.Sound.sichtbar) << "leaving the editor closes its sound box";
 }
