@@ -41,6 +41,16 @@ void oeffnen(ProgramFixture& f)
     f.scheduler.advance(20000);
 }
 
+// A new project made in the start window, and the program started again on it.
+void neuesProjekt(ProgramFixture& f, const QString& name)
+{
+    f.info().ShowStartWindow();
+    f.info().CreateProject(name);
+    f.scheduler.advance(5000);
+    f.start();
+    oeffnen(f);
+}
+
 } // namespace
 
 // A layout drawn from nothing: a new project greets with the box, the editor opens with the
@@ -49,11 +59,7 @@ void oeffnen(ProgramFixture& f)
 TEST(NeueAnlage, DrawnInTheEditorSavedAndReadBackAfterARestart)
 {
     ProgramFixture f;
-    f.info().ShowStartWindow();
-    f.info().CreateProject("Garten");
-    f.scheduler.advance(5000);
-    f.start();
-    oeffnen(f);
+    neuesProjekt(f, QStringLiteral("Garten"));
     TTrassolin& haupt = f.haupt();
     ASSERT_TRUE(haupt.NeuesProjektBoxSichtbar) << "the plan file was missing: a new project";
     EXPECT_EQ(haupt.NeuesProjektBoxTitel, "Garten");
@@ -149,16 +155,11 @@ QList<int> kontakte(const TFahrstrasse& f)
 // only: displays of variant 1 with their exit signals, contacts painted in mode 5, turnout
 // accessories set in mode 6, the stations made as the station editor makes them and given to
 // the displays in the station choice. After a restart the search finds both ways from A to B and
-// none back from B's far side; a way taken over runs on the simulated contacts until its train
-// is booked into B.
+// both back; a way taken over runs on the simulated contacts until its train is booked into B.
 TEST(NeueAnlage, ALineWithAPassingLoopRunsAfterARestart)
 {
     ProgramFixture f;
-    f.info().ShowStartWindow();
-    f.info().CreateProject("Strecke");
-    f.scheduler.advance(5000);
-    f.start();
-    oeffnen(f);
+    neuesProjekt(f, QStringLiteral("Strecke"));
     f.haupt().GleisplanErstellen();
     f.scheduler.advance(2000);
     TGleisbildEditor& e = f.haupt().editor();
