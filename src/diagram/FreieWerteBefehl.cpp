@@ -52,6 +52,15 @@ template <typename T> T* finden(const TGleisBild& bild, const T& abbild)
 }
 } // namespace
 
+TTextElement* FreiesElement(const TGleisBild& bild, const TTextElement& abbild)
+{
+    return finden(bild, abbild);
+}
+TSchalterElement* FreiesElement(const TGleisBild& bild, const TSchalterElement& abbild)
+{
+    return finden(bild, abbild);
+}
+
 template <typename T>
 FreieWerteBefehl<T>::FreieWerteBefehl(TGleisBild& bild, const QString& text, const T& vorher, std::optional<T> nachher)
     : QUndoCommand(text),

@@ -27,5 +27,10 @@ private:
     std::size_t stelle_;
 };
 
+// The element on the plan that `abbild` shows: a switch panel by its name, a text field by its
+// place and text; nullptr when there is none.
+TTextElement* FreiesElement(const TGleisBild& bild, const TTextElement& abbild);
+TSchalterElement* FreiesElement(const TGleisBild& bild, const TSchalterElement& abbild);
+
 extern template class FreieWerteBefehl<TTextElement>;
 extern template class FreieWerteBefehl<TSchalterElement>;

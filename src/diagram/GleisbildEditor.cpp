@@ -195,7 +195,8 @@ int TGleisbildEditor::FreieSprungmarke() const
 // and the colour panel.
 bool TGleisbildEditor::PanelsSchliessen()
 {
-    const bool offen = LokAnzeigeAuswahlOffen || FarbPanelOffen || einstellungen_.zustand().offen
+    const bool weitere = weiterePanels_ && weiterePanels_();
+    const bool offen = weitere || LokAnzeigeAuswahlOffen || FarbPanelOffen || einstellungen_.zustand().offen
                        || lokAnzeige_.zustand().offen || textBox_.zustand().offen || schalterBox_.zustand().offen;
     einstellungen_.Schliessen();
     lokAnzeige_.Schliessen();
@@ -208,15 +209,17 @@ bool TGleisbildEditor::PanelsSchliessen()
 
 void TGleisbildEditor::HintergrundKlick(QPoint pixel)
 {
-    const BildModus modus = Modus();
-    if (modus != BildModus::Editor && modus != BildModus::Einfuegen && modus != BildModus::GleisFarbe) {
+    if (!Offen()) {
         return;
     }
     if (PanelsSchliessen()) {
         Q_EMIT changed();
         return;
     }
-    ElementEinfuegen(pixel);
+    const BildModus modus = Modus();
+    if (modus == BildModus::Editor || modus == BildModus::Einfuegen || modus == BildModus::GleisFarbe) {
+        ElementEinfuegen(pixel);
+    }
 }
 
 void TGleisbildEditor::ElementEinfuegen(QPoint pixel)
@@ -627,6 +630,9 @@ void TGleisbildEditor::FreiesElementKlick(const Treffer& t, QPoint pixel)
         const TDrehscheibeElement& d = bild_.Drehscheibe();
         a = {FreiesAbbild::Art::Drehscheibe, QPoint(d.Left, d.Top), d.Name, {}, 0, 0};
         if (Offen() && DrehscheibeLoeschTaste().translated(a.pos).contains(pixel)) {
+            if (Modus() == BildModus::Editor) {
+                PanelsSchliessen();
+            }
             DrehscheibeLoeschenFrage = true;
             Q_EMIT changed();
             return;

@@ -105,8 +105,10 @@ public:
     TSchalterEinstellung& schalterBox() { return schalterBox_; }
     // Stations and trains for the loco-display settings; nullptr: none.
     void setHaltestellenWahl(HaltestellenWahlDienste* dienste) { lokAnzeige_.setDienste(dienste); }
-    // Closes every panel and box the editor opened; true when one was open.
+    // Closes every panel and box of the editor, and those others show for it (`schliessen`
+    // closes them and says whether one was open); true when one was open.
     bool PanelsSchliessen();
+    void setWeiterePanels(std::function<bool()> schliessen) { weiterePanels_ = std::move(schliessen); }
     // The size of the window showing the plan: panels opened beside an element stay inside it.
     QSize FensterGroesse{1600, 1000};
     // The mouse moved with the button down over `element` (mode 5 paints) or to `pixel` (mode 3
@@ -193,6 +195,7 @@ private:
     TLokAnzeigeSettings lokAnzeige_;
     TTextAendern textBox_;
     TSchalterEinstellung schalterBox_;
+    std::function<bool()> weiterePanels_;
     bool oeffnet_ = false;
     std::optional<QPoint> lokAnzeigeZelle_;
     // The drag in mode 3: the element's name, its start cell and the pixel offset of the grab.

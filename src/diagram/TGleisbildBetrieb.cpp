@@ -80,9 +80,6 @@ void TGleisbildBetrieb::ElementKlick(TGleisBildElement& e, Qt::MouseButton butto
     if (modus == BildModus::Betrieb) {
         laufbetriebKlick(e, button, modifiers);
     } else if (IstEditorModus(modus) && editor_ != nullptr && button == Qt::LeftButton) {
-        if (modus == BildModus::Editor) {
-            Sound.sichtbar = false;
-        }
         editor_->ElementKlick(e);
     }
 }
@@ -220,7 +217,6 @@ void TGleisbildBetrieb::SignalTasteKlick(TGleisBildElement& display, bool links)
     if (IstEditorModus(modus) && editor_ != nullptr) {
         Umkehr.sichtbar = false;
         Sprungmarke.sichtbar = false;
-        Sound.sichtbar = Sound.sichtbar && modus != BildModus::Editor;
         modus == BildModus::Editor ? editor_->SignalKlick(display, links) : editor_->ElementKlick(display);
         return;
     }
@@ -311,6 +307,14 @@ void TGleisbildBetrieb::SchalterKlick(TSchalterElement& s, bool anTaste)
     }
     senden(s.MagnetArtNummer, s.Zustand);
     Q_EMIT bild().allesNeuZeichnen();
+}
+
+void TGleisbildBetrieb::setEditor(TGleisbildEditor* editor)
+{
+    editor_ = editor;
+    if (editor_ != nullptr) {
+        editor_->setWeiterePanels([this] { return std::exchange(Sound.sichtbar, false); });
+    }
 }
 
 void TGleisbildBetrieb::SoundSchalterKlick(TSoundSchalterElement& sound, Qt::MouseButton button)
@@ -477,9 +481,6 @@ void TGleisbildBetrieb::HintergrundKlick(QPoint pixel, Qt::MouseButton button)
     platzieren_ = nullptr;
     const BildModus modus = bild().Modus();
     if (editor_ != nullptr && button == Qt::LeftButton && IstEditorModus(modus)) {
-        if (std::exchange(Sound.sichtbar, false) && modus != BildModus::Verschieben) {
-            return; // the click closed the editor's sound box
-        }
         editor_->HintergrundKlick(pixel);
     }
 }
@@ -496,16 +497,13 @@ void TGleisbildBetrieb::FreiesElementKlick(const Treffer& treffer, QPoint pixel)
     if (editor_ != nullptr && bild().Modus() == BildModus::Editor && treffer.art == Treffer::Art::SoundSchalter) {
         Umkehr.sichtbar = false;
         Sprungmarke.sichtbar = false;
-        editor_->PanelsSchliessen(); // opening one panel hides the others
+        editor_->PanelsSchliessen(); // opening one panel hides the others, an open sound box too
         soundBoxOeffnen(*treffer.sound, true);
         return;
     }
     if (editor_ != nullptr && IstEditorModus(bild().Modus())) {
         Umkehr.sichtbar = false;
         Sprungmarke.sichtbar = false;
-        if (bild().Modus() == BildModus::Editor) {
-            Sound.sichtbar = false;
-        }
         editor_->FreiesElementKlick(treffer, pixel);
     }
 }

@@ -51,7 +51,8 @@ public:
     // Other parts: stations, routes and windows. Not owned; nullptr restores the default.
     void setDienste(BetriebsDienste* dienste);
     // The track-plan editor takes the clicks on elements in modes 3..8. Not owned.
-    void setEditor(TGleisbildEditor* editor) { editor_ = editor; }
+    // The editor closes the sound box with its own panels.
+    void setEditor(TGleisbildEditor* editor);
 
     // A window waits for a number picked from the diagram: the next click on a grid element
     // answers `antwort` with ZeroPad3 of the element's accessory or contact number.

@@ -24,15 +24,7 @@ TTextAendern::TTextAendern(Dialogs& dialogs, TGleisBild& bild, QUndoStack& undo)
 
 TTextElement* TTextAendern::element() const
 {
-    if (!abbild_) {
-        return nullptr;
-    }
-    for (const auto& t : bild_.TextElemente()) {
-        if (t->Left == abbild_->Left && t->Top == abbild_->Top && t->Text == abbild_->Text) {
-            return t.get();
-        }
-    }
-    return nullptr;
+    return abbild_ ? FreiesElement(bild_, *abbild_) : nullptr;
 }
 
 void TTextAendern::Oeffnen(const TTextElement& text)

@@ -792,9 +792,6 @@ void TTrassolin::StationenUndFahrstrassenSpeichern()
 
 void TTrassolin::EditorSteuerung(bool editor)
 {
-    if (!editor) {
-        betrieb_.Sound.sichtbar = false; // the editor's sound box goes with the editor
-    }
     setSteuerzustand(editor ? Steuerzustand::Editor : Steuerzustand::Betrieb);
 }
 
